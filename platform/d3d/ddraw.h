@@ -1,0 +1,161 @@
+// The DirectDraw side of our 3D layer: the DirectDraw object, surfaces (display buffers, z-buffer,
+// textures) with their memory, clippers, and the display enumeration. Surfaces hold their pixels in
+// system memory; the primary surface presents through its window's FramePresenter.
+// All calls are made on the main thread.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/d3d/d3d_types.h"
+#include "platform/d3d/device_settings.h"
+#include "platform/d3d/ref_counted.h"
+
+class IDirect3D3;
+class IDirect3DTexture2;
+class IDirectDrawSurface4;
+class IDirectDraw4;
+struct DeviceContext;  // platform/win/gdi.h
+using HDC = DeviceContext*;
+
+class IDirectDrawClipper : public RefCounted {
+ public:
+  // Clips presentation to the window's client area. Always succeeds.
+  HRESULT SetHWnd(DWORD flags, HWND window);
+  // Clips to the given rectangles (the show passes one). DDERR_INVALIDPARAMS on a null list.
+  HRESULT SetClipList(const RECT* rects, DWORD count, DWORD flags);
+
+  HWND window = nullptr;
+  std::vector<RECT> clipList;
+};
+
+// A block of pixels: display buffer, off-screen buffer, z-buffer or texture.
+class IDirectDrawSurface4 : public RefCounted {
+ public:
+  // Gives the pixel memory in desc->lpSurface / lPitch with the surface's size and format.
+  // DDERR_SURFACEBUSY if already locked; DDERR_SURFACELOST while lost. rect must be null.
+  HRESULT Lock(RECT* rect, DDSURFACEDESC2* desc, DWORD flags, void* event);
+  // Ends a Lock; marks texture contents changed. DDERR_NOTLOCKED if not locked.
+  HRESULT Unlock(RECT* rect);
+  HRESULT GetSurfaceDesc(DDSURFACEDESC2* desc);
+  HRESULT GetPixelFormat(DDPIXELFORMAT* format);
+  // DDCKEY_SRCBLT only: texels equal to the low value are not drawn when COLORKEYENABLE is set.
+  HRESULT SetColorKey(DWORD flags, DDCOLORKEY* key);
+  HRESULT GetColorKey(DWORD flags, DDCOLORKEY* key);
+  // DDERR_SURFACELOST while the surface is lost (its memory is kept but must be restored).
+  HRESULT IsLost();
+  HRESULT Restore();
+  // Onto the primary surface: presents src (its srcRect, null = all) in the window. Between two
+  // ordinary surfaces of one format: a copy, stretched when the rectangles differ in size.
+  HRESULT Blt(RECT* dstRect, IDirectDrawSurface4* src, RECT* srcRect, DWORD flags, void* fx);
+  // On a flipping primary: presents its back buffer.
+  HRESULT Flip(IDirectDrawSurface4* override, DWORD flags);
+  // The attached surface with all the given caps (back buffer, z-buffer). Adds a reference.
+  HRESULT GetAttachedSurface(DDSCAPS2* caps, IDirectDrawSurface4** out);
+  HRESULT AddAttachedSurface(IDirectDrawSurface4* surface);
+  HRESULT SetClipper(IDirectDrawClipper* clipper);
+  // A GDI drawing context on the surface's pixels (platform/win/gdi.h); DDERR_NODC for z-buffers.
+  HRESULT GetDC(HDC* dc);
+  HRESULT ReleaseDC(HDC dc);
+  // The texture interface of a DDSCAPS_TEXTURE surface. Adds a reference.
+  HRESULT QueryInterface(IDirect3DTexture2** out);
+
+  // ---- our layer ----
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  int Pitch() const { return pitch_; }  // bytes
+  const DDPIXELFORMAT& Format() const { return format_; }
+  uint8_t* Bits() { return pixels_.data(); }
+  const uint8_t* Bits() const { return pixels_.data(); }
+  DWORD Caps() const { return caps_.dwCaps; }
+  bool HasColorKey() const { return hasColorKey_; }
+  DWORD ColorKey() const { return colorKey_.dwColorSpaceLowValue; }
+  // Counts every Unlock / Load / Restore, so a texture cache knows when to convert again.
+  uint64_t ContentVersion() const { return contentVersion_; }
+  void MarkLost() { lost_ = true; }  // for tests of the restore path
+
+  IDirectDrawSurface4(IDirectDraw4* owner, const DDSURFACEDESC2& desc, const DDPIXELFORMAT& format, int width, int height);
+
+ private:
+  ~IDirectDrawSurface4() override;
+  void Present(const IDirectDrawSurface4& source);
+
+  IDirectDraw4* owner_;
+  DDSCAPS2 caps_;
+  DDPIXELFORMAT format_;
+  int width_, height_, pitch_;
+  std::vector<uint8_t> pixels_;
+  std::vector<IDirectDrawSurface4*> attached_;  // referenced
+  IDirectDrawClipper* clipper_ = nullptr;        // referenced
+  IDirect3DTexture2* texture_ = nullptr;         // created on first QueryInterface
+  DDCOLORKEY colorKey_;
+  bool hasColorKey_ = false;
+  bool locked_ = false;
+  bool lost_ = false;
+  uint64_t contentVersion_ = 0;
+  HDC dc_ = nullptr;
+};
+
+using LPDDENUMMODESCALLBACK2 = HRESULT (*)(DDSURFACEDESC2* desc, void* context);
+
+// One display our layer knows: the driver enumeration reports each, the mode enumeration its modes.
+struct DisplayMode {
+  int width = 0, height = 0, bits = 16;
+};
+struct DisplayInfo {
+  GUID identifier;               // all zero for the primary display
+  std::string description, name;
+  std::vector<DisplayMode> modes;
+  DDPIXELFORMAT desktopFormat = PixelFormat565();  // format of the windowed primary surface
+  bool has3DDevice = true;       // false: a driver without hardware 3D devices
+};
+
+// The machine as our layer presents it: displays and the 3D device's settings.
+// Built by the program from SDL (or for tests by hand) and handed to DirectDrawCreate.
+struct DisplayCatalogue {
+  std::vector<DisplayInfo> displays;
+  DeviceSettings device;
+};
+
+class IDirectDraw : public RefCounted {
+ public:
+  explicit IDirectDraw(const DisplayCatalogue& catalogue, const DisplayInfo& display);
+  HRESULT QueryInterface(IDirectDraw4** out);
+  const DisplayCatalogue& catalogue;
+  const DisplayInfo& display;
+};
+
+class IDirectDraw4 : public RefCounted {
+ public:
+  IDirectDraw4(const DisplayCatalogue& catalogue, const DisplayInfo& display);
+  // Remembers the window whose presenter the primary surface uses; exclusive full screen when flagged.
+  HRESULT SetCooperativeLevel(HWND window, DWORD flags);
+  // A mode of the display's list; DDERR_INVALIDMODE otherwise. Only after exclusive cooperation.
+  HRESULT SetDisplayMode(DWORD width, DWORD height, DWORD bits, DWORD refresh, DWORD flags);
+  HRESULT RestoreDisplayMode();
+  // Primary (with a back buffer when DDSD_BACKBUFFERCOUNT), off-screen, z-buffer or texture
+  // surfaces of the desc's size and format (the display format when none is given).
+  HRESULT CreateSurface(DDSURFACEDESC2* desc, IDirectDrawSurface4** out, void* outer);
+  HRESULT CreateClipper(DWORD flags, IDirectDrawClipper** out, void* outer);
+  // Reports every mode of the display, in list order, until the callback returns DDENUMRET_CANCEL.
+  HRESULT EnumDisplayModes(DWORD flags, DDSURFACEDESC2* filter, void* context, LPDDENUMMODESCALLBACK2 callback);
+  HRESULT QueryInterface(IDirect3D3** out);
+
+  // ---- our layer ----
+  const DisplayCatalogue& catalogue;
+  const DisplayInfo& display;
+  HWND window = nullptr;
+  bool exclusive = false;
+  DisplayMode mode;  // set by SetDisplayMode
+
+ private:
+  ~IDirectDraw4() override;
+};
+
+using LPDDENUMCALLBACKEXA = BOOL (*)(GUID* identifier, const char* description, const char* name, void* context, void* monitor);
+
+// Reports every display of the catalogue; the primary one with a null identifier.
+HRESULT DirectDrawEnumerateEx(const DisplayCatalogue& catalogue, LPDDENUMCALLBACKEXA callback, void* context, DWORD flags);
+// A DirectDraw object for the display with this identifier (null or all zero: the primary display).
+// DDERR_INVALIDPARAMS if no display matches.
+HRESULT DirectDrawCreate(const DisplayCatalogue& catalogue, const GUID* identifier, IDirectDraw** out, void* outer);

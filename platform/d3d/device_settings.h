@@ -1,0 +1,24 @@
+// Settings of the software 3D device: what it reports as capabilities (so every path of the show
+// can be run), how many rasterizer workers it uses, and whether it draws pixels at all.
+#pragma once
+
+struct DeviceSettings {
+  unsigned maxTextureWidth = 2048;   // texels; textures are shrunk to fit by the loader
+  unsigned maxTextureHeight = 2048;  // texels
+  bool multitexture = true;          // two simultaneous texture stages with MODULATE
+  bool tableFog = true;              // per-pixel fog
+  bool vertexFog = true;             // per-vertex fog
+  bool rangeFog = true;              // vertex fog by eye distance
+  unsigned threads = 0;              // rasterizer workers; 0 = one per core
+  bool skipRasterization = false;    // transform and keep state, but touch no pixel (fast replay)
+
+  // The profile of a late-90s card: 256 x 256 textures, one stage, vertex fog only.
+  static DeviceSettings Classic() {
+    DeviceSettings s;
+    s.maxTextureWidth = s.maxTextureHeight = 256;
+    s.multitexture = false;
+    s.tableFog = false;
+    s.rangeFog = false;
+    return s;
+  }
+};
