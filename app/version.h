@@ -1,0 +1,3 @@
+// The program's version text, from the build.
+#pragma once
+const char* QuillonVersion();

@@ -1,0 +1,5 @@
+#include "tools/artgen/artgen.h"
+
+namespace artgen {
+void AddScenes(std::vector<ArtFile>&) {}
+}  // namespace artgen
