@@ -29,6 +29,13 @@ class IDirectDrawClipper : public RefCounted {
   std::vector<RECT> clipList;
 };
 
+// Work queued on a surface that must be done before its pixels are read (the rasterizer's frame).
+class PendingWork {
+ public:
+  virtual ~PendingWork() = default;
+  virtual void Finish() = 0;
+};
+
 // A block of pixels: display buffer, off-screen buffer, z-buffer or texture.
 class IDirectDrawSurface4 : public RefCounted {
  public:
@@ -73,6 +80,9 @@ class IDirectDrawSurface4 : public RefCounted {
   // Counts every Unlock / Load / Restore, so a texture cache knows when to convert again.
   uint64_t ContentVersion() const { return contentVersion_; }
   void MarkLost() { lost_ = true; }  // for tests of the restore path
+  // Set by a 3D device drawing into this surface (target or z-buffer); Lock, Blt, Flip and GetDC
+  // call its Finish first, so they see every pixel drawn so far. Null when nothing draws here.
+  PendingWork* pendingWork = nullptr;
 
   IDirectDrawSurface4(IDirectDraw4* owner, const DDSURFACEDESC2& desc, const DDPIXELFORMAT& format, int width, int height);
 

@@ -6,10 +6,10 @@
 
 namespace raster {
 
-class Rasterizer {
+class Rasterizer final : public PendingWork {
  public:
   Rasterizer(IDirect3DDevice3& device, const DeviceSettings& settings);
-  ~Rasterizer();
+  ~Rasterizer() override;
 
   // Draws with the device's current state. Vertices are of the FVF given; indices may be null.
   HRESULT Draw(D3DPRIMITIVETYPE type, DWORD fvf, const void* vertices, DWORD vertexCount, const WORD* indices,
@@ -17,7 +17,7 @@ class Rasterizer {
   // Fills rectangles of the target with colour (D3DCLEAR_TARGET) and / or the z-buffer with z.
   HRESULT Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z);
   // Waits until every queued pixel is written (before the target is read: Lock, Blt, Flip, GetDC).
-  void Finish();
+  void Finish() override;
 
  private:
   IDirect3DDevice3& device_;
