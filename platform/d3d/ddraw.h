@@ -4,6 +4,7 @@
 // All calls are made on the main thread.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,9 @@ class IDirect3DTexture2;
 class IDirectDrawSurface4;
 class IDirectDraw4;
 struct DeviceContext;  // platform/win/gdi.h
+namespace raster {
+struct TextureCopy;  // platform/raster/texturing.h
+}
 using HDC = DeviceContext*;
 
 class IDirectDrawClipper : public RefCounted {
@@ -83,6 +87,9 @@ class IDirectDrawSurface4 : public RefCounted {
   // Set by a 3D device drawing into this surface (target or z-buffer); Lock, Blt, Flip and GetDC
   // call its Finish first, so they see every pixel drawn so far. Null when nothing draws here.
   PendingWork* pendingWork = nullptr;
+  // The rasterizer's converted copy of this texture's pixels (checked against ContentVersion).
+  // It lives and dies with the surface, so no later surface at the same address can inherit it.
+  std::shared_ptr<const raster::TextureCopy> rasterCopy;
 
   IDirectDrawSurface4(IDirectDraw4* owner, const DDSURFACEDESC2& desc, const DDPIXELFORMAT& format, int width, int height);
 
