@@ -46,9 +46,12 @@ class IDirect3D3 : public RefCounted {
   ~IDirect3D3() override;
 };
 
-class IDirect3DTexture2 : public RefCounted {
+// The texture face of a texture surface: it shares the surface's reference count.
+class IDirect3DTexture2 {
  public:
   explicit IDirect3DTexture2(IDirectDrawSurface4* surface);
+  ULONG AddRef() { return surface->AddRef(); }
+  ULONG Release() { return surface->Release(); }
   // Copies the source texture's pixels (same size and format) into this one.
   HRESULT Load(IDirect3DTexture2* source);
   IDirectDrawSurface4* const surface;  // not referenced: the surface owns its texture interface

@@ -1,0 +1,142 @@
+#include "platform/win/desktop.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+
+namespace {
+
+// SDL key → the virtual key code the show's window procedure sees; 0 for keys it has no use for.
+WPARAM VirtualKey(SDL_Keycode key) {
+  if (key >= SDLK_a && key <= SDLK_z) return static_cast<WPARAM>('A' + (key - SDLK_a));
+  if (key >= SDLK_0 && key <= SDLK_9) return static_cast<WPARAM>('0' + (key - SDLK_0));
+  if (key >= SDLK_F1 && key <= SDLK_F12) return VK_F1 + static_cast<WPARAM>(key - SDLK_F1);
+  switch (key) {
+    case SDLK_ESCAPE: return VK_ESCAPE;
+    case SDLK_RETURN: case SDLK_KP_ENTER: return VK_RETURN;
+    case SDLK_SPACE: return VK_SPACE;
+    case SDLK_BACKSPACE: return VK_BACK;
+    case SDLK_TAB: return VK_TAB;
+    case SDLK_LEFT: return VK_LEFT;
+    case SDLK_RIGHT: return VK_RIGHT;
+    case SDLK_UP: return VK_UP;
+    case SDLK_DOWN: return VK_DOWN;
+    case SDLK_PAGEUP: return VK_PRIOR;
+    case SDLK_PAGEDOWN: return VK_NEXT;
+    case SDLK_HOME: return VK_HOME;
+    case SDLK_END: return VK_END;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+Desktop::Desktop(DesktopOptions options) : options_(options) {
+  queue_.SetEventSource([this](bool wait, int timeoutMs) { PumpEvents(wait, timeoutMs); });
+  if (options_.headless) {
+    noDisplayReason_ = "running headless";
+    return;
+  }
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    noDisplayReason_ = SDL_GetError();
+    return;
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr || SDL_GetNumVideoDisplays() < 1) {
+    noDisplayReason_ = "no video display";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return;
+  }
+  hasDisplay_ = true;
+}
+
+Desktop::~Desktop() {
+  windows_.clear();
+  if (hasDisplay_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+int Desktop::RegisterClass(const WNDCLASS& windowClass) {
+  if (windowClass.lpfnWndProc == nullptr || windowClass.lpszClassName.empty()) return 0;
+  if (!classes_.emplace(windowClass.lpszClassName, windowClass).second) return 0;
+  return static_cast<int>(classes_.size());
+}
+
+HWND Desktop::CreateWindowEx(DWORD, const std::string& className, const std::string& title, DWORD style, int, int,
+                             int width, int height, HWND parent, void*, HINSTANCE, void*) {
+  auto found = classes_.find(className);
+  if (found == classes_.end()) return nullptr;
+  // Win32 gives outer sizes; our frame metrics are 0, so outer and client size agree.
+  if (width <= 0 || width == CW_USEDEFAULT) width = 640;
+  if (height <= 0 || height == CW_USEDEFAULT) height = 480;
+  windows_.push_back(std::make_unique<Window>(*this, className, title, style, width, height, found->second.lpfnWndProc,
+                                              parent == HWND_MESSAGE));
+  return windows_.back().get();
+}
+
+BOOL Desktop::DestroyWindow(HWND window) {
+  if (window == nullptr || window->Destroyed()) return FALSE;
+  window->Destroy();
+  return TRUE;
+}
+
+int Desktop::MessageBox(HWND, const std::string& text, const std::string& caption, UINT type) {
+  std::fprintf(stderr, "%s: %s%s", caption.c_str(), text.c_str(), (!text.empty() && text.back() == '\n') ? "" : "\n");
+  std::fflush(stderr);
+  if (hasDisplay_ && options_.messageBoxes) {
+    Uint32 flags = (type & MB_ICONERROR) == MB_ICONERROR         ? SDL_MESSAGEBOX_ERROR
+                   : (type & MB_ICONWARNING) == MB_ICONWARNING ? SDL_MESSAGEBOX_WARNING
+                                                                : SDL_MESSAGEBOX_INFORMATION;
+    SDL_ShowSimpleMessageBox(flags, caption.c_str(), text.c_str(), nullptr);
+  }
+  return 1;
+}
+
+void Desktop::SetCursor(HCURSOR cursor) {
+  if (hasDisplay_) SDL_ShowCursor(cursor ? SDL_ENABLE : SDL_DISABLE);
+}
+
+int Desktop::GetSystemMetrics(int) const { return 0; }
+
+Window* Desktop::FindSdlWindow(uint32_t id) {
+  for (auto& w : windows_)
+    if (w->SdlId() == id && !w->Destroyed()) return w.get();
+  return nullptr;
+}
+
+void Desktop::PumpEvents(bool wait, int timeoutMs) {
+  if (!hasDisplay_) return;
+  SDL_Event e;
+  bool have = wait ? SDL_WaitEventTimeout(&e, timeoutMs) != 0 : SDL_PollEvent(&e) != 0;
+  while (have) {
+    switch (e.type) {
+      case SDL_KEYDOWN:
+        if (Window* w = FindSdlWindow(e.key.windowID)) {
+          if (WPARAM vk = VirtualKey(e.key.keysym.sym))
+            queue_.PostMessage(w, (e.key.keysym.mod & KMOD_ALT) ? WM_SYSKEYDOWN : WM_KEYDOWN, vk,
+                               static_cast<LPARAM>(e.key.keysym.mod));
+        }
+        break;
+      case SDL_MOUSEMOTION:
+        if (Window* w = FindSdlWindow(e.motion.windowID)) queue_.PostMessage(w, WM_SETCURSOR, 0, 0);
+        break;
+      case SDL_WINDOWEVENT:
+        if (Window* w = FindSdlWindow(e.window.windowID)) {
+          if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+            queue_.PostMessage(w, WM_CLOSE, 0, 0);
+          } else if (e.window.event == SDL_WINDOWEVENT_MOVED) {
+            w->NoteMoved(e.window.data1, e.window.data2);
+            queue_.PostMessage(w, WM_MOVE, 0, static_cast<LPARAM>((e.window.data2 << 16) | (e.window.data1 & 0xFFFF)));
+          } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            w->NoteResized(e.window.data1, e.window.data2);
+            queue_.PostMessage(w, WM_SIZE, 0, static_cast<LPARAM>((e.window.data2 << 16) | (e.window.data1 & 0xFFFF)));
+          }
+        }
+        break;
+      case SDL_QUIT:
+        // The last window was closed through the window manager; its close event came first.
+        break;
+      default: break;
+    }
+    have = SDL_PollEvent(&e) != 0;
+  }
+}

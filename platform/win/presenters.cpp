@@ -1,0 +1,63 @@
+#include "platform/win/presenters.h"
+
+#include <SDL.h>
+
+#include <cstring>
+
+void OffscreenPresenter::PresentFrame(const FrameView& frame) {
+  width_ = frame.width;
+  height_ = frame.height;
+  rgb_.resize(static_cast<size_t>(width_) * height_ * 3);
+  for (int y = 0; y < height_; ++y) {
+    const uint8_t* row = frame.pixels + static_cast<size_t>(y) * frame.pitch;
+    uint8_t* out = rgb_.data() + static_cast<size_t>(y) * width_ * 3;
+    for (int x = 0; x < width_; ++x) {
+      uint16_t p;
+      std::memcpy(&p, row + x * 2, 2);
+      Expand16(p, frame.rgb565, out + x * 3);
+    }
+  }
+  ++frames_;
+}
+
+SdlWindowPresenter::SdlWindowPresenter(SDL_Window* window, bool vsync) : window_(window), vsync_(vsync) {}
+
+SdlWindowPresenter::~SdlWindowPresenter() {
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+}
+
+void SdlWindowPresenter::PresentFrame(const FrameView& frame) {
+  if (renderer_ == nullptr) {
+    Uint32 flags = vsync_ ? SDL_RENDERER_PRESENTVSYNC : 0;
+    renderer_ = SDL_CreateRenderer(window_, -1, flags);
+    if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer_ == nullptr) return;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  }
+  if (texture_ == nullptr || textureWidth_ != frame.width || textureHeight_ != frame.height || texture565_ != frame.rgb565) {
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ = SDL_CreateTexture(renderer_, frame.rgb565 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB555,
+                                 SDL_TEXTUREACCESS_STREAMING, frame.width, frame.height);
+    textureWidth_ = frame.width;
+    textureHeight_ = frame.height;
+    texture565_ = frame.rgb565;
+    if (texture_ == nullptr) return;
+  }
+  SDL_UpdateTexture(texture_, nullptr, frame.pixels, frame.pitch);
+  int outW = 0, outH = 0;
+  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+  // Keep the frame's aspect (4:3 for the show's modes): fit it inside, black bars around.
+  SDL_Rect dst{0, 0, outW, outH};
+  if (static_cast<int64_t>(outW) * frame.height > static_cast<int64_t>(outH) * frame.width) {
+    dst.w = static_cast<int>(static_cast<int64_t>(outH) * frame.width / frame.height);
+    dst.x = (outW - dst.w) / 2;
+  } else {
+    dst.h = static_cast<int>(static_cast<int64_t>(outW) * frame.height / frame.width);
+    dst.y = (outH - dst.h) / 2;
+  }
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+  SDL_RenderPresent(renderer_);
+}

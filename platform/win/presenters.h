@@ -1,0 +1,61 @@
+// The two presentation targets: a window on the display (an SDL renderer with a streaming
+// RGB565 texture, scaled to the window keeping the frame's aspect with black bars) and an off-screen target
+// that keeps the last frame (headless runs, screenshots, capture).
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/win/frame_presenter.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+class OffscreenPresenter final : public FramePresenter {
+ public:
+  void PresentFrame(const FrameView& frame) override;
+  // The last presented frame, expanded to 8 bits per channel (R, G, B rows, no padding).
+  const std::vector<uint8_t>& Rgb() const { return rgb_; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  uint64_t FramesPresented() const { return frames_; }
+
+ private:
+  std::vector<uint8_t> rgb_;
+  int width_ = 0, height_ = 0;
+  uint64_t frames_ = 0;
+};
+
+class SdlWindowPresenter final : public FramePresenter {
+ public:
+  // vsync: wait for the display's refresh in every present.
+  SdlWindowPresenter(SDL_Window* window, bool vsync);
+  ~SdlWindowPresenter() override;
+  void PresentFrame(const FrameView& frame) override;
+
+ private:
+  SDL_Window* window_;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  int textureWidth_ = 0, textureHeight_ = 0;
+  bool texture565_ = true;
+  bool vsync_;
+};
+
+// Expands one 16-bit pixel to 8 bits per channel, replicating the high bits into the low ones.
+inline void Expand16(uint16_t p, bool rgb565, uint8_t* rgb) {
+  unsigned r, g, b;
+  if (rgb565) {
+    r = (p >> 11) & 31;
+    g = (p >> 5) & 63;
+    b = p & 31;
+    rgb[1] = static_cast<uint8_t>((g << 2) | (g >> 4));
+  } else {
+    r = (p >> 10) & 31;
+    g = (p >> 5) & 31;
+    b = p & 31;
+    rgb[1] = static_cast<uint8_t>((g << 3) | (g >> 2));
+  }
+  rgb[0] = static_cast<uint8_t>((r << 3) | (r >> 2));
+  rgb[2] = static_cast<uint8_t>((b << 3) | (b >> 2));
+}

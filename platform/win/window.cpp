@@ -1,0 +1,109 @@
+#include "platform/win/window.h"
+
+#include <SDL.h>
+
+#include "platform/win/desktop.h"
+#include "platform/win/presenters.h"
+
+Window::Window(Desktop& desktop, std::string className, std::string title, DWORD style, int width, int height,
+               WNDPROC proc, bool messageOnly)
+    : desktop_(desktop),
+      className_(std::move(className)),
+      title_(std::move(title)),
+      style_(style),
+      proc_(proc),
+      messageOnly_(messageOnly),
+      width_(width),
+      height_(height) {
+  if (messageOnly_) return;
+  if (desktop_.HasDisplay()) CreateSdlWindow();
+  if (presenter_ == nullptr) presenter_ = std::make_unique<OffscreenPresenter>();
+}
+
+Window::~Window() {
+  presenter_.reset();
+  if (sdl_) SDL_DestroyWindow(sdl_);
+}
+
+void Window::CreateSdlWindow() {
+  Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (style_ & WS_THICKFRAME) flags |= SDL_WINDOW_RESIZABLE;
+  sdl_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_, height_, flags);
+  if (sdl_ == nullptr) return;
+  sdlId_ = SDL_GetWindowID(sdl_);
+  SDL_GetWindowPosition(sdl_, &x_, &y_);
+  presenter_ = std::make_unique<SdlWindowPresenter>(sdl_, true);
+}
+
+LRESULT Window::Send(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (destroyed_ || proc_ == nullptr) return 0;
+  return proc_(this, message, wParam, lParam);
+}
+
+MessageQueue& Window::Queue() { return desktop_.Queue(); }
+
+void Window::Show(int command) {
+  visible_ = command != SW_HIDE;
+  if (sdl_ == nullptr) return;
+  if (visible_) {
+    SDL_ShowWindow(sdl_);
+    SDL_RaiseWindow(sdl_);
+  } else {
+    SDL_HideWindow(sdl_);
+  }
+}
+
+void Window::SetSize(int width, int height) {
+  width_ = width;
+  height_ = height;
+  if (sdl_ && !fullScreen_) SDL_SetWindowSize(sdl_, width, height);
+}
+
+void Window::GetWindowRect(RECT* rect) const { *rect = RECT{x_, y_, x_ + width_, y_ + height_}; }
+
+void Window::GetClientRect(RECT* rect) const { *rect = RECT{0, 0, width_, height_}; }
+
+void Window::EnterFullScreen(int width, int height) {
+  width_ = width;
+  height_ = height;
+  fullScreen_ = true;
+  if (sdl_) {
+    SDL_SetWindowFullscreen(sdl_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_ShowWindow(sdl_);
+    visible_ = true;
+  }
+}
+
+void Window::LeaveFullScreen() {
+  fullScreen_ = false;
+  if (sdl_) SDL_SetWindowFullscreen(sdl_, 0);
+}
+
+void Window::Destroy() {
+  if (destroyed_) return;
+  Send(WM_DESTROY, 0, 0);
+  destroyed_ = true;
+  visible_ = false;
+  presenter_.reset();
+  if (sdl_) {
+    SDL_DestroyWindow(sdl_);
+    sdl_ = nullptr;
+  }
+}
+
+void Window::NoteMoved(int x, int y) {
+  x_ = x;
+  y_ = y;
+}
+
+void Window::NoteResized(int width, int height) {
+  if (fullScreen_) return;  // the render size stays the mode's size
+  width_ = width;
+  height_ = height;
+}
+
+LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM) {
+  if (hwnd == nullptr) return 0;
+  if (message == WM_CLOSE || (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_CLOSE)) hwnd->Owner().DestroyWindow(hwnd);
+  return 0;
+}

@@ -1,0 +1,88 @@
+// A window of ours: a window procedure that receives messages, a caption, a size, and when the
+// desktop has a display an SDL window with a presenter for finished frames (off-screen otherwise).
+// Hidden message-only windows (the soundtrack player's) have neither. Main thread only, except
+// that any thread may post to a window's queue.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/win/frame_presenter.h"
+#include "platform/win/message_queue.h"
+#include "platform/win/win_types.h"
+
+struct SDL_Window;
+class Desktop;
+
+constexpr int SW_HIDE = 0;
+constexpr int SW_SHOWNORMAL = 1;
+constexpr UINT SWP_NOSIZE = 0x0001;
+constexpr UINT SWP_NOMOVE = 0x0002;
+constexpr UINT SWP_NOZORDER = 0x0004;
+
+constexpr DWORD WS_OVERLAPPED = 0x00000000;
+constexpr DWORD WS_POPUP = 0x80000000;
+constexpr DWORD WS_SYSMENU = 0x00080000;
+constexpr DWORD WS_THICKFRAME = 0x00040000;
+constexpr DWORD WS_MINIMIZEBOX = 0x00020000;
+constexpr int CW_USEDEFAULT = static_cast<int>(0x80000000);
+
+class Window {
+ public:
+  // Made by Desktop::CreateWindowEx; messageOnly windows never get an SDL window.
+  Window(Desktop& desktop, std::string className, std::string title, DWORD style, int width, int height, WNDPROC proc,
+         bool messageOnly);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  // Calls the window procedure now (SendMessage); 0 once the window is destroyed.
+  LRESULT Send(UINT message, WPARAM wParam, LPARAM lParam);
+  MessageQueue& Queue();
+  Desktop& Owner() { return desktop_; }
+
+  void Show(int command);
+  bool Visible() const { return visible_; }
+  // Resizes the client area to width x height (outer size given as Win32 does, frame metrics are 0).
+  void SetSize(int width, int height);
+  void GetWindowRect(RECT* rect) const;  // screen position and outer size
+  void GetClientRect(RECT* rect) const;  // (0, 0, width, height)
+  const std::string& Title() const { return title_; }
+  const std::string& ClassName() const { return className_; }
+
+  // Exclusive full screen at the given render size (the picture is scaled to the display).
+  void EnterFullScreen(int width, int height);
+  void LeaveFullScreen();
+  bool FullScreen() const { return fullScreen_; }
+
+  // Sends WM_DESTROY once and closes the SDL window. Further messages to it are ignored.
+  void Destroy();
+  bool Destroyed() const { return destroyed_; }
+
+  // Where frames presented into this window go; never null for a top-level window.
+  FramePresenter* Presenter() { return presenter_.get(); }
+  void SetPresenter(std::unique_ptr<FramePresenter> presenter) { presenter_ = std::move(presenter); }
+  SDL_Window* Sdl() const { return sdl_; }
+  uint32_t SdlId() const { return sdlId_; }
+  // Called by the desktop when SDL reports a move or resize.
+  void NoteMoved(int x, int y);
+  void NoteResized(int width, int height);
+
+  void* userData = nullptr;  // the owner's object (GWLP_USERDATA)
+
+ private:
+  void CreateSdlWindow();
+
+  Desktop& desktop_;
+  std::string className_, title_;
+  DWORD style_;
+  WNDPROC proc_;
+  bool messageOnly_;
+  int x_ = 0, y_ = 0, width_, height_;
+  bool visible_ = false, fullScreen_ = false, destroyed_ = false;
+  SDL_Window* sdl_ = nullptr;
+  uint32_t sdlId_ = 0;
+  std::unique_ptr<FramePresenter> presenter_;
+};
+
+// Default processing: WM_CLOSE (and SC_CLOSE) destroy the window; everything else returns 0.
+LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
