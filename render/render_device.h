@@ -13,6 +13,18 @@ class RenderDevice {
   RenderDevice(HWND window, const DisplayCatalogue& catalogue);
   virtual ~RenderDevice();
 
+  // Full set-up for the chosen mode (width 0: take width, height and bits from it). Returns 1.
+  virtual int CreateDevice(int width, int height, int bits);
+  // Clears the back buffer (unless zOnly) and the z-buffer to clearColor and depth 1.
+  virtual void ClearFrame(bool zOnly);
+  // Shows the back buffer: Blt into the window, or Flip in full screen.
+  void Present();
+  // One line of text on the back buffer at (x, y) pixels in colour 0x00BBGGRR.
+  void DrawText(int x, int y, DWORD color, const char* format, ...) __attribute__((format(printf, 5, 6)));
+  // Rectangles for the windowed presentation (source in the back buffer, destination on screen).
+  void UpdateWindowRects(const RECT& source, const RECT& destination);
+  bool windowed = true;  // set from the dialog before CreateDevice
+
   // Attaches an existing 3D device (tests and tools that build their own surfaces). Not owned.
   void AttachDevice(IDirect3DDevice3* device3d) { device = device3d; }
 
