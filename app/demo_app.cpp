@@ -144,6 +144,11 @@ void DemoApp::RenderFrame() {
   }
   device_->DrawText(10, 10, 0x000000FF, "%s", "");
   device_->Present();
+  if (listener_ && !listener_->FramePresented(*this, director_->partTime)) {
+    quitting = true;
+    active = false;
+    desktop_.Queue().PostQuitMessage(0);
+  }
   device_->ClearFrame(false);
   ++framesRendered;
   clock_.FrameDone();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/app_options.h"
+#include "app/frame_listener.h"
 #include "platform/clock/clock.h"
 #include "platform/d3d/ddraw.h"
 #include "platform/win/desktop.h"
@@ -44,6 +45,9 @@ class DemoApp {
   float framesPerSecond = 0;   // last measured rate
   uint64_t framesRendered = 0; // every frame since the start (ours: tests and tools)
 
+  // Called after every presented frame from now on (null: none). Not owned.
+  void SetFrameListener(FrameListener* listener) { listener_ = listener; }
+
   RenderDevice* Device() { return device_.get(); }
   ShowDirector* Director() { return director_.get(); }
   Desktop& Owner() { return desktop_; }
@@ -58,6 +62,7 @@ class DemoApp {
   AppOptions options_;
   std::unique_ptr<RenderDevice> device_;
   std::unique_ptr<ShowDirector> director_;
+  FrameListener* listener_ = nullptr;
 };
 
 // The published application object, for the main window's procedure; null outside a run.
