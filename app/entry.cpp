@@ -16,11 +16,13 @@ int ReportFailure(Desktop& desktop, const char* text) {
   return 1;
 }
 
-int RunShow(Desktop& desktop, Clock& clock, const DisplayCatalogue& catalogue, const AppOptions& options) {
+int RunShow(Desktop& desktop, Clock& clock, const DisplayCatalogue& catalogue, const AppOptions& options,
+            FrameListener* listener) {
   std::unique_ptr<DemoApp> app;
   try {
     app = std::make_unique<DemoApp>(desktop, clock, catalogue, options);
     g_application = app.get();
+    app->SetFrameListener(listener);
     app->Run();
     app.reset();
     g_application = nullptr;
