@@ -1,0 +1,30 @@
+// The MDL scene file reader: one forward pass over the file, creating the scene's objects in file
+// order through its factories and setters. Every read is checked: a short file and counts that
+// could not fit in the rest of the file are refused with a message naming the file.
+#pragma once
+#include <cstdint>
+#include <string>
+
+class Scene;
+
+// Where the reader's bytes come from: an open ResourceFile in the show, memory in tests.
+class MdlSource {
+ public:
+  virtual ~MdlSource() = default;
+  // Copies up to count bytes from the current position onwards; returns how many it copied.
+  virtual uint32_t Read(void* destination, uint32_t count) = 0;
+  // Bytes left after the current position.
+  virtual uint64_t Remaining() const = 0;
+  // The file's name, for messages.
+  virtual std::string Name() const = 0;
+};
+
+// Reads a whole scene file into scene (which should be fresh). Throws a MessageText:
+// "File [%s] is not a valid MDL file.", "Wrong MDL Version for file [%s]\n (is %d.%d, should be
+// %d.%d)", or a message saying the file is truncated or corrupt; the scene then keeps what was
+// created before the fault.
+void ReadMdl(MdlSource& source, Scene& scene);
+
+// The largest frame count a file may give (file frames, about an hour of animation): the
+// animation holds one record per scene frame for every animated quantity.
+constexpr uint32_t kMaxMdlFrames = 1u << 17;
