@@ -1,1 +1,56 @@
-int main() { return 0; }
+// quillon: parses our options, opens the desktop (or runs headless), describes the machine to the
+// 3D layer, and runs the show.
+#include <cstdio>
+#include <memory>
+
+#include "app/command_line.h"
+#include "app/entry.h"
+#include "app/version.h"
+
+namespace {
+
+// The displays and device the 3D layer offers.
+DisplayCatalogue DescribeMachine(const AppOptions& options) {
+  DisplayCatalogue catalogue;
+  DisplayInfo primary;
+  primary.description = "Primary display";
+  primary.name = "display";
+  for (auto [w, h] : {std::pair{640, 480}, {800, 600}, {1024, 768}, {1280, 960}, {1600, 1200}})
+    primary.modes.push_back(DisplayMode{w, h, 16});
+  if (options.modeWidth > 0) primary.modes.push_back(DisplayMode{options.modeWidth, options.modeHeight, 16});
+  catalogue.displays.push_back(primary);
+  catalogue.device.threads = options.threads;
+  return catalogue;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CommandLine command = ParseCommandLine(argc, argv);
+  if (command.exitStatus >= 0) {
+    std::fprintf(stderr, "quillon: %s\n", command.error.c_str());
+    return command.exitStatus;
+  }
+  if (command.help) {
+    std::fputs(HelpText(), stdout);
+    return 0;
+  }
+  if (command.version) {
+    std::printf("quillon %s\n", QuillonVersion());
+    return 0;
+  }
+  const AppOptions& options = command.options;
+  Desktop desktop(DesktopOptions{.headless = options.headless});
+  if (!desktop.HasDisplay() && !options.headless) {
+    std::fprintf(stderr, "quillon: no display (%s); use --shot SECONDS FILE.png to render without one.\n",
+                 desktop.NoDisplayReason().c_str());
+    return 1;
+  }
+  std::unique_ptr<Clock> clock;
+  if (options.fixedStepFps > 0)
+    clock = std::make_unique<FixedStepClock>(options.fixedStepFps);
+  else
+    clock = std::make_unique<RealClock>();
+  DisplayCatalogue catalogue = DescribeMachine(options);
+  return RunShow(desktop, *clock, catalogue, options);
+}

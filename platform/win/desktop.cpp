@@ -42,8 +42,10 @@ Desktop::Desktop(DesktopOptions options) : options_(options) {
     return;
   }
   const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver == nullptr || SDL_GetNumVideoDisplays() < 1) {
-    noDisplayReason_ = "no video display";
+  std::string name = driver ? driver : "";
+  // SDL falls back to drivers that show nothing; for us that is no display.
+  if (name.empty() || name == "offscreen" || name == "dummy" || SDL_GetNumVideoDisplays() < 1) {
+    noDisplayReason_ = name.empty() ? "no video driver" : "no display, only SDL's " + name + " video driver";
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return;
   }

@@ -1,0 +1,22 @@
+// What the command line chose: the setup dialog's choices made ahead (or not), and our own
+// run modes. With no options the program is the plain show: dialog, then play.
+#pragma once
+#include <optional>
+#include <string>
+
+struct AppOptions {
+  // Choices of the setup dialog. noSetup starts with these (or the dialog's defaults) unasked.
+  bool noSetup = false;
+  std::optional<bool> fullScreen;  // unset: the dialog's default (ticked)
+  int modeWidth = 0, modeHeight = 0;  // pixels; 0 = the dialog's default mode
+  bool loop = false;
+  bool fixVoodoo = false;
+  int display = 0;  // driver index
+
+  // Our run modes.
+  bool headless = false;      // never open a display
+  int fixedStepFps = 0;       // > 0: the fixed-step clock at this rate instead of the real clock
+  unsigned threads = 0;       // rasterizer workers; 0 = one per core
+  double shotSeconds = -1;    // >= 0: write the first frame at or after this show time, then stop
+  std::string shotFile;
+};

@@ -1,0 +1,155 @@
+#include "app/demo_app.h"
+
+#include "app/show_director.h"
+#include "render/render_device.h"
+#include "platform/crt/message_text.h"
+
+DemoApp* g_application = nullptr;
+
+const char kWindowTitle[] = "Quillon, KESTREL'99.   (kestrel.demoscene.invalid)";
+
+namespace {
+
+LRESULT CALLBACK_MainWindow(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  DemoApp* app = g_application;
+  switch (message) {
+    case WM_DESTROY:
+      if (app) {
+        app->quitting = true;
+        app->active = false;
+      }
+      hwnd->Queue().PostQuitMessage(0);
+      break;
+    case WM_MOVE:
+    case WM_SIZE:
+      if (app) app->UpdateWindowRects();
+      break;
+    case WM_SETCURSOR:
+      hwnd->Owner().SetCursor(nullptr);
+      break;
+    case WM_KEYDOWN:
+      if (wParam == VK_ESCAPE) {
+        if (app) {
+          app->active = false;
+          app->quitting = true;
+        }
+        hwnd->Queue().PostQuitMessage(0);
+      }
+      break;
+    case WM_SYSCOMMAND:
+      if (wParam == SC_MONITORPOWER) return 1;
+      break;
+    default: break;
+  }
+  return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+}  // namespace
+
+DemoApp::DemoApp(Desktop& desktop, Clock& clock, const DisplayCatalogue& catalogue, const AppOptions& options)
+    : title(kWindowTitle), desktop_(desktop), clock_(clock), catalogue_(catalogue), options_(options) {
+  CreateMainWindow();
+  UpdateWindowRects();
+  frameTimeBase = 0;
+}
+
+DemoApp::~DemoApp() {
+  director_.reset();
+  device_.reset();
+}
+
+void DemoApp::CreateMainWindow() {
+  WNDCLASS wc;
+  wc.style = CS_HREDRAW | CS_VREDRAW;
+  wc.lpfnWndProc = CALLBACK_MainWindow;
+  wc.lpszClassName = className;
+  desktop_.RegisterClass(wc);
+  int frame = desktop_.GetSystemMetrics(SM_CXDLGFRAME), caption = desktop_.GetSystemMetrics(SM_CYCAPTION);
+  window = desktop_.CreateWindowEx(0, className, title, WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX, CW_USEDEFAULT,
+                                   CW_USEDEFAULT, 640 + 2 * frame, 480 + caption + 2 * frame, nullptr, nullptr,
+                                   nullptr, nullptr);
+  if (window == nullptr) ThrowMessageText("Error during app init.");
+
+  device_ = std::make_unique<RenderDevice>(window, catalogue_);
+
+  // The setup choice: the dialog's defaults (full screen, 640 x 480) unless the command line chose.
+  bool fullScreen = options_.fullScreen.value_or(true);
+  loopShow = options_.loop;
+  fixVoodoo = options_.fixVoodoo;
+  if (options_.modeWidth > 0) {
+    width = options_.modeWidth;
+    height = options_.modeHeight;
+  }
+  windowed = !fullScreen;
+  if (windowed) window->SetSize(width + 2 * frame, height + caption + 2 * frame);
+  if (windowed) window->Show(SW_SHOWNORMAL);
+
+  device_->windowed = windowed;
+  device_->CreateDevice(width, height, 16);
+  UpdateWindowRects();
+  desktop_.SetCursor(nullptr);
+  Start();
+}
+
+void DemoApp::Start() {
+  director_ = std::make_unique<ShowDirector>(clock_, desktop_.Queue());
+  director_->device = device_.get();
+  director_->loopShow = loopShow;
+  director_->fixVoodoo = fixVoodoo;
+
+  device_->ClearFrame(false);
+  device_->lastResult = device_->device ? device_->device->BeginScene() : 0;
+  if (device_->device) device_->lastResult = device_->device->EndScene();
+  device_->Present();
+
+  director_->SwitchTo(10);
+}
+
+void DemoApp::UpdateWindowRects() {
+  if (window == nullptr) return;
+  RECT destination;
+  window->GetWindowRect(&destination);
+  destination.top += desktop_.GetSystemMetrics(SM_CYCAPTION) + 1;
+  sourceRect = RECT{0, 0, width, height};
+  if (device_) device_->UpdateWindowRects(sourceRect, destination);
+}
+
+int DemoApp::Run() {
+  MSG msg;
+  MessageQueue& queue = desktop_.Queue();
+  while (msg.message != WM_QUIT) {
+    bool have = (active || quitting) ? queue.PeekMessage(&msg, PM_NOREMOVE) : true;
+    if (have) {
+      if (!queue.GetMessage(&msg)) return static_cast<int>(msg.wParam);
+      TranslateMessage(&msg);
+      DispatchMessage(&msg);
+    }
+    RenderFrame();
+  }
+  return 1;
+}
+
+void DemoApp::RenderFrame() {
+  IDirect3DDevice3* d3d = device_->device;
+  if (d3d) device_->lastResult = d3d->BeginScene();
+  director_->RunPart();
+  if (d3d) device_->lastResult = d3d->EndScene();
+
+  float now = static_cast<float>(clock_.timeGetTime()) * 0.001f;
+  ++frameCount;
+  if (now - frameTimeBase > 1.0f) {
+    framesPerSecond = static_cast<float>(frameCount) / (now - frameTimeBase);
+    frameCount = 0;
+    frameTimeBase = now;
+  }
+  device_->DrawText(10, 10, 0x000000FF, "%s", "");
+  device_->Present();
+  if (listener_ && !listener_->FramePresented(*this, director_->partTime)) {
+    quitting = true;
+    active = false;
+    desktop_.Queue().PostQuitMessage(0);
+  }
+  device_->ClearFrame(false);
+  ++framesRendered;
+  clock_.FrameDone();
+}

@@ -1,0 +1,70 @@
+// The show director: owns the show — the assets shared by several parts, the state of every part,
+// the parts table with the current part's functions, and the show clock. The application creates
+// it in its start sequence, calls RunPart once a frame between BeginScene and EndScene, and
+// destroys it at exit. Main thread only.
+#pragma once
+#include <array>
+#include <cstdint>
+
+#include "platform/clock/clock.h"
+#include "platform/crt/crt_random.h"
+#include "platform/d3d/d3d_types.h"
+
+class RenderDevice;
+class SoundtrackPlayer;
+class MessageQueue;
+class ShowDirector;
+
+using PartFunction = void (*)(ShowDirector&);
+
+// One row of the parts table.
+struct PartEntry {
+  int32_t id;         // the number passed to SwitchTo
+  PartFunction run;   // one frame; between BeginScene and EndScene
+  PartFunction init;  // loads and prepares the part; called by the switch
+  PartFunction free;  // releases what init made; called by the switch away
+};
+
+// The constant parts table: 12 rows, ids 1 to 12 in order.
+extern const std::array<PartEntry, 12> kPartsTable;
+
+class ShowDirector {
+ public:
+  // clock: the show clock's source. queue: where the quit row posts its quit message.
+  ShowDirector(Clock& clock, MessageQueue& queue);
+  virtual ~ShowDirector();
+  ShowDirector(const ShowDirector&) = delete;
+  ShowDirector& operator=(const ShowDirector&) = delete;
+
+  // Ends the current part (transforms restored, free called) and starts part id (transforms saved,
+  // init called). An id not in the table leaves do-nothing functions current.
+  void SwitchTo(int id);
+  // Calls the current run function.
+  void RunPart();
+  // Starts the clock; false (clock unchanged) without a performance counter.
+  bool RestartClock();
+  // Seconds since the last RestartClock.
+  double Elapsed();
+  // Show time (seconds) now: Elapsed() − showStart.
+  double ShowTime() { return Elapsed() - showStart; }
+
+  RenderDevice* device = nullptr;      // not owned; set by the start sequence
+  SoundtrackPlayer* player = nullptr;  // owned; set by the start sequence
+  bool loopShow = false;               // "Loop Demo"
+  bool fixVoodoo = false;              // "Fix somes Voodoo Problems"
+
+  PartFunction run = nullptr, init = nullptr, free = nullptr;  // the current part's row
+  int currentPart = 0;                                         // its id; 0 before the first switch
+  D3DMATRIX identityMatrix;
+
+  double showStart = 0;  // seconds; clock reading taken by the first part's init
+  double partTime = 0;   // seconds of show time, computed once at the start of each run
+
+  CrtRandom random;  // the show's random numbers, from seed 1
+  Clock& clock;
+  MessageQueue& queue;
+
+ private:
+  int64_t clockStart_ = 0;       // performance-counter count
+  double secondsPerTick_ = 0.0;  // 1 / counter frequency
+};

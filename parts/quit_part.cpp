@@ -1,0 +1,10 @@
+// The quit row: the end of the show without looping.
+#include "app/show_director.h"
+#include "app/soundtrack_requests.h"
+#include "parts/parts.h"
+#include "platform/win/message_queue.h"
+
+void QuitInit(ShowDirector& director) {
+  SendStopRequest(director);
+  director.queue.PostQuitMessage(0);
+}

@@ -1,0 +1,120 @@
+#include "app/demo_app.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "app/entry.h"
+#include "app/show_director.h"
+
+namespace {
+
+DisplayCatalogue OneDisplay() {
+  DisplayCatalogue c;
+  DisplayInfo d;
+  d.description = "test display";
+  d.modes = {{640, 480, 16}, {320, 240, 16}};
+  c.displays.push_back(d);
+  c.device.threads = 1;
+  return c;
+}
+
+AppOptions Windowed() {
+  AppOptions o;
+  o.noSetup = true;
+  o.fullScreen = false;
+  o.modeWidth = 320;
+  o.modeHeight = 240;
+  return o;
+}
+
+struct AppFixture : ::testing::Test {
+  Desktop desktop{DesktopOptions{.headless = true}};
+  FixedStepClock clock{10};
+  DisplayCatalogue catalogue = OneDisplay();
+};
+
+}  // namespace
+
+TEST_F(AppFixture, TheShowEndsByItselfAndNoFrameFollowsTheQuitRow) {
+  DemoApp app(desktop, clock, catalogue, Windowed());
+  g_application = &app;
+  EXPECT_EQ(app.Run(), 0);
+  g_application = nullptr;
+  EXPECT_EQ(app.Director()->currentPart, 1);
+  // At 10 steps a second frame n shows time n / 10; the last part hands over on the first frame
+  // past 437 s (n = 4371), and that frame is the last one drawn.
+  EXPECT_EQ(app.framesRendered, 4372u);
+}
+
+TEST_F(AppFixture, EscapeEndsTheLoopOnALaterTurnAndEveryTurnUntilThenRendersAFrame) {
+  DemoApp app(desktop, clock, catalogue, Windowed());
+  g_application = &app;
+  for (int i = 0; i < 3; ++i) PostMessage(app.window, WM_USER, 0, 0);
+  PostMessage(app.window, WM_KEYDOWN, VK_ESCAPE, 0);
+  EXPECT_EQ(app.Run(), 0);
+  g_application = nullptr;
+  EXPECT_EQ(app.framesRendered, 4u);  // three messages, the Escape, then the quit is taken
+  EXPECT_TRUE(app.quitting);
+  EXPECT_FALSE(app.active);
+}
+
+TEST_F(AppFixture, ClosingTheWindowEndsTheShow) {
+  DemoApp app(desktop, clock, catalogue, Windowed());
+  g_application = &app;
+  PostMessage(app.window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(app.Run(), 0);
+  g_application = nullptr;
+  EXPECT_EQ(app.framesRendered, 1u);
+  EXPECT_TRUE(app.window->Destroyed());
+}
+
+TEST_F(AppFixture, AFailureIsReportedWithTheErrorFormatAndStatusOne) {
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(ReportFailure(desktop, "Error during app init."), 1);
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err, "Error: Error : Error during app init..\n");
+  MSG m;
+  EXPECT_FALSE(desktop.Queue().GetMessage(&m));  // the quit message was posted
+}
+
+namespace {
+
+struct ProcessResult {
+  int status;
+  std::string out;
+};
+
+ProcessResult RunQuillon(const std::string& args) {
+  std::string command = std::string(QUILLON_BINARY_DIR) + "/quillon " + args + " 2>&1";
+  ProcessResult r{-1, {}};
+  FILE* p = popen(command.c_str(), "r");
+  if (!p) return r;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+  int status = pclose(p);
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+}  // namespace
+
+TEST(QuillonProgram, CommandLine) {
+  struct Case {
+    const char* args;
+    int status;
+    const char* contains;
+  } cases[] = {
+      {"--help", 0, "--version"},
+      {"--version", 0, "quillon "},
+      {"--frobnicate", 2, "unknown option '--frobnicate' (see quillon --help)"},
+      {"--mode 12", 2, "--mode needs a size"},
+  };
+  for (const Case& c : cases) {
+    ProcessResult r = RunQuillon(c.args);
+    EXPECT_EQ(r.status, c.status) << c.args;
+    EXPECT_NE(r.out.find(c.contains), std::string::npos) << c.args << ": " << r.out;
+  }
+}
