@@ -19,4 +19,7 @@ struct AppOptions {
   unsigned threads = 0;       // rasterizer workers; 0 = one per core
   double shotSeconds = -1;    // >= 0: write the first frame at or after this show time, then stop
   std::string shotFile;
+  std::string captureFile;    // non-empty: capture the show to this video file
+  double untilSeconds = -1;   // >= 0: end a capture or benchmark at this show time
+  bool bench = false;         // play the whole show headless and report frame times per part
 };

@@ -27,7 +27,7 @@ bool ParseSize(const char* text, int* w, int* h) {
   size_t x = s.find('x');
   if (x == std::string_view::npos) return false;
   std::string a(s.substr(0, x)), b(s.substr(x + 1));
-  return ParseInt(a.c_str(), 1, 16384, w) && ParseInt(b.c_str(), 1, 16384, h);
+  return ParseInt(a.c_str(), 16, 3840, w) && ParseInt(b.c_str(), 16, 2160, h);
 }
 
 }  // namespace
@@ -47,8 +47,11 @@ const char* HelpText() {
          "\n"
          "Running headless:\n"
          "  --shot SECONDS FILE  write the frame at that show time as a PNG and stop\n"
+         "  --capture FILE       capture the show with its soundtrack to a video (FILE.mp4, .mkv, ...)\n"
+         "  --until SECONDS      end a capture or benchmark at that show time\n"
+         "  --bench              play the whole show headless and print frame times per part\n"
          "  --fps N              steps a second of the fixed-step clock (default 60)\n"
-         "  --size WxH           render size for --shot (default 640x480)\n"
+         "  --size WxH           render size (default 640x480, up to 3840x2160)\n"
          "  --threads N          rasterizer worker threads (default: one per core)\n"
          "\n"
          "  --help               this text\n"
@@ -85,7 +88,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     } else if (a == "--mode" || a == "--size") {
       const char* v = value();
       if (!v || !ParseSize(v, &o.modeWidth, &o.modeHeight))
-        return fail(std::string(a) + " needs a size such as 640x480");
+        return fail(std::string(a) + " needs a size such as 640x480 (16x16 up to 3840x2160)");
     } else if (a == "--display") {
       const char* v = value();
       if (!v || !ParseInt(v, 0, 9, &o.display)) return fail("--display needs a display number from 0 to 9");
@@ -102,11 +105,20 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       const char* f = value();
       if (!t || !f || !ParseSeconds(t, &o.shotSeconds)) return fail("--shot needs a show time in seconds and a PNG file name");
       o.shotFile = f;
+    } else if (a == "--capture") {
+      const char* f = value();
+      if (!f || !*f) return fail("--capture needs a video file name, for example quillon.mp4");
+      o.captureFile = f;
+    } else if (a == "--until") {
+      const char* t = value();
+      if (!t || !ParseSeconds(t, &o.untilSeconds)) return fail("--until needs a show time in seconds");
+    } else if (a == "--bench") {
+      o.bench = true;
     } else {
       return fail("unknown option '" + std::string(a) + "' (see quillon --help)");
     }
   }
-  if (o.shotSeconds >= 0) {
+  if (o.shotSeconds >= 0 || !o.captureFile.empty() || o.bench) {
     o.headless = true;
     o.noSetup = true;
     if (o.fixedStepFps == 0) o.fixedStepFps = 60;

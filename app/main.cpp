@@ -1,10 +1,14 @@
 // quillon: parses our options, opens the desktop (or runs headless), describes the machine to the
 // 3D layer, and runs the show.
+#include <csignal>
 #include <cstdio>
 #include <memory>
+#include <thread>
 
 #include "app/command_line.h"
 #include "app/entry.h"
+#include "app/show_benchmark.h"
+#include "app/video_capture.h"
 #include "app/version.h"
 
 namespace {
@@ -21,6 +25,41 @@ DisplayCatalogue DescribeMachine(const AppOptions& options) {
   catalogue.displays.push_back(primary);
   catalogue.device.threads = options.threads;
   return catalogue;
+}
+
+volatile std::sig_atomic_t g_interrupted = 0;  // Ctrl+C during a capture
+void OnInterrupt(int) { g_interrupted = 1; }
+
+int Capture(Desktop& desktop, Clock& clock, const DisplayCatalogue& catalogue, const AppOptions& options) {
+  CaptureSettings settings;
+  settings.file = options.captureFile;
+  settings.fps = options.fixedStepFps;
+  settings.until = options.untilSeconds;
+  settings.soundtrack = "sfx/wb-quillon.mp3";
+  settings.interrupted = &g_interrupted;
+  VideoCapture capture(settings);
+  std::string error;
+  if (!capture.Prepare(&error)) {
+    std::fprintf(stderr, "quillon: %s\n", error.c_str());
+    return 1;
+  }
+  std::signal(SIGINT, OnInterrupt);
+  std::signal(SIGTERM, OnInterrupt);
+  std::signal(SIGPIPE, SIG_IGN);
+  int status = RunShow(desktop, clock, catalogue, options, &capture);
+  if (!capture.Finish(status == 0, &error)) {
+    std::fprintf(stderr, "quillon: no video written: %s\n", error.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+int Bench(Desktop& desktop, Clock& clock, const DisplayCatalogue& catalogue, const AppOptions& options) {
+  ShowBenchmark bench(options.untilSeconds);
+  int status = RunShow(desktop, clock, catalogue, options, &bench);
+  unsigned threads = options.threads ? options.threads : std::max(1u, std::thread::hardware_concurrency());
+  bench.Report(stdout, threads);
+  return status;
 }
 
 }  // namespace
@@ -42,7 +81,7 @@ int main(int argc, char** argv) {
   const AppOptions& options = command.options;
   Desktop desktop(DesktopOptions{.headless = options.headless});
   if (!desktop.HasDisplay() && !options.headless) {
-    std::fprintf(stderr, "quillon: no display (%s); use --shot SECONDS FILE.png to render without one.\n",
+    std::fprintf(stderr, "quillon: no display (%s); use --capture FILE.mp4 or --shot SECONDS FILE.png to render without one.\n",
                  desktop.NoDisplayReason().c_str());
     return 1;
   }
@@ -52,5 +91,7 @@ int main(int argc, char** argv) {
   else
     clock = std::make_unique<RealClock>();
   DisplayCatalogue catalogue = DescribeMachine(options);
+  if (!options.captureFile.empty()) return Capture(desktop, *clock, catalogue, options);
+  if (options.bench) return Bench(desktop, *clock, catalogue, options);
   return RunShow(desktop, *clock, catalogue, options);
 }
