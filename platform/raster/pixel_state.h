@@ -1,0 +1,51 @@
+// What one draw's pixels do, compiled once per draw from the device state: depth test, the texture
+// stages with their textures, colour key, fog, specular, blending and dithering. Queued primitives
+// refer to it by index, and it holds its textures alive until the queued work is done.
+#pragma once
+#include <memory>
+
+#include "platform/d3d/d3d.h"
+#include "platform/raster/blending.h"
+#include "platform/raster/texturing.h"
+
+namespace raster {
+
+enum class FogFormula : uint8_t { None, Linear, Exp, Exp2 };
+
+// Fog factor 0..1 (1 = no fog) at distance d, with start / end (linear) or density (exp, exp2).
+float FogFactor(FogFormula formula, float d, float start, float end, float density);
+
+struct StageState {
+  DWORD colorOp = D3DTOP_DISABLE, colorArg1 = D3DTA_TEXTURE, colorArg2 = D3DTA_CURRENT;
+  DWORD alphaOp = D3DTOP_DISABLE, alphaArg1 = D3DTA_TEXTURE, alphaArg2 = D3DTA_CURRENT;
+  int texCoord = 0;               // which vertex coordinate pair (0 or 1)
+  bool wrap = true;               // WRAP, else CLAMP
+  bool magBilinear = false, minBilinear = false;
+  const TextureCopy* texture = nullptr;  // null: the texture argument reads as white
+  bool UsesTexture() const;
+};
+
+struct PixelState {
+  bool depthTest = false, depthWrite = false;  // false without a z-buffer
+  DWORD depthFunc = D3DCMP_LESSEQUAL;
+  int stageCount = 0;  // stages before the first disabled one, 0..2
+  StageState stage[2];
+  bool colorKey = false;  // COLORKEYENABLE with a keyed texture on a used stage
+  bool tableFog = false;  // per-pixel fog from w
+  FogFormula tableFormula = FogFormula::None;
+  float tableStart = 0, tableEnd = 1, tableDensity = 1;  // eye-space units
+  bool vertexFog = false;  // per-vertex factor, interpolated
+  Rgba fogColor;
+  bool specular = false;
+  bool blend = false;
+  DWORD srcBlend = D3DBLEND_ONE, dstBlend = D3DBLEND_ZERO;
+  bool dither = false;
+  bool flatShading = false;
+  std::shared_ptr<const TextureCopy> textures[2];  // holds stage[i].texture alive
+};
+
+// The pixel state of the device state with these textures (null = none) and capabilities.
+PixelState CompilePixelState(const DeviceState& state, const DeviceSettings& settings, bool hasDepthBuffer,
+                             std::shared_ptr<const TextureCopy> texture0, std::shared_ptr<const TextureCopy> texture1);
+
+}  // namespace raster

@@ -1,0 +1,60 @@
+// Conversion of 16-bit surfaces into the pixel stage's texture copies.
+#include "platform/raster/texturing.h"
+
+#include <bit>
+#include <cstring>
+
+namespace raster {
+
+namespace {
+
+// Expands the channel selected by mask to 8 bits by repeating its top bits.
+struct ChannelExpander {
+  int shift = 0, bits = 0;
+  explicit ChannelExpander(uint32_t mask) {
+    if (mask == 0) return;
+    shift = std::countr_zero(mask);
+    bits = std::popcount(mask);
+  }
+  uint32_t operator()(uint32_t pixel) const {
+    if (bits == 0) return 0;
+    uint32_t v = (pixel >> shift) & ((1u << bits) - 1);
+    uint32_t out = v << (8 - bits);
+    for (int have = bits; have < 8; have += bits) out |= out >> bits;
+    return out & 0xFF;
+  }
+};
+
+}  // namespace
+
+std::shared_ptr<TextureCopy> ConvertTexture(const uint8_t* pixels, int pitch, int width, int height,
+                                            const DDPIXELFORMAT& format, bool keyed, DWORD key) {
+  if (!pixels || width <= 0 || height <= 0 || format.dwRGBBitCount != 16) return nullptr;
+  auto copy = std::make_shared<TextureCopy>();
+  copy->width = width;
+  copy->height = height;
+  copy->powerOfTwo = std::has_single_bit(static_cast<unsigned>(width)) && std::has_single_bit(static_cast<unsigned>(height));
+  copy->keyed = keyed;
+  copy->key = key;
+  copy->texels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+
+  // One lookup per 16-bit value: the texture is often larger than the table.
+  ChannelExpander red(format.dwRBitMask), green(format.dwGBitMask), blue(format.dwBBitMask);
+  std::vector<uint32_t> table(65536);
+  for (uint32_t p = 0; p < 65536; ++p) {
+    uint32_t alpha = keyed && p == (key & 0xFFFF) ? 0u : 0xFFu;
+    table[p] = alpha << 24 | red(p) << 16 | green(p) << 8 | blue(p);
+  }
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* row = pixels + static_cast<size_t>(y) * static_cast<size_t>(pitch);
+    uint32_t* out = copy->texels.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
+    for (int x = 0; x < width; ++x) {
+      uint16_t p;
+      std::memcpy(&p, row + 2 * x, 2);
+      out[x] = table[p];
+    }
+  }
+  return copy;
+}
+
+}  // namespace raster

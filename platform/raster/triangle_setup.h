@@ -1,0 +1,71 @@
+// Triangle set-up: perspective division, viewport mapping, culling, and the change of number type
+// for coverage: this is the one place where screen positions become fixed point (1/256 pixel).
+// Coverage is decided by integer edge functions with the top-left rule; the interpolated values
+// stay floating point, as planes over the screen. Pixel centres are at integer coordinates.
+#pragma once
+#include <cstdint>
+
+#include "platform/raster/vertex_processing.h"
+
+namespace raster {
+
+inline constexpr int kSubpixelBits = 8;
+
+// value(x, y) = base + dx * (x - originX) + dy * (y - originY), x and y in pixels.
+struct Plane {
+  float base = 0, dx = 0, dy = 0;
+};
+
+// A pixel (x, y) is inside when a * x + b * y + c >= 0 (the top-left bias is folded into c).
+struct EdgeFunction {
+  int64_t a = 0, b = 0, c = 0;
+};
+
+// Pixel rectangle, inclusive min, exclusive max.
+struct PixelRect {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool Empty() const { return x0 >= x1 || y0 >= y1; }
+};
+
+inline PixelRect Intersect(PixelRect a, PixelRect b) {
+  return {a.x0 > b.x0 ? a.x0 : b.x0, a.y0 > b.y0 ? a.y0 : b.y0, a.x1 < b.x1 ? a.x1 : b.x1, a.y1 < b.y1 ? a.y1 : b.y1};
+}
+
+struct SetupTriangle {
+  PixelRect bounds;  // the pixels that may be covered, within the scissor rectangle
+  EdgeFunction edge[3];
+  float originX = 0, originY = 0;  // pixels
+  Plane z;                         // 0..1 depth, linear in the screen
+  Plane invW;                      // 1 / w
+  Plane attr[kAttributeCount];     // attribute / w (perspective-correct after multiplying by w)
+  uint32_t state = 0;              // index of the draw's pixel state
+  bool bilinear[2] = {false, false};  // per texture stage, chosen from magnification or minification
+};
+
+// The screen mapping of a viewport: screen = offset + ndc * scale; depth from minZ..maxZ.
+struct ScreenMapping {
+  float offsetX = 0, scaleX = 1, offsetY = 0, scaleY = 1;
+  float minZ = 0, scaleZ = 1;
+  PixelRect scissor;  // viewport within the target
+};
+ScreenMapping MakeScreenMapping(const D3DVIEWPORT2& viewport, int targetWidth, int targetHeight);
+
+// A clip-space vertex after division and mapping: the form set-up and the line stage take.
+struct ScreenVertex {
+  float x, y, z, invW;  // pixels, 0..1 depth, 1 / w
+  float attr[kAttributeCount];  // attribute / w
+};
+ScreenVertex ToScreen(const ScreenMapping& mapping, const ClipVertex& v);
+
+struct CullAndShade {
+  DWORD cullMode = D3DCULL_NONE;
+  const PixelState* pixels = nullptr;  // for the texture filter choice
+};
+
+// Sets up a triangle; false if it is culled, has no area or covers no pixel of the scissor.
+// With flat shading, flatColors holds the attributes (not divided by w) of the vertex whose
+// colours the whole triangle takes.
+bool SetupTriangleFrom(const ScreenVertex& v0, const ScreenVertex& v1, const ScreenVertex& v2, const float* flatColors,
+                       const ScreenMapping& mapping, const CullAndShade& options, SetupTriangle& out);
+
+}  // namespace raster

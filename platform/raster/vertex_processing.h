@@ -1,0 +1,42 @@
+// The vertex stage: reads the show's four vertex formats, transforms positions to clip space
+// (row vectors: clip = p * WORLD * VIEW * PROJECTION), lights unlit formats, takes pre-lit colours
+// as they are, and computes the per-vertex fog factor from the eye-space depth or distance.
+#pragma once
+#include <cstdint>
+
+#include "platform/d3d/d3d.h"
+#include "platform/raster/lighting.h"
+#include "platform/raster/pixel_state.h"
+
+namespace raster {
+
+// Interpolated vertex values. Colours are 0..255, fog 0..1 (1 = none), texture pairs as given.
+enum Attribute : int { kRed, kGreen, kBlue, kAlpha, kSpecRed, kSpecGreen, kSpecBlue, kFog, kU0, kV0, kU1, kV1, kAttributeCount };
+
+struct ClipVertex {
+  float x, y, z, w;  // clip space: visible where 0 <= z <= w
+  float attr[kAttributeCount];
+};
+
+D3DMATRIX Multiply(const D3DMATRIX& a, const D3DMATRIX& b);
+
+// One draw's vertex work, prepared once from the device state.
+struct VertexStage {
+  DWORD fvf = 0, stride = 0;
+  bool lit = false;  // light through the material (formats with normals, unless DONOTLIGHT)
+  D3DMATRIX world, worldView, worldViewProjection;
+  Lighting lighting;
+  bool fog = false;  // per-vertex fog
+  bool rangeFog = false;
+  FogFormula fogFormula = FogFormula::None;
+  float fogStart = 0, fogEnd = 1, fogDensity = 1;
+};
+
+// stride: bytes per vertex of fvf (VertexStride). lighting is only read when the format is lit.
+VertexStage PrepareVertexStage(const DeviceState& state, const DeviceSettings& settings, const PixelState& pixels,
+                               DWORD fvf, DWORD stride, DWORD flags, Lighting lighting);
+
+// Processes count vertices starting at vertices into out[0 .. count-1].
+void ProcessVertices(const VertexStage& stage, const uint8_t* vertices, DWORD count, ClipVertex* out);
+
+}  // namespace raster

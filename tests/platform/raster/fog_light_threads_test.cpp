@@ -1,0 +1,130 @@
+// Fog by table and by vertex, lighting through the material, and the same frame at any thread count.
+#include <gtest/gtest.h>
+
+#include "platform/crt/crt_random.h"
+#include "tests/platform/raster/raster_fixture.h"
+
+using raster_test::Rgb565;
+using raster_test::Texture565;
+using raster_test::TestFrame;
+
+namespace {
+
+// 90-degree projection, near 1, far 100: w is the eye-space depth.
+D3DMATRIX Perspective() {
+  D3DMATRIX p;
+  float q = 100.0f / 99.0f;
+  p._11 = p._22 = 1;
+  p._33 = q;
+  p._34 = 1;
+  p._43 = -q;
+  return p;
+}
+
+}  // namespace
+
+TEST(RasterFog, TableAndVertexFogAtStartMiddleAndEnd) {
+  struct Case {
+    bool table;       // else vertex fog
+    bool range;       // RANGEFOGENABLE (vertex fog by distance)
+    bool classic;     // the classic profile: no table fog
+    float depth;
+    int r, b;         // red object, blue fog
+  } cases[] = {
+      {true, false, false, 10, 255, 0},   {true, false, false, 15, 127, 127},  {true, false, false, 20, 0, 255},
+      {false, false, false, 10, 255, 0},  {false, false, false, 15, 127, 127}, {false, false, false, 20, 0, 255},
+      {false, true, false, 10, 68, 186},  // corners at distance 10 * sqrt(3): f = 0.268
+      {true, false, true, 15, 255, 0},    // table fog asked of a device without it: none
+  };
+  for (const Case& c : cases) {
+    TestFrame f;
+    f.state.stage[0][D3DTSS_COLOROP] = D3DTOP_SELECTARG2;
+    f.state.projection = Perspective();
+    if (c.classic) f.inputs.settings = DeviceSettings::Classic();
+    auto& rs = f.state.render;
+    rs[D3DRENDERSTATE_FOGENABLE] = TRUE;
+    rs[D3DRENDERSTATE_FOGCOLOR] = 0x000000FF;
+    rs[D3DRENDERSTATE_RANGEFOGENABLE] = c.range;
+    if (c.table) {
+      rs[D3DRENDERSTATE_FOGTABLEMODE] = D3DFOG_LINEAR;
+      rs[D3DRENDERSTATE_FOGTABLESTART] = FloatBits(10);
+      rs[D3DRENDERSTATE_FOGTABLEEND] = FloatBits(20);
+    } else {
+      f.state.light[D3DLIGHTSTATE_FOGMODE] = D3DFOG_LINEAR;
+      f.state.light[D3DLIGHTSTATE_FOGSTART] = FloatBits(10);
+      f.state.light[D3DLIGHTSTATE_FOGEND] = FloatBits(20);
+    }
+    float d = c.depth;
+    std::vector<D3DLVERTEX> quad = {{-d, d, d, 0, 0xFFFF0000, 0, 0, 0}, {d, d, d, 0, 0xFFFF0000, 0, 0, 0},
+                                    {-d, -d, d, 0, 0xFFFF0000, 0, 0, 0}, {d, -d, d, 0, 0xFFFF0000, 0, 0, 0}};
+    f.Draw(D3DPT_TRIANGLESTRIP, quad);
+    EXPECT_EQ(f.At(8, 8), Rgb565(c.r, 0, c.b)) << "table " << c.table << " range " << c.range << " depth " << d;
+  }
+}
+
+TEST(RasterLighting, QuadLitByMaterialAmbientAndPointLight) {
+  D3DMATERIAL material;
+  material.diffuse = {0.6f, 0.6f, 0.6f, 1};
+  material.ambient = {0.2f, 0.2f, 0.2f, 1};
+  D3DLIGHT2 light;
+  light.dltType = D3DLIGHT_POINT;
+  light.dcvColor = {1, 1, 1, 0};
+  light.dvPosition = {0, 0, -10000};  // far in front: full strength at every vertex; no falloff terms
+  struct Case {
+    bool withLight;
+    DWORD flags;
+    int level;
+  } cases[] = {
+      {true, 0, 179},                  // (0.2 * 0x80 / 255 + 0.6) * 255
+      {false, 0, 26},                  // ambient only
+      {true, D3DDP_DONOTLIGHT, 255},   // unlit: white
+  };
+  for (const Case& c : cases) {
+    TestFrame f;
+    f.state.stage[0][D3DTSS_COLOROP] = D3DTOP_SELECTARG2;
+    std::vector<D3DLIGHT2> lights;
+    if (c.withLight) lights.push_back(light);
+    f.inputs.lighting = raster::PrepareLighting(&material, 0x00808080, lights);
+    std::vector<D3DVERTEX> quad = {{-1, 1, 0.5f, 0, 0, -1, 0, 0}, {1, 1, 0.5f, 0, 0, -1, 1, 0},
+                                   {-1, -1, 0.5f, 0, 0, -1, 0, 1}, {1, -1, 0.5f, 0, 0, -1, 1, 1}};
+    f.renderer.Draw(f.inputs, D3DPT_TRIANGLESTRIP, D3DFVF_VERTEX, sizeof(D3DVERTEX), quad.data(), 4, nullptr, 0, c.flags);
+    EXPECT_EQ(f.At(3, 12), Rgb565(c.level, c.level, c.level)) << c.withLight << " " << c.flags;
+  }
+}
+
+TEST(RasterThreads, SameFrameAtAnyThreadCount) {
+  auto texture = [] {
+    std::vector<uint16_t> texels(64 * 64);
+    for (int i = 0; i < 64 * 64; ++i) texels[static_cast<size_t>(i)] = static_cast<uint16_t>(i * 2654435761u >> 16);
+    return Texture565(64, 64, texels, true, texels[0]);
+  }();
+  std::vector<std::vector<uint16_t>> frames;
+  for (unsigned threads : {1u, 2u, 16u}) {
+    TestFrame f(301, 203, threads);
+    auto& rs = f.state.render;
+    rs[D3DRENDERSTATE_DITHERENABLE] = TRUE;
+    rs[D3DRENDERSTATE_COLORKEYENABLE] = TRUE;
+    f.state.stage[0][D3DTSS_MAGFILTER] = D3DTFG_LINEAR;
+    f.inputs.textures[0] = texture;
+    CrtRandom random;
+    auto coordinate = [&](float range) { return static_cast<float>(random.rand()) / 32767.0f * range * 1.2f - range * 0.1f; };
+    for (int draw = 0; draw < 60; ++draw) {
+      rs[D3DRENDERSTATE_ALPHABLENDENABLE] = draw % 3 != 0;
+      rs[D3DRENDERSTATE_DESTBLEND] = draw % 2 ? D3DBLEND_ONE : D3DBLEND_SRCCOLOR;
+      std::vector<D3DLVERTEX> v;
+      for (int i = 0; i < 9; ++i) {
+        D3DCOLOR colour = 0xFF000000u | static_cast<D3DCOLOR>(random.rand()) << 9 | static_cast<D3DCOLOR>(random.rand());
+        v.push_back(f.Vertex(coordinate(301), coordinate(203), static_cast<float>(random.rand()) / 32767.0f, colour,
+                             coordinate(3), coordinate(3)));
+      }
+      f.Draw(D3DPT_TRIANGLELIST, v);
+    }
+    f.renderer.Finish();
+    frames.push_back(f.color);
+    int drawn = 0;
+    for (uint16_t p : f.color) drawn += p != 0;
+    EXPECT_GT(drawn, 301 * 203 / 2);
+  }
+  EXPECT_TRUE(frames[0] == frames[1]);
+  EXPECT_TRUE(frames[0] == frames[2]);
+}

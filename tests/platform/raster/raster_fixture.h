@@ -1,0 +1,112 @@
+// A small frame for pixel-exact rasterizer tests: 16-bit colour and depth buffers, a device state
+// with the show's usual defaults and identity transforms, and vertices given in pixels.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/raster/renderer.h"
+
+namespace raster_test {
+
+// Pixels -> clip space under identity transforms and a viewport covering the frame.
+struct TestFrame {
+  int width, height;
+  std::vector<uint16_t> color, depth;
+  DeviceState state;
+  raster::DrawInputs inputs;
+  raster::Renderer renderer;
+
+  explicit TestFrame(int w = 16, int h = 16, unsigned threads = 1, bool is565 = true)
+      : width(w), height(h), color(static_cast<size_t>(w * h), 0), depth(static_cast<size_t>(w * h), 0xFFFF), renderer(threads) {
+    auto& rs = state.render;
+    rs[D3DRENDERSTATE_ZENABLE] = TRUE;
+    rs[D3DRENDERSTATE_ZWRITEENABLE] = TRUE;
+    rs[D3DRENDERSTATE_ZFUNC] = D3DCMP_LESSEQUAL;
+    rs[D3DRENDERSTATE_CULLMODE] = D3DCULL_NONE;
+    rs[D3DRENDERSTATE_SHADEMODE] = D3DSHADE_GOURAUD;
+    rs[D3DRENDERSTATE_SRCBLEND] = D3DBLEND_ONE;
+    rs[D3DRENDERSTATE_DESTBLEND] = D3DBLEND_ZERO;
+    for (DWORD s = 0; s < 2; ++s) {
+      auto& st = state.stage[s];
+      st[D3DTSS_COLOROP] = s == 0 ? D3DTOP_MODULATE : D3DTOP_DISABLE;
+      st[D3DTSS_COLORARG1] = D3DTA_TEXTURE;
+      st[D3DTSS_COLORARG2] = s == 0 ? D3DTA_DIFFUSE : D3DTA_CURRENT;
+      st[D3DTSS_ALPHAOP] = s == 0 ? D3DTOP_SELECTARG1 : D3DTOP_DISABLE;
+      st[D3DTSS_ALPHAARG1] = D3DTA_TEXTURE;
+      st[D3DTSS_ALPHAARG2] = D3DTA_CURRENT;
+      st[D3DTSS_TEXCOORDINDEX] = s;
+      st[D3DTSS_ADDRESS] = D3DTADDRESS_WRAP;
+      st[D3DTSS_MAGFILTER] = D3DTFG_POINT;
+      st[D3DTSS_MINFILTER] = D3DTFN_POINT;
+    }
+    D3DMATRIX identity;
+    identity._11 = identity._22 = identity._33 = identity._44 = 1;
+    state.world = state.view = state.projection = identity;
+    inputs.state = &state;
+    inputs.viewport.dwWidth = static_cast<DWORD>(w);
+    inputs.viewport.dwHeight = static_cast<DWORD>(h);
+    raster::RenderTargets t;
+    t.color = reinterpret_cast<uint8_t*>(color.data());
+    t.colorPitch = 2 * w;
+    t.format.is565 = is565;
+    t.depth = reinterpret_cast<uint8_t*>(depth.data());
+    t.depthPitch = 2 * w;
+    t.width = w;
+    t.height = h;
+    renderer.SetTargets(t);
+  }
+
+  // A pre-lit vertex at pixel (px, py) and depth z (0..1).
+  D3DLVERTEX Vertex(float px, float py, float z, D3DCOLOR diffuse, float u = 0, float v = 0, D3DCOLOR specular = 0) const {
+    return {px * 2.0f / static_cast<float>(width) - 1.0f, 1.0f - py * 2.0f / static_cast<float>(height), z, 0, diffuse, specular, u, v};
+  }
+
+  HRESULT Draw(D3DPRIMITIVETYPE type, const std::vector<D3DLVERTEX>& v, DWORD flags = 0) {
+    return renderer.Draw(inputs, type, D3DFVF_LVERTEX, sizeof(D3DLVERTEX), v.data(), static_cast<DWORD>(v.size()), nullptr, 0, flags);
+  }
+  // An axis-aligned rectangle [x0, x1) x [y0, y1) as a 4-vertex strip, texture 0..1 over it.
+  HRESULT Rect(float x0, float y0, float x1, float y1, float z, D3DCOLOR diffuse, D3DCOLOR specular = 0) {
+    return Draw(D3DPT_TRIANGLESTRIP, {Vertex(x0, y0, z, diffuse, 0, 0, specular), Vertex(x1, y0, z, diffuse, 1, 0, specular),
+                                      Vertex(x0, y1, z, diffuse, 0, 1, specular), Vertex(x1, y1, z, diffuse, 1, 1, specular)});
+  }
+
+  uint16_t At(int x, int y) {
+    renderer.Finish();
+    return color[static_cast<size_t>(y * width + x)];
+  }
+  uint16_t DepthAt(int x, int y) {
+    renderer.Finish();
+    return depth[static_cast<size_t>(y * width + x)];
+  }
+  int CountNonZero() {
+    renderer.Finish();
+    int n = 0;
+    for (uint16_t c : color) n += c != 0;
+    return n;
+  }
+  // The frame as text, one character a pixel ('.' for 0, '#' otherwise): for readable failures.
+  std::string Picture() {
+    renderer.Finish();
+    std::string s;
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) s += color[static_cast<size_t>(y * width + x)] ? '#' : '.';
+      s += '\n';
+    }
+    return s;
+  }
+};
+
+// An 8-bit colour in 5-6-5 as the rasterizer stores it without dithering.
+inline uint16_t Rgb565(int r, int g, int b) {
+  using raster::kQuantize5, raster::kQuantize6, raster::Quantize;
+  return static_cast<uint16_t>(Quantize(kQuantize5, r, 7) << 11 | Quantize(kQuantize6, g, 7) << 5 | Quantize(kQuantize5, b, 7));
+}
+
+// A texture copy made from 5-6-5 texels (row by row).
+inline std::shared_ptr<raster::TextureCopy> Texture565(int w, int h, const std::vector<uint16_t>& texels, bool keyed = false,
+                                                       DWORD key = 0) {
+  return raster::ConvertTexture(reinterpret_cast<const uint8_t*>(texels.data()), 2 * w, w, h, PixelFormat565(), keyed, key);
+}
+
+}  // namespace raster_test
