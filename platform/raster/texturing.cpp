@@ -38,20 +38,15 @@ std::shared_ptr<TextureCopy> ConvertTexture(const uint8_t* pixels, int pitch, in
   copy->key = key;
   copy->texels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
 
-  // One lookup per 16-bit value: the texture is often larger than the table.
   ChannelExpander red(format.dwRBitMask), green(format.dwGBitMask), blue(format.dwBBitMask);
-  std::vector<uint32_t> table(65536);
-  for (uint32_t p = 0; p < 65536; ++p) {
-    uint32_t alpha = keyed && p == (key & 0xFFFF) ? 0u : 0xFFu;
-    table[p] = alpha << 24 | red(p) << 16 | green(p) << 8 | blue(p);
-  }
   for (int y = 0; y < height; ++y) {
     const uint8_t* row = pixels + static_cast<size_t>(y) * static_cast<size_t>(pitch);
     uint32_t* out = copy->texels.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
     for (int x = 0; x < width; ++x) {
       uint16_t p;
       std::memcpy(&p, row + 2 * x, 2);
-      out[x] = table[p];
+      uint32_t alpha = keyed && p == (key & 0xFFFF) ? 0u : 0xFFu;
+      out[x] = alpha << 24 | red(p) << 16 | green(p) << 8 | blue(p);
     }
   }
   return copy;
