@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/crt/message_text.h"
+#include "platform/raster/rasterizer.h"
 #include "tests/support/test_render_device.h"
 
 namespace {
@@ -71,6 +72,32 @@ TEST(VertexBuffer, LockHandsOutTheVerticesTheDrawReads) {
   n[0].nz = 1;
   water.Unlock();
   EXPECT_EQ(reinterpret_cast<const NormalVertex*>(water.buffer->data.data())[0].nz, 1.0f);
+}
+
+TEST(VertexBuffer, DrawsTheWholeIndexListOrAFanOfGridSizeVertices) {
+  TestRenderDevice rd;
+  raster::Rasterizer& raster = rd.test.device->Rasterizer();
+  raster.EnableDrawLog(true);
+  VertexBuffer disc(rd.render.get(), 152);
+  NormalVertexBuffer water(rd.render.get(), 10);
+  disc.Lock();
+  disc.Unlock();
+  water.Lock();
+  water.Unlock();
+  ASSERT_EQ(rd.test.device->BeginScene(), D3D_OK);
+  disc.DrawFan();
+  water.DrawIndexed();
+  rd.test.device->EndScene();
+  const std::vector<raster::DrawRecord>& log = raster.DrawLog();
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[0].type, D3DPT_TRIANGLEFAN);
+  EXPECT_EQ(log[0].vertexCount, 152u);  // 150 triangles round vertex 0
+  EXPECT_EQ(log[0].indexCount, 0u);
+  EXPECT_EQ(log[0].flags, D3DDP_WAIT);
+  EXPECT_EQ(log[1].type, D3DPT_TRIANGLELIST);
+  EXPECT_EQ(log[1].fvf, 0x212u);
+  EXPECT_EQ(log[1].indexCount, 600u);
+  EXPECT_EQ(log[1].flags, 0u);
 }
 
 TEST(VertexBuffer, ARefusedBufferIsReported) {
