@@ -1,5 +1,6 @@
 // artgen --out DIR: writes the whole art set into DIR (files written under a temporary name and
-// renamed, so an interrupted run leaves no half file). Other modes are listed by --help.
+// renamed, so an interrupted run leaves no half file). artgen --contact-sheet FILE.png [--match
+// TEXT]: a PNG of every picture (whose name contains TEXT) with its name, for review.
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "tools/artgen/artgen.h"
+#include "tools/artgen/contact_sheet.h"
 
 namespace fs = std::filesystem;
 
@@ -26,26 +28,42 @@ static bool WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
 }
 
 int main(int argc, char** argv) {
-  std::string out;
+  std::string out, sheet, match;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--out" && i + 1 < argc) {
       out = argv[++i];
+    } else if (a == "--contact-sheet" && i + 1 < argc) {
+      sheet = argv[++i];
+    } else if (a == "--match" && i + 1 < argc) {
+      match = argv[++i];
     } else if (a == "--help") {
-      std::printf("usage: artgen --out DIR\n");
+      std::printf("usage: artgen --out DIR\n       artgen --contact-sheet FILE.png [--match TEXT]\n");
       return 0;
     } else {
       std::fprintf(stderr, "artgen: unknown option %s (see --help)\n", a.c_str());
       return 2;
     }
   }
-  if (out.empty()) {
-    std::fprintf(stderr, "artgen: --out DIR is required\n");
+  if (out.empty() && sheet.empty()) {
+    std::fprintf(stderr, "artgen: --out DIR or --contact-sheet FILE.png is required\n");
     return 2;
   }
   std::vector<artgen::ArtFile> files;
   artgen::AddPictures(files);
   artgen::AddScenes(files);
+  if (!sheet.empty()) {
+    try {
+      if (!WriteFile(sheet, artgen::MakeContactSheet(files, match))) {
+        std::fprintf(stderr, "artgen: cannot write %s\n", sheet.c_str());
+        return 1;
+      }
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "artgen: %s\n", e.what());
+      return 1;
+    }
+    if (out.empty()) return 0;
+  }
 
   std::error_code ec;
   fs::create_directories(out, ec);
