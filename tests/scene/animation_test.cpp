@@ -87,8 +87,8 @@ TEST(Animation, CameraRollAndFieldOfView) {
 
   // Without position keys a track gives the camera nothing.
   t.positionKeys.clear();
-  const Camera& still = *CameraScene(10, {t})->cameras.first;
-  EXPECT_TRUE(still.rollSamples.empty());
+  auto still = CameraScene(10, {t});
+  EXPECT_TRUE(still->cameras.first->rollSamples.empty());
 }
 
 TEST(Animation, MeshAndLightTracks) {
