@@ -9,6 +9,7 @@
 #include "platform/clock/clock.h"
 #include "platform/crt/crt_random.h"
 #include "platform/d3d/d3d_types.h"
+#include "scene/quad_vertices.h"
 
 class RenderDevice;
 class SoundtrackPlayer;
@@ -59,6 +60,11 @@ class ShowDirector {
 
   double showStart = 0;  // seconds; clock reading taken by the first part's init
   double partTime = 0;   // seconds of show time, computed once at the start of each run
+
+  // The shared four-vertex quads that the parts rewrite; timed overlays copy partQuad when made.
+  PartQuad partQuad{};
+  ShadedQuad shadedQuad{};
+  MaskQuad maskQuad{};
 
   CrtRandom random;  // the show's random numbers, from seed 1
   Clock& clock;
