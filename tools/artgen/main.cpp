@@ -11,6 +11,7 @@
 
 #include "tools/artgen/artgen.h"
 #include "tools/artgen/contact_sheet.h"
+#include "tools/artgen/scenes/preview.h"
 
 namespace fs = std::filesystem;
 
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
   std::string out, sheet, match;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
+    if (a == "--preview") return artgen::PreviewMain(std::vector<std::string>(argv + i + 1, argv + argc));
     if (a == "--out" && i + 1 < argc) {
       out = argv[++i];
     } else if (a == "--contact-sheet" && i + 1 < argc) {
@@ -38,7 +40,8 @@ int main(int argc, char** argv) {
     } else if (a == "--match" && i + 1 < argc) {
       match = argv[++i];
     } else if (a == "--help") {
-      std::printf("usage: artgen --out DIR\n       artgen --contact-sheet FILE.png [--match TEXT]\n");
+      std::printf("usage: artgen --out DIR\n       artgen --contact-sheet FILE.png [--match TEXT]\n"
+                  "       artgen --preview FILE.mdl OUT.png [FRAME ...]\n");
       return 0;
     } else {
       std::fprintf(stderr, "artgen: unknown option %s (see --help)\n", a.c_str());

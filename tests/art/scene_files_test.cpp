@@ -1,0 +1,264 @@
+// The generated scene files: each is an MDL 1.5 file read to its last byte, holds the objects,
+// cameras and frame counts its show part relies on, and its camera flies without touching a
+// surface while looking at one within the part's fog or far plane.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <tuple>
+
+#include "tests/art/mdl_layout.h"
+
+namespace {
+
+std::vector<uint8_t> ReadArt(const std::string& name) {
+  std::ifstream in(std::string(QUILLON_BINARY_DIR) + "/art/" + name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+mdl::SceneFile LoadScene(const std::string& name) {
+  std::vector<uint8_t> bytes = ReadArt(name);
+  if (bytes.empty()) throw std::runtime_error(name + " is missing from the art folder (build the art target)");
+  art_test::LayoutReader reader(bytes);
+  mdl::SceneFile scene = reader.Scene();
+  if (reader.Remaining() != 0) throw std::runtime_error(name + ": bytes left after the last track");
+  return scene;
+}
+
+const mdl::MeshRecord* FindMesh(const mdl::SceneFile& s, const std::string& name) {
+  for (const auto& m : s.meshes)
+    if (m.name == name) return &m;
+  return nullptr;
+}
+const mdl::TrackRecord* FindTrack(const mdl::SceneFile& s, const std::string& name) {
+  for (const auto& t : s.tracks)
+    if (t.name == name) return &t;
+  return nullptr;
+}
+bool Textured(const mdl::SceneFile& s, const mdl::MeshRecord& m) {
+  for (const auto& mat : s.materials)
+    if (mat.name == m.materialName && !mat.textureFile.empty()) return true;
+  return false;
+}
+
+struct V {
+  float x, y, z;
+};
+V operator-(V a, V b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+V operator+(V a, V b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+V operator*(V a, float s) { return {a.x * s, a.y * s, a.z * s}; }
+float Dot(V a, V b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+V Cross(V a, V b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+float Len(V a) { return std::sqrt(Dot(a, a)); }
+
+// The show's per-scene-frame samples of position keys: a uniform cubic B-spline through the keys
+// as control points, walked segment by segment at 1/N steps (N scene frames per segment).
+std::vector<V> Samples(const std::vector<mdl::VectorKey>& keys, uint32_t count) {
+  std::vector<V> out(count);
+  std::vector<V> p;
+  for (const auto& k : keys) p.push_back({k.value.x, k.value.y, k.value.z});
+  int n = int(p.size());
+  uint32_t i = 0;
+  V last{};
+  for (int s = 0; s + 1 < n && i < count; ++s) {
+    int frames = int(keys[size_t(s) + 1].frame * 2) - int(keys[size_t(s)].frame * 2);
+    float t = 0;
+    for (int j = 0; j < frames && i < count; ++j) {
+      t += 1.f / float(frames);
+      V a = p[size_t(s > 0 ? s - 1 : s)], b = p[size_t(s)], c = p[size_t(s + 1)], d = p[size_t(s + 2 < n ? s + 2 : s + 1)];
+      float u = 1 - t;
+      last = out[i++] = a * (u * u * u / 6) + b * (t * t * t / 2 - t * t + 2.f / 3) +
+                        c * ((-3 * t * t * t + 3 * t * t + 3 * t + 1) / 6) + d * (t * t * t / 6);
+    }
+  }
+  for (; i < count; ++i) out[i] = last;
+  return out;
+}
+
+// The scene's still triangles (meshes without a track of their own) in a grid of unit cells.
+class TriangleGrid {
+ public:
+  explicit TriangleGrid(const mdl::SceneFile& s) {
+    for (const auto& m : s.meshes) {
+      if (FindTrack(s, m.name)) continue;
+      for (const auto& f : m.faces) {
+        std::array<V, 3> t;
+        for (int k = 0; k < 3; ++k) {
+          auto p = m.positions[f[size_t(k)]];
+          t[size_t(k)] = {p.x, p.y, p.z};
+        }
+        size_t index = tris_.size();
+        tris_.push_back(t);
+        auto lo = Cell(V{std::min({t[0].x, t[1].x, t[2].x}), std::min({t[0].y, t[1].y, t[2].y}), std::min({t[0].z, t[1].z, t[2].z})});
+        auto hi = Cell(V{std::max({t[0].x, t[1].x, t[2].x}), std::max({t[0].y, t[1].y, t[2].y}), std::max({t[0].z, t[1].z, t[2].z})});
+        for (int x = std::get<0>(lo); x <= std::get<0>(hi); ++x)
+          for (int y = std::get<1>(lo); y <= std::get<1>(hi); ++y)
+            for (int z = std::get<2>(lo); z <= std::get<2>(hi); ++z) cells_[{x, y, z}].push_back(index);
+      }
+    }
+  }
+  // Whether the segment a-b crosses a triangle (both ends near each other: under a cell apart).
+  bool Crosses(V a, V b) const {
+    for (size_t i : Near(a))
+      if (Hit(tris_[i], a, b - a) <= 1) return true;
+    return false;
+  }
+  // Distance from p to the nearest triangle, up to one cell.
+  float Clearance(V p) const {
+    float best = 1;
+    for (size_t i : Near(p)) best = std::min(best, Distance(tris_[i], p));
+    return best;
+  }
+  // Distance along the unit direction d from p to the first triangle, up to `range`.
+  float RayHit(V p, V d, float range) const {
+    for (float s = 0; s < range; s += 0.25f) {
+      auto it = cells_.find(Cell(p + d * s));
+      if (it == cells_.end()) continue;
+      float best = range;
+      for (size_t i : it->second) best = std::min(best, Hit(tris_[i], p, d * range) * range);
+      if (best < range) return best;
+    }
+    return range;
+  }
+
+ private:
+  using Key = std::tuple<int, int, int>;
+  static Key Cell(V p) { return {int(std::floor(p.x)), int(std::floor(p.y)), int(std::floor(p.z))}; }
+  std::vector<size_t> Near(V p) const {
+    std::set<size_t> out;
+    auto [cx, cy, cz] = Cell(p);
+    for (int x = cx - 1; x <= cx + 1; ++x)
+      for (int y = cy - 1; y <= cy + 1; ++y)
+        for (int z = cz - 1; z <= cz + 1; ++z) {
+          auto it = cells_.find({x, y, z});
+          if (it != cells_.end()) out.insert(it->second.begin(), it->second.end());
+        }
+    return {out.begin(), out.end()};
+  }
+  // Fraction t of the segment o + t d (0..1) where it meets the triangle, or 2 when it does not.
+  static float Hit(const std::array<V, 3>& t, V o, V d) {
+    V e1 = t[1] - t[0], e2 = t[2] - t[0], p = Cross(d, e2);
+    float det = Dot(e1, p);
+    if (std::abs(det) < 1e-12f) return 2;
+    V s = o - t[0];
+    float u = Dot(s, p) / det;
+    if (u < 0 || u > 1) return 2;
+    V q = Cross(s, e1);
+    float v = Dot(d, q) / det;
+    if (v < 0 || u + v > 1) return 2;
+    float h = Dot(e2, q) / det;
+    return h >= 0 && h <= 1 ? h : 2;
+  }
+  static float Distance(const std::array<V, 3>& t, V p) {
+    V n = Cross(t[1] - t[0], t[2] - t[0]);
+    float len = Len(n);
+    if (len > 0) {
+      n = n * (1 / len);
+      float h = Dot(p - t[0], n);
+      V q = p - n * h;
+      bool inside = true;
+      for (int k = 0; k < 3; ++k)
+        if (Dot(Cross(t[size_t((k + 1) % 3)] - t[size_t(k)], q - t[size_t(k)]), n) < 0) inside = false;
+      if (inside) return std::abs(h);
+    }
+    float best = 1e9f;
+    for (int k = 0; k < 3; ++k) {
+      V a = t[size_t(k)], ab = t[size_t((k + 1) % 3)] - a;
+      float s = std::clamp(Dot(p - a, ab) / std::max(Dot(ab, ab), 1e-12f), 0.f, 1.f);
+      best = std::min(best, Len(p - (a + ab * s)));
+    }
+    return best;
+  }
+
+  std::vector<std::array<V, 3>> tris_;
+  std::map<Key, std::vector<size_t>> cells_;
+};
+
+const char* kSceneNames[] = {"Grotte.mdl", "MetaBall.mdl", "Particle.mdl"};
+
+TEST(SceneFiles, AreVersion15ReadToTheirLastByteWithSoundMeshes) {
+  for (const char* name : kSceneNames) {
+    SCOPED_TRACE(name);
+    std::vector<uint8_t> bytes = ReadArt(name);
+    mdl::SceneFile scene = LoadScene(name);
+    EXPECT_EQ(scene.minorVersion, 5);
+    EXPECT_EQ(scene.majorVersion, 1);
+    EXPECT_EQ(mdl::Write(scene), bytes);
+    EXPECT_GT(scene.frameCount, 0u);
+    std::set<std::string> materials;
+    for (const auto& m : scene.materials) materials.insert(m.name);
+    for (const auto& m : scene.meshes) {
+      SCOPED_TRACE(m.name);
+      EXPECT_TRUE(m.materialName.empty() || materials.count(m.materialName));
+      for (const auto& f : m.faces) {
+        for (uint32_t i : f) ASSERT_LT(i, m.positions.size());
+        auto p = [&](int k) { return V{m.positions[f[size_t(k)]].x, m.positions[f[size_t(k)]].y, m.positions[f[size_t(k)]].z}; };
+        ASSERT_GT(Len(Cross(p(1) - p(0), p(2) - p(1))), 0.f) << "a face without area has no normal";
+      }
+    }
+  }
+}
+
+TEST(SceneFiles, HoldWhatTheirPartsLookUp) {
+  mdl::SceneFile cave = LoadScene("Grotte.mdl");
+  ASSERT_EQ(cave.cameras.size(), 1u);
+  EXPECT_GE(cave.frameCount * 2, 1549u);
+  EXPECT_GE(cave.lights.size(), 25u);
+  EXPECT_EQ(cave.materials.size(), 3u);
+
+  mdl::SceneFile balls = LoadScene("MetaBall.mdl");
+  const mdl::MeshRecord *mirror = FindMesh(balls, "Sphere01"), *lines = FindMesh(balls, "Sphere02");
+  ASSERT_TRUE(mirror && lines);
+  EXPECT_TRUE(Textured(balls, *mirror));
+  EXPECT_EQ(mirror->positions.size(), lines->positions.size());
+
+  mdl::SceneFile knot = LoadScene("Particle.mdl");
+  const mdl::MeshRecord* torus = FindMesh(knot, "Torus Knot01");
+  ASSERT_TRUE(torus);
+  EXPECT_LE(torus->positions.size(), 400u);
+  EXPECT_EQ(400 % torus->positions.size(), 0u) << "each glow sprite needs a vertex of the knot";
+  EXPECT_TRUE(knot.materials.empty());
+  EXPECT_TRUE(knot.cameras.empty());
+}
+
+struct Flight {
+  const char* file;
+  const char* camera;
+  uint32_t from, to;  // scene frames the part shows through this camera
+  float nearPlane;
+  float sight;        // fog end, or the far plane without fog
+};
+
+TEST(SceneFiles, CamerasFlyClearOfSurfacesLookingAtThem) {
+  const Flight flights[] = {
+      {"Grotte.mdl", "Camera01", 0, 1549, 0.3f, 28},
+  };
+  for (const Flight& f : flights) {
+    SCOPED_TRACE(std::string(f.file) + " " + f.camera);
+    mdl::SceneFile scene = LoadScene(f.file);
+    const mdl::TrackRecord* eyeTrack = FindTrack(scene, f.camera);
+    const mdl::TrackRecord* targetTrack = FindTrack(scene, std::string(f.camera) + ".Target");
+    ASSERT_TRUE(eyeTrack && targetTrack);
+    ASSERT_GE(eyeTrack->positionKeys.size(), 2u);
+    ASSERT_GE(targetTrack->positionKeys.size(), 2u);
+    uint32_t count = scene.frameCount * 2;
+    ASSERT_GE(count, f.to);
+    std::vector<V> eye = Samples(eyeTrack->positionKeys, count), target = Samples(targetTrack->positionKeys, count);
+    TriangleGrid grid(scene);
+    int blind = 0;
+    for (uint32_t i = f.from; i < f.to; ++i) {
+      ASSERT_FALSE(grid.Crosses(eye[i], eye[i + 1])) << "frame " << i;
+      ASSERT_GE(grid.Clearance(eye[i]), f.nearPlane * 1.5f) << "frame " << i;
+      V look = target[i] - eye[i];
+      ASSERT_GT(Len(look), 0.1f) << "frame " << i;
+      if (grid.RayHit(eye[i], look * (1 / Len(look)), f.sight) >= f.sight) ++blind;
+    }
+    EXPECT_LT(blind, int(f.to - f.from) / 50) << "frames looking at nothing";
+  }
+}
+
+}  // namespace
