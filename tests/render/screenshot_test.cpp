@@ -1,0 +1,59 @@
+// Screenshots: a frame with text drawn through the device's font, written as PNG and read back
+// with libpng, pixel for pixel; and a path that cannot be written leaves nothing behind.
+#include "render/screenshot.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "tests/render/device_rig.h"
+
+namespace {
+
+std::vector<uint8_t> ReadPng(const std::string& path, int* width, int* height) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
+  image.format = PNG_FORMAT_RGB;
+  std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return {};
+  *width = static_cast<int>(image.width);
+  *height = static_cast<int>(image.height);
+  return rgb;
+}
+
+}  // namespace
+
+TEST(Screenshot, PresentedTextFrameRoundTripsThroughPng) {
+  DeviceRig rig;
+  auto d = rig.SetUp();
+  d->DrawText(10, 10, RGB(255, 255, 255), "Quillon, KESTREL'99. frame %d of %s", 42, "the show");
+  d->DrawText(10, 30, RGB(255, 200, 40), "ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz");
+  d->DrawText(10, 50, RGB(120, 200, 255), "0123456789 !\"#$%%&'()*+,-./:;<=>?@[\\]^_`{|}~ jpgqy");
+  d->Present();
+  const OffscreenPresenter& screen = rig.Screen();
+
+  auto dir = std::filesystem::path(::testing::TempDir()) / "screenshot_test";
+  std::filesystem::create_directories(dir);
+  std::string path = (dir / "text.png").string();
+  ASSERT_EQ(WritePng(path, screen.Rgb(), screen.Width(), screen.Height()), "");
+  EXPECT_FALSE(std::filesystem::exists(path + ".part"));
+  int width = 0, height = 0;
+  std::vector<uint8_t> back = ReadPng(path, &width, &height);
+  EXPECT_EQ(width, 640);
+  EXPECT_EQ(height, 480);
+  EXPECT_TRUE(back == screen.Rgb());
+  size_t lit = 0;
+  for (uint8_t v : back) lit += v != 0;
+  EXPECT_GT(lit, 1000u) << "the three lines of text are there";
+}
+
+TEST(Screenshot, UnwritablePathIsReportedAndLeavesNoFile) {
+  std::vector<uint8_t> rgb(4 * 4 * 3, 128);
+  std::string error = WritePng("/nonexistent-dir/shot.png", rgb, 4, 4);
+  EXPECT_NE(error.find("cannot create /nonexistent-dir/shot.png.part"), std::string::npos) << error;
+  EXPECT_EQ(WritePng("x.png", rgb, 5, 4), "there is no frame to write");
+  EXPECT_FALSE(std::filesystem::exists("x.png"));
+}
