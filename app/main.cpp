@@ -7,24 +7,39 @@
 
 #include "app/command_line.h"
 #include "app/entry.h"
+#include "app/screenshot_listener.h"
 #include "app/show_benchmark.h"
 #include "app/video_capture.h"
 #include "app/version.h"
+#include "platform/win/display_catalogue.h"
 
 namespace {
 
-// The displays and device the 3D layer offers.
-DisplayCatalogue DescribeMachine(const AppOptions& options) {
-  DisplayCatalogue catalogue;
-  DisplayInfo primary;
-  primary.description = "Primary display";
-  primary.name = "display";
-  for (auto [w, h] : {std::pair{640, 480}, {800, 600}, {1024, 768}, {1280, 960}, {1600, 1200}})
-    primary.modes.push_back(DisplayMode{w, h, 16});
-  if (options.modeWidth > 0) primary.modes.push_back(DisplayMode{options.modeWidth, options.modeHeight, 16});
-  catalogue.displays.push_back(primary);
-  catalogue.device.threads = options.threads;
+// The displays and device the 3D layer offers: SDL's displays (or the off-screen target), each
+// also offering the size the command line asked for.
+DisplayCatalogue DescribeMachine(const Desktop& desktop, const AppOptions& options) {
+  DeviceSettings settings;
+  settings.threads = options.threads;
+  DisplayCatalogue catalogue = BuildDisplayCatalogue(desktop, settings);
+  if (options.modeWidth > 0)
+    for (DisplayInfo& display : catalogue.displays) {
+      display.modes.push_back(DisplayMode{options.modeWidth, options.modeHeight, 16});
+      display.modes = SixteenBitModes(display.modes);
+    }
   return catalogue;
+}
+
+int Shot(Desktop& desktop, Clock& clock, const DisplayCatalogue& catalogue, const AppOptions& options) {
+  ScreenshotListener shot(options.shotSeconds, options.shotFile);
+  int status = RunShow(desktop, clock, catalogue, options, &shot);
+  if (status != 0) return status;
+  if (!shot.Written()) {
+    std::string why = !shot.Error().empty() ? shot.Error()
+                                            : "the show ended at " + std::to_string(shot.LastShowTime()) + " s";
+    std::fprintf(stderr, "quillon: no screenshot written: %s\n", why.c_str());
+    return 1;
+  }
+  return 0;
 }
 
 volatile std::sig_atomic_t g_interrupted = 0;  // Ctrl+C during a capture
@@ -90,7 +105,8 @@ int main(int argc, char** argv) {
     clock = std::make_unique<FixedStepClock>(options.fixedStepFps);
   else
     clock = std::make_unique<RealClock>();
-  DisplayCatalogue catalogue = DescribeMachine(options);
+  DisplayCatalogue catalogue = DescribeMachine(desktop, options);
+  if (options.shotSeconds >= 0) return Shot(desktop, *clock, catalogue, options);
   if (!options.captureFile.empty()) return Capture(desktop, *clock, catalogue, options);
   if (options.bench) return Bench(desktop, *clock, catalogue, options);
   return RunShow(desktop, *clock, catalogue, options);

@@ -5,6 +5,7 @@
 #include "platform/win/message_queue.h"
 #include "render/render_device.h"
 #include "tests/support/test_device.h"
+#include "tests/support/test_window.h"
 
 namespace {
 
@@ -16,7 +17,8 @@ D3DMATRIX Filled(float base) {
 
 struct DirectorFixture : ::testing::Test {
   TestDevice test;
-  RenderDevice device{nullptr, test.catalogue};
+  TestWindow screen;
+  RenderDevice device{screen.window, test.catalogue};
   FixedStepClock clock{60};
   MessageQueue queue;
   ShowDirector director{clock, queue};

@@ -1,27 +1,17 @@
-// A headless desktop with one window and a hand-made machine (one display with two 16-bit modes),
-// ready for a RenderDevice. Tests change the catalogue before they create the device.
+// A window and a hand-made machine (one display with two 16-bit modes), ready for a RenderDevice.
+// Tests change the catalogue before they create the device.
 #pragma once
 #include <memory>
 
-#include "platform/win/desktop.h"
-#include "platform/win/presenters.h"
 #include "render/render_device.h"
-
-inline LRESULT RigWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProc(hwnd, message, wParam, lParam);
-}
+#include "tests/support/test_window.h"
 
 struct DeviceRig {
-  Desktop desktop{DesktopOptions{.headless = true, .messageBoxes = false}};
-  HWND window = nullptr;
+  TestWindow screen;
+  HWND window = screen.window;
   DisplayCatalogue catalogue;
 
   DeviceRig() {
-    WNDCLASS windowClass;
-    windowClass.lpfnWndProc = &RigWindowProc;
-    windowClass.lpszClassName = "RenderTest";
-    desktop.RegisterClass(windowClass);
-    window = desktop.CreateWindowEx(0, "RenderTest", "render test", 0, 0, 0, 640, 480, nullptr, nullptr, nullptr, nullptr);
     DisplayInfo display;
     display.description = "Primary display";
     display.name = "display1";
@@ -38,5 +28,5 @@ struct DeviceRig {
     return device;
   }
 
-  const OffscreenPresenter& Screen() { return *static_cast<OffscreenPresenter*>(window->Presenter()); }
+  const OffscreenPresenter& Screen() { return screen.Screen(); }
 };
