@@ -13,20 +13,32 @@
 namespace artgen {
 
 namespace {
-constexpr int kCell = 192;      // picture area of a cell, pixels
 constexpr int kLabel = 18;      // height of the name under it
 constexpr int kGap = 8;
 constexpr int kColumns = 10;
 
 bool IsPicture(const std::string& name) { return name.size() > 4 && name.substr(name.size() - 4) == ".jpg"; }
+
+// `match` holds alternatives separated by '|'; an empty one matches every name.
+bool Matches(const std::string& name, const std::string& match) {
+  size_t start = 0;
+  for (;;) {
+    size_t bar = match.find('|', start);
+    if (name.find(match.substr(start, bar - start)) != std::string::npos) return true;
+    if (bar == std::string::npos) return false;
+    start = bar + 1;
+  }
+}
 }  // namespace
 
 std::vector<uint8_t> MakeContactSheet(const std::vector<ArtFile>& files, const std::string& match) {
   std::vector<const ArtFile*> chosen;
   for (const ArtFile& f : files)
-    if (IsPicture(f.name) && f.name.find(match) != std::string::npos) chosen.push_back(&f);
+    if (IsPicture(f.name) && Matches(f.name, match)) chosen.push_back(&f);
   if (chosen.empty()) throw std::runtime_error("no picture matches \"" + match + "\"");
 
+  // A few pictures get big cells, for a closer look.
+  const int kCell = chosen.size() <= 4 ? 512 : 192;
   int columns = std::min<int>(kColumns, int(chosen.size()));
   int rows = (int(chosen.size()) + columns - 1) / columns;
   int pitchX = kCell + kGap, pitchY = kCell + kLabel + kGap;

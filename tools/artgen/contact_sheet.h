@@ -10,8 +10,8 @@
 
 namespace artgen {
 
-// Makes the listed files whose name contains `match` (every JPEG when empty) and returns the
-// sheet as PNG bytes. Throws std::runtime_error when nothing matches.
+// Makes the listed JPEG files whose name contains `match` (alternatives separated by '|'; every
+// JPEG when empty) and returns the sheet as PNG bytes. Throws std::runtime_error when nothing matches.
 std::vector<uint8_t> MakeContactSheet(const std::vector<ArtFile>& files, const std::string& match);
 
 }  // namespace artgen

@@ -73,4 +73,18 @@ inline float SoftGlow(float d, float reach) {
   return t * t;
 }
 
+// Rasterises a shape drawn in a y-up frame into a w x h coverage mask: the frame's origin sits at
+// pixel (cx, cy), one unit is `scale` pixels tall and `scale * squeeze` pixels wide (squeeze < 1
+// narrows shapes for pictures stretched on screen). Edges are antialiased over one pixel.
+template <class F>
+Mask ShapeMask(int w, int h, float cx, float cy, float scale, float squeeze, F sdf) {
+  Mask m(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      Vec2 p{(x + 0.5f - cx) / (scale * squeeze), (cy - y - 0.5f) / scale};
+      m.at(x, y) = Coverage(sdf(p) * scale, 1.0f);
+    }
+  return m;
+}
+
 }  // namespace paint
