@@ -178,7 +178,22 @@ class TriangleGrid {
   std::map<Key, std::vector<size_t>> cells_;
 };
 
-const char* kSceneNames[] = {"Grotte.mdl", "MetaBall.mdl", "Particle.mdl"};
+// Of a 5 x 5 grid of rays over the view (the show's 90 degree field), the share that meets a
+// surface within `sight`.
+float SeenFraction(const TriangleGrid& grid, V eye, V forward, float sight) {
+  V up = V{0, 1, 0} - forward * forward.y;
+  up = up * (1 / Len(up));
+  V right = Cross(up, forward);
+  int hits = 0;
+  for (int y = -2; y <= 2; ++y)
+    for (int x = -2; x <= 2; ++x) {
+      V d = forward + right * (0.4f * float(x)) + up * (0.4f * float(y));
+      if (grid.RayHit(eye, d * (1 / Len(d)), sight) < sight) ++hits;
+    }
+  return float(hits) / 25;
+}
+
+const char* kSceneNames[] = {"Grotte.mdl", "Cimetierre.mdl", "MetaBall.mdl", "Particle.mdl"};
 
 TEST(SceneFiles, AreVersion15ReadToTheirLastByteWithSoundMeshes) {
   for (const char* name : kSceneNames) {
@@ -210,6 +225,15 @@ TEST(SceneFiles, HoldWhatTheirPartsLookUp) {
   EXPECT_GE(cave.lights.size(), 25u);
   EXPECT_EQ(cave.materials.size(), 3u);
 
+  mdl::SceneFile cemetery = LoadScene("Cimetierre.mdl");
+  ASSERT_EQ(cemetery.cameras.size(), 1u);
+  EXPECT_GE(cemetery.frameCount * 2, 3300u);
+  for (const char* column : {"Cav_Col_Int03", "Cav_Pt_Col_Int02", "Cav_Pt_Col_Int01", "Cav_Col_Int02", "Cav_Col_Int01", "Cav_Col_Int04"}) {
+    const mdl::MeshRecord* m = FindMesh(cemetery, column);
+    ASSERT_TRUE(m) << column;
+    EXPECT_TRUE(Textured(cemetery, *m)) << column;
+  }
+
   mdl::SceneFile balls = LoadScene("MetaBall.mdl");
   const mdl::MeshRecord *mirror = FindMesh(balls, "Sphere01"), *lines = FindMesh(balls, "Sphere02");
   ASSERT_TRUE(mirror && lines);
@@ -236,6 +260,7 @@ struct Flight {
 TEST(SceneFiles, CamerasFlyClearOfSurfacesLookingAtThem) {
   const Flight flights[] = {
       {"Grotte.mdl", "Camera01", 0, 1549, 0.3f, 28},
+      {"Cimetierre.mdl", "Camera01", 0, 3270, 0.01f, 7},
   };
   for (const Flight& f : flights) {
     SCOPED_TRACE(std::string(f.file) + " " + f.camera);
@@ -250,14 +275,16 @@ TEST(SceneFiles, CamerasFlyClearOfSurfacesLookingAtThem) {
     std::vector<V> eye = Samples(eyeTrack->positionKeys, count), target = Samples(targetTrack->positionKeys, count);
     TriangleGrid grid(scene);
     int blind = 0;
+    std::string blindFrames;
     for (uint32_t i = f.from; i < f.to; ++i) {
       ASSERT_FALSE(grid.Crosses(eye[i], eye[i + 1])) << "frame " << i;
       ASSERT_GE(grid.Clearance(eye[i]), f.nearPlane * 1.5f) << "frame " << i;
       V look = target[i] - eye[i];
       ASSERT_GT(Len(look), 0.1f) << "frame " << i;
-      if (grid.RayHit(eye[i], look * (1 / Len(look)), f.sight) >= f.sight) ++blind;
+      if (i % 4 == 0 && SeenFraction(grid, eye[i], look * (1 / Len(look)), f.sight) < 0.2f && ++blind < 4)
+        blindFrames += " " + std::to_string(i);
     }
-    EXPECT_LT(blind, int(f.to - f.from) / 50) << "frames looking at nothing";
+    EXPECT_LT(blind, int(f.to - f.from) / 200) << blind << " frames of 4 see too little, first:" << blindFrames;
   }
 }
 

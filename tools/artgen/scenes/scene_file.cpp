@@ -58,7 +58,7 @@ const std::vector<SceneView>& SceneViews() {
     const float quarter = 1.5707964f;
     return std::vector<SceneView>{
 //      {"ville.mdl", MakeVille, 0.03f, 5, 5, false, true, true, quarter, 6470, cityCamera},
-//      {"Cimetierre.mdl", MakeCimetierre, 0.01f, 8, 7, true, true, false, quarter, 3270, one},
+        {"Cimetierre.mdl", MakeCimetierre, 0.01f, 8, 7, true, true, false, quarter, 3270, one},
         {"Grotte.mdl", MakeGrotte, 0.3f, 28, 0, true, false, false, quarter, 1549, one},
 //      {"tour.mdl", MakeTour, 0.01f, 10, 6, true, true, false, quarter, 3565, one, "Fantome", 2780},
         {"Particle.mdl", MakeParticle, 0.05f, 5, 0, false, false, false, 1.2f, 0, one},
