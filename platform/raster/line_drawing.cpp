@@ -13,12 +13,15 @@ int RoundToPixel(float v) { return static_cast<int>(std::floor(v + 0.5f)); }
 float Major(const ScreenVertex& v, bool xMajor) { return xMajor ? v.x : v.y; }
 float Minor(const ScreenVertex& v, bool xMajor) { return xMajor ? v.y : v.x; }
 
-Fragment Lerp(const ScreenVertex& a, const ScreenVertex& b, float t) {
-  Fragment f;
-  f.z = a.z + t * (b.z - a.z);
-  f.invW = a.invW + t * (b.invW - a.invW);
-  for (int k = 0; k < kAttributeCount; ++k) f.attr[k] = a.attr[k] + t * (b.attr[k] - a.attr[k]);
-  return f;
+// One pixel between a and b (t = 0..1 in the screen) as the single lane of a quad.
+void ShadeOne(const PixelState& s, const ScreenVertex& a, const ScreenVertex& b, float t, int x, int y,
+              const RenderTargets& targets) {
+  Quad q;
+  q.z = Splat(a.z + t * (b.z - a.z));
+  q.invW = Splat(a.invW + t * (b.invW - a.invW));
+  for (int k = 0; k < kAttributeCount; ++k) q.attr[k] = Splat(a.attr[k] + t * (b.attr[k] - a.attr[k]));
+  const bool filter[2] = {s.stage[0].magBilinear, s.stage[1].magBilinear};
+  ShadeQuad(s, filter, q, x, y, I4{-1, 0, 0, 0}, targets);
 }
 
 }  // namespace
@@ -56,21 +59,19 @@ void DrawLine(const SetupLine& l, const PixelState& s, const RenderTargets& targ
   int first = l.first > lo ? l.first : lo, end = l.end < hi ? l.end : hi;
   float m0 = Major(l.from, l.xMajor), length = Major(l.to, l.xMajor) - m0;
   float n0 = Minor(l.from, l.xMajor), n1 = Minor(l.to, l.xMajor);
-  const bool filter[2] = {s.stage[0].magBilinear, s.stage[1].magBilinear};
   for (int i = first; i < end; ++i) {
     float t = (static_cast<float>(i) - m0) / length;
     t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
     int minor = RoundToPixel(n0 + t * (n1 - n0));
     int x = l.xMajor ? i : minor, y = l.xMajor ? minor : i;
     if (x < clip.x0 || x >= clip.x1 || y < clip.y0 || y >= clip.y1) continue;
-    ShadePixel(s, filter, Lerp(l.from, l.to, t), x, y, targets);
+    ShadeOne(s, l.from, l.to, t, x, y, targets);
   }
 }
 
 void DrawPoint(const SetupPoint& p, const PixelState& s, const RenderTargets& targets, PixelRect tile) {
   if (p.x < tile.x0 || p.x >= tile.x1 || p.y < tile.y0 || p.y >= tile.y1) return;
-  const bool filter[2] = {s.stage[0].magBilinear, s.stage[1].magBilinear};
-  ShadePixel(s, filter, Lerp(p.at, p.at, 0.0f), p.x, p.y, targets);
+  ShadeOne(s, p.at, p.at, 0.0f, p.x, p.y, targets);
 }
 
 }  // namespace raster

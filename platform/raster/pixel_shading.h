@@ -1,12 +1,12 @@
-// One pixel, start to end: depth test, perspective-correct colours and texture coordinates, the
-// texture stages, colour key, specular, fog, blending, dithering and the writes. Shared by the
-// triangle, line and point stages so that every primitive's pixels follow the same rules.
+// The pixel path, start to end, four pixels at a time: depth test, perspective-correct colours
+// and texture coordinates, texture stages, colour key, specular, fog, blending, dithering, writes.
+// Shared by the triangle, line and point stages so that every primitive's pixels follow one rule.
 #pragma once
 #include <cstdint>
 
 #include "platform/raster/blending.h"
 #include "platform/raster/pixel_state.h"
-#include "platform/raster/texture_stages.h"
+#include "platform/raster/lanes.h"
 #include "platform/raster/vertex_processing.h"
 
 namespace raster {
@@ -35,68 +35,16 @@ inline uint16_t DepthToBuffer(float z) {
   return static_cast<uint16_t>(z * 65535.0f + 0.5f);
 }
 
-inline bool DepthPasses(DWORD func, uint16_t z, uint16_t stored) {
-  switch (func) {
-    case D3DCMP_NEVER: return false;
-    case D3DCMP_LESS: return z < stored;
-    case D3DCMP_EQUAL: return z == stored;
-    case D3DCMP_LESSEQUAL: return z <= stored;
-    case D3DCMP_GREATER: return z > stored;
-    case D3DCMP_NOTEQUAL: return z != stored;
-    case D3DCMP_GREATEREQUAL: return z >= stored;
-    default: return true;
-  }
-}
-
-inline int ToByte(float v) { return v <= 0.0f ? 0 : (v >= 255.0f ? 255 : static_cast<int>(v + 0.5f)); }
-
-// The values interpolated for one pixel: depth 0..1, 1 / w and every attribute divided by w.
-struct Fragment {
-  float z, invW;
-  float attr[kAttributeCount];
+// The values interpolated for four pixels x .. x + 3 of a row: depth 0..1, 1 / w, and the
+// attributes the draw uses (PixelState::attributes), each divided by w.
+struct Quad {
+  F4 z, invW;
+  F4 attr[kAttributeCount];
 };
 
-// Shades and writes one pixel at (x, y); bilinear chooses the filter per texture stage.
-inline void ShadePixel(const PixelState& s, const bool bilinear[2], const Fragment& in, int x, int y, const RenderTargets& t) {
-  uint16_t* depth = nullptr;
-  uint16_t z = 0;
-  if (s.depthTest) {
-    depth = DepthAt(t, x, y);
-    z = DepthToBuffer(in.z);
-    if (!DepthPasses(s.depthFunc, z, *depth)) return;
-  }
-  float w = 1.0f / in.invW;
-  const float* a = in.attr;
-  Rgba diffuse{ToByte(a[kRed] * w), ToByte(a[kGreen] * w), ToByte(a[kBlue] * w), ToByte(a[kAlpha] * w)};
-  Rgba specular;
-  if (s.specular) specular = {ToByte(a[kSpecRed] * w), ToByte(a[kSpecGreen] * w), ToByte(a[kSpecBlue] * w), 0};
-
-  Rgba current = diffuse;
-  for (int i = 0; i < s.stageCount; ++i) {
-    const StageState& st = s.stage[i];
-    Rgba texel{255, 255, 255, 255};
-    if (st.texture) {
-      float u = a[kU0 + 2 * st.texCoord] * w, v = a[kV0 + 2 * st.texCoord] * w;
-      uint32_t sample = bilinear[i] ? SampleBilinear(*st.texture, u, v, st.wrap) : SamplePoint(*st.texture, u, v, st.wrap);
-      if (s.colorKey && st.texture->keyed && (sample >> 24) < 128) return;
-      texel = Unpack8888(sample | 0xFF000000u);
-    }
-    current = CombineStage(st, texel, diffuse, current, specular);
-  }
-  if (s.specular) {
-    current.r = Saturate(current.r + specular.r);
-    current.g = Saturate(current.g + specular.g);
-    current.b = Saturate(current.b + specular.b);
-  }
-  if (s.tableFog || s.vertexFog) {
-    float f = s.tableFog ? FogFactor(s.tableFormula, w, s.tableStart, s.tableEnd, s.tableDensity) : a[kFog] * w;
-    int weight = f <= 0.0f ? 0 : (f >= 1.0f ? 256 : static_cast<int>(f * 256.0f + 0.5f));
-    current = ApplyFog(current, weight, s.fogColor);
-  }
-  uint16_t* color = ColorAt(t, x, y);
-  if (s.blend) current = Blend(s.srcBlend, s.dstBlend, current, Expand16(*color, t.format));
-  *color = Pack16(current, t.format, DitherThreshold(s.dither, x, y));
-  if (s.depthWrite) *depth = z;
-}
+// Shades the pixels x .. x + 3 of row y whose mask lane is -1 (the others are not touched):
+// depth test, colours, texture stages with colour key, specular, fog, blending, dithering,
+// writes. bilinear chooses the filter of each texture stage.
+void ShadeQuad(const PixelState& s, const bool bilinear[2], const Quad& q, int x, int y, I4 mask, const RenderTargets& t);
 
 }  // namespace raster

@@ -96,6 +96,19 @@ PixelState CompilePixelState(const DeviceState& state, const DeviceSettings& set
   p.dstBlend = rs[D3DRENDERSTATE_DESTBLEND] ? rs[D3DRENDERSTATE_DESTBLEND] : D3DBLEND_ZERO;
   p.dither = rs[D3DRENDERSTATE_DITHERENABLE] != 0;
   p.flatShading = rs[D3DRENDERSTATE_SHADEMODE] == D3DSHADE_FLAT;
+  if (p.tableFog && p.tableFormula == FogFormula::Linear && p.tableEnd != p.tableStart)
+    p.fogScale = 1.0f / (p.tableEnd - p.tableStart);
+
+  auto use = [&p](int a) { p.attributes[p.attributeCount++] = static_cast<uint8_t>(a); };
+  for (int a : {kRed, kGreen, kBlue, kAlpha}) use(a);
+  if (p.specular)
+    for (int a : {kSpecRed, kSpecGreen, kSpecBlue}) use(a);
+  if (p.vertexFog) use(kFog);
+  bool pair[2] = {false, false};
+  for (int i = 0; i < p.stageCount; ++i)
+    if (p.stage[i].texture) pair[p.stage[i].texCoord] = true;
+  for (int t = 0; t < 2; ++t)
+    if (pair[t]) use(kU0 + 2 * t), use(kV0 + 2 * t);
   return p;
 }
 

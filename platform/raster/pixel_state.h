@@ -10,6 +10,9 @@
 
 namespace raster {
 
+// Interpolated vertex values. Colours are 0..255, fog 0..1 (1 = none), texture pairs as given.
+enum Attribute : int { kRed, kGreen, kBlue, kAlpha, kSpecRed, kSpecGreen, kSpecBlue, kFog, kU0, kV0, kU1, kV1, kAttributeCount };
+
 enum class FogFormula : uint8_t { None, Linear, Exp, Exp2 };
 
 // Fog factor 0..1 (1 = no fog) at distance d, with start / end (linear) or density (exp, exp2).
@@ -41,6 +44,10 @@ struct PixelState {
   DWORD srcBlend = D3DBLEND_ONE, dstBlend = D3DBLEND_ZERO;
   bool dither = false;
   bool flatShading = false;
+  // The interpolated attributes the pixels read.
+  int attributeCount = 0;
+  uint8_t attributes[kAttributeCount] = {};
+  float fogScale = 0;  // linear table fog: f = (tableEnd - w) * fogScale
   std::shared_ptr<const TextureCopy> textures[2];  // holds stage[i].texture alive
 };
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/d3d/d3d_types.h"
+#include "platform/raster/lanes.h"
 
 namespace raster {
 
@@ -25,14 +26,6 @@ struct TextureCopy {
 std::shared_ptr<TextureCopy> ConvertTexture(const uint8_t* pixels, int pitch, int width, int height,
                                             const DDPIXELFORMAT& format, bool keyed, DWORD key);
 
-// floor(v) as an int for |v| < 2^30 (larger values saturate); no libm call on the pixel path.
-inline int FloorToInt(float v) {
-  if (!(v > -1073741824.0f)) return -1073741824;
-  if (v > 1073741824.0f) return 1073741824;
-  int i = static_cast<int>(v);
-  return i - (v < static_cast<float>(i));
-}
-
 // A texel index along one axis: wrapped into 0..size-1, or clamped to the edge.
 inline int AddressTexel(int i, int size, bool powerOfTwo, bool wrap) {
   if (wrap) {
@@ -43,21 +36,6 @@ inline int AddressTexel(int i, int size, bool powerOfTwo, bool wrap) {
   return i < 0 ? 0 : (i >= size ? size - 1 : i);
 }
 
-// Keeps a wrapped coordinate small (the fixed-point texel position must fit in an int).
-inline float ReduceCoordinate(float u, bool wrap) {
-  if (wrap) return u - static_cast<float>(FloorToInt(u));
-  return u < 0.0f ? 0.0f : (u > 1.0f ? 1.0f : u);
-}
-
-// The texel whose area holds (u, v) (u, v in texture widths / heights).
-inline uint32_t SamplePoint(const TextureCopy& t, float u, float v, bool wrap) {
-  u = ReduceCoordinate(u, wrap);
-  v = ReduceCoordinate(v, wrap);
-  int x = AddressTexel(FloorToInt(u * static_cast<float>(t.width)), t.width, t.powerOfTwo, wrap);
-  int y = AddressTexel(FloorToInt(v * static_cast<float>(t.height)), t.height, t.powerOfTwo, wrap);
-  return t.texels[static_cast<size_t>(y) * static_cast<size_t>(t.width) + static_cast<size_t>(x)];
-}
-
 // Linear mix of two packed texels with weight f = 0..256 of b, all four channels at once.
 inline uint32_t LerpPacked(uint32_t a, uint32_t b, uint32_t f) {
   uint32_t g = 256 - f;
@@ -66,22 +44,54 @@ inline uint32_t LerpPacked(uint32_t a, uint32_t b, uint32_t f) {
   return rb | ag;
 }
 
-// Bilinear filtering between the four texel centres around (u, v), with 8-bit weights. The alpha
-// of the result says how much of it came from colour-key texels (0 = all keyed).
-inline uint32_t SampleBilinear(const TextureCopy& t, float u, float v, bool wrap) {
-  u = ReduceCoordinate(u, wrap);
-  v = ReduceCoordinate(v, wrap);
-  int s = FloorToInt(u * static_cast<float>(t.width * 256)) - 128;  // texel units, 8 fraction bits
-  int r = FloorToInt(v * static_cast<float>(t.height * 256)) - 128;
-  int x0 = s >> 8, y0 = r >> 8;
-  uint32_t fx = static_cast<uint32_t>(s & 255), fy = static_cast<uint32_t>(r & 255);
-  int xa = AddressTexel(x0, t.width, t.powerOfTwo, wrap), xb = AddressTexel(x0 + 1, t.width, t.powerOfTwo, wrap);
-  int ya = AddressTexel(y0, t.height, t.powerOfTwo, wrap), yb = AddressTexel(y0 + 1, t.height, t.powerOfTwo, wrap);
-  const uint32_t* rowA = t.texels.data() + static_cast<size_t>(ya) * static_cast<size_t>(t.width);
-  const uint32_t* rowB = t.texels.data() + static_cast<size_t>(yb) * static_cast<size_t>(t.width);
-  uint32_t top = LerpPacked(rowA[xa], rowA[xb], fx);
-  uint32_t bottom = LerpPacked(rowB[xa], rowB[xb], fx);
-  return LerpPacked(top, bottom, fy);
+// Texel indices along one axis for four lanes.
+inline I4 AddressLanes(I4 i, int size, bool powerOfTwo, bool wrap) {
+  if (wrap && powerOfTwo) return i & (size - 1);
+  return I4{AddressTexel(i[0], size, powerOfTwo, wrap), AddressTexel(i[1], size, powerOfTwo, wrap),
+            AddressTexel(i[2], size, powerOfTwo, wrap), AddressTexel(i[3], size, powerOfTwo, wrap)};
+}
+
+// Keeps wrapped coordinates small (the fixed-point texel positions must fit an int); clamps otherwise.
+inline F4 ReduceLanes(F4 u, bool wrap) {
+  if (wrap) {
+    u = Max(Min(u, Splat(1048576.0f)), Splat(-1048576.0f));
+    return u - ToFloat(Floor(u));
+  }
+  return Max(Min(u, Splat(1.0f)), Splat(0.0f));
+}
+
+// Point sampling of four lanes: the texel whose area holds (u, v) (u, v in texture widths / heights).
+inline I4 SamplePoint4(const TextureCopy& t, F4 u, F4 v, bool wrap) {
+  u = ReduceLanes(u, wrap);
+  v = ReduceLanes(v, wrap);
+  I4 x = AddressLanes(Floor(u * Splat(static_cast<float>(t.width))), t.width, t.powerOfTwo, wrap);
+  I4 y = AddressLanes(Floor(v * Splat(static_cast<float>(t.height))), t.height, t.powerOfTwo, wrap);
+  I4 out;
+  for (int l = 0; l < 4; ++l) out[l] = static_cast<int32_t>(t.texels[static_cast<size_t>(y[l]) * static_cast<size_t>(t.width) + static_cast<size_t>(x[l])]);
+  return out;
+}
+
+// Bilinear filtering of four lanes between the texel centres around (u, v), 8-bit weights. The
+// alpha of a result says how much of it came from colour-key texels (0 = all keyed).
+inline I4 SampleBilinear4(const TextureCopy& t, F4 u, F4 v, bool wrap) {
+  u = ReduceLanes(u, wrap);
+  v = ReduceLanes(v, wrap);
+  I4 s = Floor(u * Splat(static_cast<float>(t.width * 256))) - 128;  // texel units, 8 fraction bits
+  I4 r = Floor(v * Splat(static_cast<float>(t.height * 256))) - 128;
+  I4 x0 = s >> 8, y0 = r >> 8, fx = s & 255, fy = r & 255;
+  I4 xa = AddressLanes(x0, t.width, t.powerOfTwo, wrap), xb = AddressLanes(x0 + 1, t.width, t.powerOfTwo, wrap);
+  I4 ya = AddressLanes(y0, t.height, t.powerOfTwo, wrap), yb = AddressLanes(y0 + 1, t.height, t.powerOfTwo, wrap);
+  I4 out;
+  const uint32_t* texels = t.texels.data();
+  size_t w = static_cast<size_t>(t.width);
+  for (int l = 0; l < 4; ++l) {
+    const uint32_t* rowA = texels + static_cast<size_t>(ya[l]) * w;
+    const uint32_t* rowB = texels + static_cast<size_t>(yb[l]) * w;
+    uint32_t top = LerpPacked(rowA[xa[l]], rowA[xb[l]], static_cast<uint32_t>(fx[l]));
+    uint32_t bottom = LerpPacked(rowB[xa[l]], rowB[xb[l]], static_cast<uint32_t>(fx[l]));
+    out[l] = static_cast<int32_t>(LerpPacked(top, bottom, static_cast<uint32_t>(fy[l])));
+  }
+  return out;
 }
 
 }  // namespace raster

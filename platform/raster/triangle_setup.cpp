@@ -38,7 +38,8 @@ namespace {
 int64_t ToFixed(float v) {
   constexpr float kLimit = 1 << 22;  // pixels; the guard band keeps positions far inside this
   v = v < -kLimit ? -kLimit : (v > kLimit ? kLimit : v);
-  return static_cast<int64_t>(std::lrint(static_cast<double>(v) * (1 << kSubpixelBits)));
+  double scaled = static_cast<double>(v) * (1 << kSubpixelBits);
+  return static_cast<int64_t>(scaled + (scaled >= 0 ? 0.5 : -0.5));
 }
 
 int64_t FloorDiv(int64_t a, int64_t b) {  // b > 0
@@ -112,7 +113,8 @@ bool SetupTriangleFrom(const ScreenVertex& v0, const ScreenVertex& v1, const Scr
   out.originY = static_cast<float>(fy[0]);
   out.z = MakePlane(v[0]->z, v[1]->z, v[2]->z, ex1, ey1, ex2, ey2, area);
   out.invW = MakePlane(v[0]->invW, v[1]->invW, v[2]->invW, ex1, ey1, ex2, ey2, area);
-  for (int k = 0; k < kAttributeCount; ++k) {
+  for (int i = 0; i < options.pixels->attributeCount; ++i) {
+    int k = options.pixels->attributes[i];
     double p[3];
     for (int i = 0; i < 3; ++i) {
       p[i] = v[i]->attr[k];
@@ -121,7 +123,7 @@ bool SetupTriangleFrom(const ScreenVertex& v0, const ScreenVertex& v1, const Scr
     out.attr[k] = MakePlane(p[0], p[1], p[2], ex1, ey1, ex2, ey2, area);
   }
 
-  if (options.pixels) {
+  {
     for (int s = 0; s < options.pixels->stageCount; ++s) {
       const StageState& st = options.pixels->stage[s];
       if (!st.texture) continue;

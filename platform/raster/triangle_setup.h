@@ -37,7 +37,8 @@ struct SetupTriangle {
   float originX = 0, originY = 0;  // pixels
   Plane z;                         // 0..1 depth, linear in the screen
   Plane invW;                      // 1 / w
-  Plane attr[kAttributeCount];     // attribute / w (perspective-correct after multiplying by w)
+  Plane attr[kAttributeCount];     // attribute / w (perspective-correct after multiplying by w); only
+                                   // those of the pixel state's list are set
   uint32_t state = 0;              // index of the draw's pixel state
   bool bilinear[2] = {false, false};  // per texture stage, chosen from magnification or minification
 };
@@ -59,7 +60,7 @@ ScreenVertex ToScreen(const ScreenMapping& mapping, const ClipVertex& v);
 
 struct CullAndShade {
   DWORD cullMode = D3DCULL_NONE;
-  const PixelState* pixels = nullptr;  // for the texture filter choice
+  const PixelState* pixels = nullptr;  // which attributes to set up, and the texture filters
 };
 
 // Sets up a triangle; false if it is culled, has no area or covers no pixel of the scissor.

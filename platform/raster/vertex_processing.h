@@ -10,9 +10,6 @@
 
 namespace raster {
 
-// Interpolated vertex values. Colours are 0..255, fog 0..1 (1 = none), texture pairs as given.
-enum Attribute : int { kRed, kGreen, kBlue, kAlpha, kSpecRed, kSpecGreen, kSpecBlue, kFog, kU0, kV0, kU1, kV1, kAttributeCount };
-
 struct ClipVertex {
   float x, y, z, w;  // clip space: visible where 0 <= z <= w
   float attr[kAttributeCount];

@@ -1,0 +1,41 @@
+// The show's typical rasterizer loads as repeatable frames on raw 16-bit buffers: a frame of
+// full-screen layers of a given pixel kind, the glyph rain's small quads, a lit indexed mesh and
+// an empty frame. Shared by the benchmarks of our rasterizer (and any reference renderer's).
+#pragma once
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "platform/raster/renderer.h"
+
+namespace raster_bench {
+
+enum class PixelKind {
+  Typical,     // bilinear texture modulated by diffuse, linear fog, z-test and z-write, dithered
+  TwoStage,    // stage 0 MODULATE (texture x diffuse), stage 1 ADD (second texture)
+  Additive,    // textured, ONE / ONE, no z
+};
+
+struct Frame {
+  int width, height;
+  std::vector<uint16_t> color, depth;
+  DeviceState state;
+  raster::DrawInputs inputs;
+  raster::Renderer renderer;
+  std::shared_ptr<const raster::TextureCopy> picture, second, glyph;
+  std::vector<D3DVERTEX> meshVertices;  // made by the first LitMesh
+  std::vector<WORD> meshIndices;
+
+  Frame(int w, int h, unsigned threads);
+  void Clear();
+  // One quad covering the whole frame at eye depth z (texture repeated 'repeat' times).
+  void FullScreenQuad(float z, D3DCOLOR diffuse, float repeat);
+  void SetPixelKind(PixelKind kind);
+  // The glyph rain: count small textured quads (about 10 x 14 pixels), additive, one draw each.
+  void GlyphQuads(int count, uint32_t seed);
+  // A lit indexed grid of 2 * n * n triangles (D3DVERTEX, material and one point light).
+  void LitMesh(int n);
+  void Finish() { renderer.Finish(); }
+};
+
+}  // namespace raster_bench
