@@ -1,5 +1,7 @@
 #include "app/demo_app.h"
 
+#include "app/setup_choice.h"
+#include "app/setup_dialog.h"
 #include "app/show_director.h"
 #include "render/render_device.h"
 #include "platform/crt/message_text.h"
@@ -72,20 +74,30 @@ void DemoApp::CreateMainWindow() {
 
   device_ = std::make_unique<RenderDevice>(window, catalogue_);
 
-  // The setup choice: the dialog's defaults (full screen, 640 x 480) unless the command line chose.
-  bool fullScreen = options_.fullScreen.value_or(true);
-  loopShow = options_.loop;
-  fixVoodoo = options_.fixVoodoo;
-  if (options_.modeWidth > 0) {
-    width = options_.modeWidth;
-    height = options_.modeHeight;
+  SetupChoice choice;
+  if (options_.noSetup || !desktop_.HasDisplay()) {
+    choice = ChooseWithoutDialog(device_->drivers, options_);
+  } else {
+    SetupDialog dialog(device_->drivers, LoadDialogPicture());
+    if (!dialog.Run(kDialogCaption, &choice)) {
+      quitting = true;
+      desktop_.Queue().PostQuitMessage(0);
+      return;
+    }
   }
-  windowed = !fullScreen;
+  device_->chosenDriver = choice.driver;
+  device_->chosenDevice = choice.device;
+  device_->chosenMode = choice.mode;
+  loopShow = choice.loop;
+  fixVoodoo = choice.fixVoodoo;
+  width = choice.mode->width;
+  height = choice.mode->height;
+  windowed = !choice.fullScreen;
   if (windowed) window->SetSize(width + 2 * frame, height + caption + 2 * frame);
   if (windowed) window->Show(SW_SHOWNORMAL);
 
   device_->windowed = windowed;
-  device_->CreateDevice(width, height, 16);
+  device_->CreateDevice(0, 0, 0);
   UpdateWindowRects();
   desktop_.SetCursor(nullptr);
   Start();

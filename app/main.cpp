@@ -21,7 +21,8 @@ DisplayCatalogue DescribeMachine(const Desktop& desktop, const AppOptions& optio
   DeviceSettings settings;
   settings.threads = options.threads;
   DisplayCatalogue catalogue = BuildDisplayCatalogue(desktop, settings);
-  if (options.modeWidth > 0)
+  // Headless, any render size is a mode of the off-screen target.
+  if (options.headless && options.modeWidth > 0)
     for (DisplayInfo& display : catalogue.displays) {
       display.modes.push_back(DisplayMode{options.modeWidth, options.modeHeight, 16});
       display.modes = SixteenBitModes(display.modes);
