@@ -14,6 +14,7 @@ static float Wing(Vec2 p) {
   float d = paint::Taper(p, {0.08f, 0.14f}, {0.55f, 0.3f}, 0.1f, 0.06f);
   d = paint::SmoothUnion(d, paint::Taper(p, {0.55f, 0.3f}, {0.96f, 0.4f}, 0.06f, 0.025f), 0.04f);
   d = paint::SmoothUnion(d, paint::Triangle(p, {0.06f, 0.2f}, {0.55f, 0.34f}, {0.22f, -0.14f}), 0.04f);
+  d = paint::SmoothUnion(d, paint::Triangle(p, {0.0f, 0.22f}, {0.22f, -0.14f}, {0.0f, -0.2f}), 0.02f);
   d = paint::SmoothUnion(d, paint::Triangle(p, {0.55f, 0.34f}, {0.62f, 0.02f}, {0.22f, -0.14f}), 0.04f);
   d = paint::SmoothUnion(d, paint::Triangle(p, {0.55f, 0.34f}, {0.92f, 0.38f}, {0.62f, 0.02f}), 0.03f);
   for (int i = 0; i < 5; ++i) {
