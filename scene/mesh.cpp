@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "render/matrices.h"
 #include "scene/scene.h"
 
 namespace {
@@ -22,9 +23,8 @@ void Normalise(D3DVECTOR& v) {
 
 }  // namespace
 
-Mesh::Mesh(Scene* owner, std::string meshName) : name(std::move(meshName)), scene(owner) {
-  matrix._11 = matrix._22 = matrix._33 = matrix._44 = 1;
-}
+Mesh::Mesh(Scene* owner, std::string meshName)
+    : name(std::move(meshName)), matrix(IdentityMatrix()), scene(owner) {}
 
 void Mesh::SetVertexCount(uint16_t count) {
   vertexCount = count;

@@ -2,6 +2,7 @@
 #include "scene/scene.h"
 
 #include "assets/mdl_reader.h"
+#include "render/matrices.h"
 #include "scene/animation.h"
 #include "scene/lighting_bake.h"
 
@@ -14,10 +15,9 @@ MeshVertex FlareCorner(float x, float y, float u, float v) {
 }  // namespace
 
 Scene::Scene()
-    : flareQuad{FlareCorner(0.1f, 0.1f, 1, 0), FlareCorner(0.1f, -0.1f, 1, 1), FlareCorner(-0.1f, 0.1f, 0, 0),
-                FlareCorner(-0.1f, -0.1f, 0, 1)} {
-  transform._11 = transform._22 = transform._33 = transform._44 = 1;
-}
+    : transform(IdentityMatrix()),
+      flareQuad{FlareCorner(0.1f, 0.1f, 1, 0), FlareCorner(0.1f, -0.1f, 1, 1), FlareCorner(-0.1f, 0.1f, 0, 0),
+                FlareCorner(-0.1f, -0.1f, 0, 1)} {}
 
 void Scene::Load(MdlSource& source) {
   ReadMdl(source, *this);
