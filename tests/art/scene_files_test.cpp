@@ -193,7 +193,7 @@ float SeenFraction(const TriangleGrid& grid, V eye, V forward, float sight) {
   return float(hits) / 25;
 }
 
-const char* kSceneNames[] = {"Grotte.mdl", "Cimetierre.mdl", "MetaBall.mdl", "Particle.mdl"};
+const char* kSceneNames[] = {"Grotte.mdl", "Cimetierre.mdl", "tour.mdl", "MetaBall.mdl", "Particle.mdl"};
 
 TEST(SceneFiles, AreVersion15ReadToTheirLastByteWithSoundMeshes) {
   for (const char* name : kSceneNames) {
@@ -234,6 +234,14 @@ TEST(SceneFiles, HoldWhatTheirPartsLookUp) {
     EXPECT_TRUE(Textured(cemetery, *m)) << column;
   }
 
+  mdl::SceneFile tower = LoadScene("tour.mdl");
+  ASSERT_EQ(tower.cameras.size(), 1u);
+  EXPECT_GE(tower.frameCount * 2, 3600u);
+  const mdl::MeshRecord* ghost = FindMesh(tower, "Fantome");
+  ASSERT_TRUE(ghost);
+  EXPECT_TRUE(Textured(tower, *ghost));
+  EXPECT_FALSE(FindMesh(tower, "fantome"));
+
   mdl::SceneFile balls = LoadScene("MetaBall.mdl");
   const mdl::MeshRecord *mirror = FindMesh(balls, "Sphere01"), *lines = FindMesh(balls, "Sphere02");
   ASSERT_TRUE(mirror && lines);
@@ -261,6 +269,7 @@ TEST(SceneFiles, CamerasFlyClearOfSurfacesLookingAtThem) {
   const Flight flights[] = {
       {"Grotte.mdl", "Camera01", 0, 1549, 0.3f, 28},
       {"Cimetierre.mdl", "Camera01", 0, 3270, 0.01f, 7},
+      {"tour.mdl", "Camera01", 0, 3565, 0.01f, 6},
   };
   for (const Flight& f : flights) {
     SCOPED_TRACE(std::string(f.file) + " " + f.camera);
@@ -286,6 +295,20 @@ TEST(SceneFiles, CamerasFlyClearOfSurfacesLookingAtThem) {
     }
     EXPECT_LT(blind, int(f.to - f.from) / 200) << blind << " frames of 4 see too little, first:" << blindFrames;
   }
+}
+
+// The tower part draws its ghost opaque until scene frame 2780 and additively after: before
+// that the ghost must be out of sight, deep under the ground.
+TEST(SceneFiles, TowerGhostHidesUntilItTurnsAdditive) {
+  mdl::SceneFile tower = LoadScene("tour.mdl");
+  const mdl::MeshRecord* ghost = FindMesh(tower, "Fantome");
+  const mdl::TrackRecord* track = FindTrack(tower, "Fantome");
+  ASSERT_TRUE(ghost && track);
+  std::vector<V> at = Samples(track->positionKeys, tower.frameCount * 2);
+  float top = -1e9f;
+  for (const auto& p : ghost->positions) top = std::max(top, p.y - ghost->pivot.y);
+  for (uint32_t f = 0; f <= 2780; ++f) ASSERT_LT(at[f].y + top, -1.f) << "frame " << f;
+  EXPECT_GT(at[3000].y + top, 9.6f) << "the ghost is in the top chamber once additive";
 }
 
 }  // namespace

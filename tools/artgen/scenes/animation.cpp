@@ -63,6 +63,16 @@ std::vector<Vec3> Path::Points(float spacing) const {
   return out;
 }
 
+Vec3 TimedPath::At(float time) const {
+  if (times_.empty()) return {};
+  if (time <= times_.front()) return points_.front();
+  if (time >= times_.back()) return points_.back();
+  size_t i = size_t(std::upper_bound(times_.begin(), times_.end(), time) - times_.begin()) - 1;
+  size_t n = points_.size();
+  float u = (time - times_[i]) / (times_[i + 1] - times_[i]);
+  return CatmullRom(points_[i > 0 ? i - 1 : 0], points_[i], points_[i + 1], points_[std::min(i + 2, n - 1)], u);
+}
+
 std::vector<mdl::VectorKey> KeysOver(const std::function<Vec3(float)>& at, uint32_t first, uint32_t last, uint32_t step) {
   std::vector<mdl::VectorKey> keys;
   for (uint32_t f = first;; f += step) {

@@ -25,6 +25,18 @@ class Path {
   bool closed_;
 };
 
+// A curve through points reached at given times (file frames), Catmull-Rom between them.
+class TimedPath {
+ public:
+  void Add(float time, Vec3 p) { times_.push_back(time), points_.push_back(p); }
+  Vec3 At(float time) const;  // clamped to the first and last point
+  float End() const { return times_.back(); }
+
+ private:
+  std::vector<float> times_;
+  std::vector<Vec3> points_;
+};
+
 // Position keys every `step` file frames over [first, last] (last always included): at(frame).
 std::vector<mdl::VectorKey> KeysOver(const std::function<Vec3(float)>& at, uint32_t first, uint32_t last, uint32_t step);
 

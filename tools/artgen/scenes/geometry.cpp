@@ -1,4 +1,4 @@
-// Shapes of the scene generator. Every triangle goes through FacingTriangle, which winds it by the
+// Shapes of the scene generator. Every triangle goes through AddFacingTriangle, which winds it by the
 // side it is meant to be seen from and drops triangles without area (the show would normalise
 // their zero normal).
 #include "tools/artgen/scenes/geometry.h"
@@ -6,27 +6,27 @@
 #include <stdexcept>
 
 namespace artgen {
-namespace {
 
-// Adds triangle a, b, c wound so that `towardViewer` is the side that shows.
-void FacingTriangle(Mesh& m, uint32_t a, uint32_t b, uint32_t c, Vec3 towardViewer) {
+void AddFacingTriangle(Mesh& m, uint32_t a, uint32_t b, uint32_t c, Vec3 towardViewer) {
   Vec3 n = Cross(m.positions[b] - m.positions[a], m.positions[c] - m.positions[a]);
   if (Length(n) < 1e-9f) return;
   if (Dot(n, towardViewer) > 0) std::swap(b, c);
   m.Triangle(a, b, c);
 }
 
-void FacingQuad(Mesh& m, uint32_t a, uint32_t b, uint32_t c, uint32_t d, Vec3 towardViewer) {
-  FacingTriangle(m, a, b, c, towardViewer);
-  FacingTriangle(m, a, c, d, towardViewer);
+void AddFacingQuad(Mesh& m, uint32_t a, uint32_t b, uint32_t c, uint32_t d, Vec3 towardViewer) {
+  AddFacingTriangle(m, a, b, c, towardViewer);
+  AddFacingTriangle(m, a, c, d, towardViewer);
 }
+
+namespace {
 
 // One box face: origin corner, the two edge vectors (u along `du`, v along `dv`), facing `normal`.
 void BoxFace(Mesh& m, Vec3 o, Vec3 du, Vec3 dv, Vec3 normal, float uvScale) {
   float lu = Length(du) * uvScale, lv = Length(dv) * uvScale;
   uint32_t a = m.Vertex(o, 0, 0), b = m.Vertex(o + du, lu, 0), c = m.Vertex(o + du + dv, lu, lv),
            d = m.Vertex(o + dv, 0, lv);
-  FacingQuad(m, a, b, c, d, normal);
+  AddFacingQuad(m, a, b, c, d, normal);
 }
 
 }  // namespace
@@ -81,7 +81,7 @@ void AddLathe(Mesh& m, Vec3 centre, const std::vector<ProfilePoint>& profile, in
       Vec3 normal = Vec3{std::sin(a), 0, std::cos(a)} * dh + Vec3{0, -dr, 0};
       if (inside) normal = normal * -1;
       uint32_t p00 = base + uint32_t(i * ring + k), p01 = p00 + 1, p10 = p00 + uint32_t(ring), p11 = p10 + 1;
-      FacingQuad(m, p00, p01, p11, p10, normal);
+      AddFacingQuad(m, p00, p01, p11, p10, normal);
     }
   }
 }
@@ -109,7 +109,7 @@ void AddExtrusion(Mesh& m, const std::vector<std::array<float, 2>>& outline, flo
     uint32_t a = m.Vertex({p[0], y1, p[1]}, u * uvScale, 0), b = m.Vertex({q[0], y1, q[1]}, (u + len) * uvScale, 0),
              c = m.Vertex({q[0], y0, q[1]}, (u + len) * uvScale, (y1 - y0) * uvScale),
              d = m.Vertex({p[0], y0, p[1]}, u * uvScale, (y1 - y0) * uvScale);
-    FacingQuad(m, a, b, c, d, edgeNormal);
+    AddFacingQuad(m, a, b, c, d, edgeNormal);
     u += len;
   }
   if (!capTop) return;
@@ -118,7 +118,7 @@ void AddExtrusion(Mesh& m, const std::vector<std::array<float, 2>>& outline, flo
     auto p = outline[i], q = outline[(i + 1) % n];
     uint32_t a = m.Vertex({p[0], y1, p[1]}, p[0] * uvScale, p[1] * uvScale);
     uint32_t b = m.Vertex({q[0], y1, q[1]}, q[0] * uvScale, q[1] * uvScale);
-    FacingTriangle(m, centre, a, b, {0, 1, 0});
+    AddFacingTriangle(m, centre, a, b, {0, 1, 0});
   }
 }
 
@@ -133,7 +133,7 @@ void AddTerrain(Mesh& m, float x0, float z0, float x1, float z1, int nx, int nz,
   for (int j = 0; j < nz; ++j)
     for (int i = 0; i < nx; ++i) {
       uint32_t a = base + uint32_t(j * (nx + 1) + i), b = a + 1, c = a + uint32_t(nx + 2), d = a + uint32_t(nx + 1);
-      FacingQuad(m, a, b, c, d, {0, 1, 0});
+      AddFacingQuad(m, a, b, c, d, {0, 1, 0});
     }
 }
 
@@ -162,7 +162,7 @@ void AddTube(Mesh& m, const std::vector<Vec3>& path, int sides, const std::funct
       Vec3 normal = radial[i][size_t(k)] + radial[i + 1][size_t(k) + 1];
       if (inside) normal = normal * -1;
       uint32_t p00 = base + uint32_t(i) * ring + uint32_t(k), p01 = p00 + 1, p10 = p00 + ring, p11 = p10 + 1;
-      FacingQuad(m, p00, p01, p11, p10, normal);
+      AddFacingQuad(m, p00, p01, p11, p10, normal);
     }
 }
 

@@ -63,6 +63,11 @@ struct Mesh {
   size_t VertexCount() const { return positions.size(); }
 };
 
+// Triangle a, b, c (and quad a, b, c, d) wound so that `towardViewer` is the side that shows;
+// a triangle without area is left out.
+void AddFacingTriangle(Mesh& m, uint32_t a, uint32_t b, uint32_t c, Vec3 towardViewer);
+void AddFacingQuad(Mesh& m, uint32_t a, uint32_t b, uint32_t c, uint32_t d, Vec3 towardViewer);
+
 // A flat quad with corners p0 (u0, v0), p1 (u1, v0), p2 (u1, v1), p3 (u0, v1), running
 // counter-clockwise as seen from the side that shows.
 void AddQuad(Mesh& m, Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, float u0, float v0, float u1, float v1);

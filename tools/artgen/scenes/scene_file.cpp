@@ -60,7 +60,7 @@ const std::vector<SceneView>& SceneViews() {
 //      {"ville.mdl", MakeVille, 0.03f, 5, 5, false, true, true, quarter, 6470, cityCamera},
         {"Cimetierre.mdl", MakeCimetierre, 0.01f, 8, 7, true, true, false, quarter, 3270, one},
         {"Grotte.mdl", MakeGrotte, 0.3f, 28, 0, true, false, false, quarter, 1549, one},
-//      {"tour.mdl", MakeTour, 0.01f, 10, 6, true, true, false, quarter, 3565, one, "Fantome", 2780},
+        {"tour.mdl", MakeTour, 0.01f, 10, 6, true, true, false, quarter, 3565, one, "Fantome", 2780},
         {"Particle.mdl", MakeParticle, 0.05f, 5, 0, false, false, false, 1.2f, 0, one},
         {"MetaBall.mdl", MakeMetaBall, 0.05f, 40, 0, false, true, false, quarter, 0, one},
     };
