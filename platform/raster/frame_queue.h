@@ -37,6 +37,8 @@ class FrameQueue {
   void FlushIfLarge();
   bool Empty() const { return commands_ == 0; }
   unsigned Threads() const { return pool_.Threads(); }
+  // The workers, for the geometry stages of large draws (between flushes, from the device's thread).
+  WorkerPool& Pool() { return pool_; }
 
  private:
   enum class Kind : uint8_t { Triangle, Line, Point, Clear };

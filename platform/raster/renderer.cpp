@@ -1,11 +1,13 @@
 // Primitive assembly: lists, strips and fans, indexed or not, through clipping into set-up.
 #include "platform/raster/renderer.h"
 
+#include <algorithm>
+
 #include "platform/raster/clipping.h"
 
 namespace raster {
 
-Renderer::Renderer(unsigned threads) : queue_(threads) {}
+Renderer::Renderer(unsigned threads) : queue_(threads), setup_(1) {}
 
 void Renderer::SetTargets(const RenderTargets& targets) { queue_.SetTargets(targets); }
 
@@ -54,13 +56,20 @@ HRESULT Renderer::Draw(const DrawInputs& in, D3DPRIMITIVETYPE type, DWORD fvf, D
   clip_.resize(vertexCount);
   screen_.resize(vertexCount);
   outcodes_.resize(vertexCount);
-  ProcessVertices(stage, static_cast<const uint8_t*>(vertices), vertexCount, clip_.data());
   volume_ = MakeClipVolume(vp, targets.width, targets.height);
   mapping_ = MakeScreenMapping(vp, targets.width, targets.height);
-  for (DWORD i = 0; i < vertexCount; ++i) {
-    outcodes_[i] = Outcode(volume_, clip_[i]);
-    if (outcodes_[i] == 0) screen_[i] = ToScreen(mapping_, clip_[i]);
-  }
+  auto vertexChunk = [&](int chunk) {
+    DWORD first = static_cast<DWORD>(chunk) * kVertexChunk;
+    DWORD n = std::min<DWORD>(kVertexChunk, vertexCount - first);
+    ProcessVertices(stage, static_cast<const uint8_t*>(vertices) + static_cast<size_t>(first) * stride, n, clip_.data() + first);
+    for (DWORD i = first; i < first + n; ++i) {
+      outcodes_[i] = Outcode(volume_, clip_[i]);
+      if (outcodes_[i] == 0) screen_[i] = ToScreen(mapping_, clip_[i]);
+    }
+  };
+  int vertexChunks = static_cast<int>((vertexCount + kVertexChunk - 1) / kVertexChunk);
+  if (vertexChunks == 1) vertexChunk(0);
+  else queue_.Pool().Run(vertexChunks, vertexChunk);
   options_.cullMode = state.render[D3DRENDERSTATE_CULLMODE] ? state.render[D3DRENDERSTATE_CULLMODE] : D3DCULL_CCW;
   options_.pixels = &pixels;
   flat_ = pixels.flatShading;
@@ -82,33 +91,53 @@ HRESULT Renderer::Draw(const DrawInputs& in, D3DPRIMITIVETYPE type, DWORD fvf, D
       break;
     }
     case D3DPT_TRIANGLELIST:
-      for (DWORD i = 0; i + 2 < count; i += 3)
-        if (valid(at(i)) && valid(at(i + 1)) && valid(at(i + 2))) AddTriangle(at(i), at(i + 1), at(i + 2));
-      break;
     case D3DPT_TRIANGLESTRIP:
-      for (DWORD i = 0; i + 2 < count; ++i) {
-        uint32_t a = at(i), b = at(i + 1), c = at(i + 2);
-        if (!valid(a) || !valid(b) || !valid(c)) continue;
-        if (i & 1) std::swap(a, b);  // every second triangle is listed the other way round
-        AddTriangle(a, b, c);
-      }
-      break;
     case D3DPT_TRIANGLEFAN:
-      for (DWORD i = 1; i + 1 < count; ++i)
-        if (valid(at(0)) && valid(at(i)) && valid(at(i + 1))) AddTriangle(at(0), at(i), at(i + 1));
+      corners_.clear();
+      for (DWORD i = 0; i + 2 < count; i += type == D3DPT_TRIANGLELIST ? 3 : 1) {
+        uint32_t a = at(i), b = at(i + 1), c = at(i + 2);
+        if (type == D3DPT_TRIANGLEFAN) a = at(0), b = at(i + 1), c = at(i + 2);
+        if (type == D3DPT_TRIANGLESTRIP && (i & 1)) std::swap(a, b);  // every second one is listed the other way round
+        if (valid(a) && valid(b) && valid(c)) corners_.push_back({a, b, c});
+      }
+      AddTriangles();
       break;
   }
   return D3D_OK;
 }
 
-void Renderer::AddTriangle(uint32_t a, uint32_t b, uint32_t c) {
+void Renderer::AddTriangles() {
+  size_t count = corners_.size();
+  if (count < 2 * kTriangleChunk || queue_.Threads() == 1) {
+    std::vector<SetupTriangle>& out = setup_[0];
+    for (const auto& t : corners_) {
+      out.clear();
+      SetupOne(t[0], t[1], t[2], out);
+      for (const SetupTriangle& s : out) queue_.AddTriangle(s);
+    }
+    return;
+  }
+  // Large draws: set up in chunks on the workers, then queue in draw order.
+  int chunks = static_cast<int>((count + kTriangleChunk - 1) / kTriangleChunk);
+  if (setup_.size() < static_cast<size_t>(chunks)) setup_.resize(static_cast<size_t>(chunks));
+  queue_.Pool().Run(chunks, [&](int chunk) {
+    std::vector<SetupTriangle>& out = setup_[static_cast<size_t>(chunk)];
+    out.clear();
+    size_t end = std::min(count, static_cast<size_t>(chunk + 1) * kTriangleChunk);
+    for (size_t i = static_cast<size_t>(chunk) * kTriangleChunk; i < end; ++i) SetupOne(corners_[i][0], corners_[i][1], corners_[i][2], out);
+  });
+  for (int chunk = 0; chunk < chunks; ++chunk)
+    for (const SetupTriangle& s : setup_[static_cast<size_t>(chunk)]) queue_.AddTriangle(s);
+}
+
+void Renderer::SetupOne(uint32_t a, uint32_t b, uint32_t c, std::vector<SetupTriangle>& out) const {
   uint8_t oa = outcodes_[a], ob = outcodes_[b], oc = outcodes_[c];
   if (oa & ob & oc & 0x7F) return;
   const float* flat = flat_ ? clip_[a].attr : nullptr;
   SetupTriangle t;
   t.state = state_;
   if ((oa | ob | oc) == 0) {
-    if (SetupTriangleFrom(screen_[a], screen_[b], screen_[c], flat, mapping_, options_, t)) queue_.AddTriangle(t);
+    if (SetupTriangleFrom(screen_[a], screen_[b], screen_[c], flat, mapping_, options_, t)) out.push_back(t);
     return;
   }
   ClipVertex polygon[9];
@@ -119,7 +148,7 @@ void Renderer::AddTriangle(uint32_t a, uint32_t b, uint32_t c) {
     s[i] = ToScreen(mapping_, polygon[i]);
   }
   for (int i = 1; i + 1 < n; ++i)
-    if (SetupTriangleFrom(s[0], s[i], s[i + 1], flat, mapping_, options_, t)) queue_.AddTriangle(t);
+    if (SetupTriangleFrom(s[0], s[i], s[i + 1], flat, mapping_, options_, t)) out.push_back(t);
 }
 
 void Renderer::AddLine(uint32_t a, uint32_t b) {

@@ -2,6 +2,7 @@
 // clipping and set-up, queued into the frame's tiles. It works on raw 16-bit buffers, so it can
 // be driven (and tested) without surfaces; the Rasterizer feeds it from a device's state.
 #pragma once
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -40,7 +41,13 @@ class Renderer {
   unsigned Threads() const { return queue_.Threads(); }
 
  private:
-  void AddTriangle(uint32_t a, uint32_t b, uint32_t c);
+  // Vertices and triangles are processed in chunks of these sizes, on the workers when a draw
+  // has several; the chunks' results are queued in draw order.
+  static constexpr DWORD kVertexChunk = 1024;
+  static constexpr size_t kTriangleChunk = 512;
+  void AddTriangles();  // the triangles of corners_
+  // Clips and sets up one triangle, appending what is left of it (0 to 7 triangles).
+  void SetupOne(uint32_t a, uint32_t b, uint32_t c, std::vector<SetupTriangle>& out) const;
   void AddLine(uint32_t a, uint32_t b);
   void AddPoint(uint32_t a);
 
@@ -49,6 +56,8 @@ class Renderer {
   std::vector<ClipVertex> clip_;
   std::vector<ScreenVertex> screen_;
   std::vector<uint8_t> outcodes_;  // bit i: outside clip plane i
+  std::vector<std::array<uint32_t, 3>> corners_;  // vertex numbers of the draw's triangles
+  std::vector<std::vector<SetupTriangle>> setup_;  // per chunk
   ClipVolume volume_;
   ScreenMapping mapping_;
   CullAndShade options_;

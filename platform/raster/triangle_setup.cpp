@@ -47,11 +47,12 @@ int64_t FloorDiv(int64_t a, int64_t b) {  // b > 0
   return q - ((a % b) != 0 && a < 0);
 }
 
-Plane MakePlane(double p0, double p1, double p2, double ex1, double ey1, double ex2, double ey2, double area) {
+// invArea: 1 / (ex1 * ey2 - ex2 * ey1), the edges from vertex 0 to vertices 1 and 2.
+Plane MakePlane(double p0, double p1, double p2, double ex1, double ey1, double ex2, double ey2, double invArea) {
   Plane p;
   p.base = static_cast<float>(p0);
-  p.dx = static_cast<float>(((p1 - p0) * ey2 - (p2 - p0) * ey1) / area);
-  p.dy = static_cast<float>(((p2 - p0) * ex1 - (p1 - p0) * ex2) / area);
+  p.dx = static_cast<float>(((p1 - p0) * ey2 - (p2 - p0) * ey1) * invArea);
+  p.dy = static_cast<float>(((p2 - p0) * ex1 - (p1 - p0) * ex2) * invArea);
   return p;
 }
 
@@ -95,6 +96,7 @@ bool SetupTriangleFrom(const ScreenVertex& v0, const ScreenVertex& v1, const Scr
     f.c = -X[a] * (Y[b] - Y[a]) + Y[a] * (X[b] - X[a]);
     bool topLeft = f.a > 0 || (f.a == 0 && f.b > 0);
     if (!topLeft) f.c -= 1;  // pixels exactly on a right or bottom edge belong to the neighbour
+    f.invA = f.a != 0 ? 1.0 / static_cast<double>(f.a) : 0.0;
   }
 
   int64_t minX = std::min({X[0], X[1], X[2]}), maxX = std::max({X[0], X[1], X[2]});
@@ -108,11 +110,11 @@ bool SetupTriangleFrom(const ScreenVertex& v0, const ScreenVertex& v1, const Scr
   double fx[3], fy[3];
   for (int i = 0; i < 3; ++i) fx[i] = static_cast<double>(X[i]) / kOne, fy[i] = static_cast<double>(Y[i]) / kOne;
   double ex1 = fx[1] - fx[0], ey1 = fy[1] - fy[0], ex2 = fx[2] - fx[0], ey2 = fy[2] - fy[0];
-  double area = ex1 * ey2 - ex2 * ey1;
+  double invArea = 1.0 / (ex1 * ey2 - ex2 * ey1);
   out.originX = static_cast<float>(fx[0]);
   out.originY = static_cast<float>(fy[0]);
-  out.z = MakePlane(v[0]->z, v[1]->z, v[2]->z, ex1, ey1, ex2, ey2, area);
-  out.invW = MakePlane(v[0]->invW, v[1]->invW, v[2]->invW, ex1, ey1, ex2, ey2, area);
+  out.z = MakePlane(v[0]->z, v[1]->z, v[2]->z, ex1, ey1, ex2, ey2, invArea);
+  out.invW = MakePlane(v[0]->invW, v[1]->invW, v[2]->invW, ex1, ey1, ex2, ey2, invArea);
   for (int i = 0; i < options.pixels->attributeCount; ++i) {
     int k = options.pixels->attributes[i];
     double p[3];
@@ -120,7 +122,7 @@ bool SetupTriangleFrom(const ScreenVertex& v0, const ScreenVertex& v1, const Scr
       p[i] = v[i]->attr[k];
       if (flatColors && k <= kSpecBlue) p[i] = static_cast<double>(flatColors[k]) * v[i]->invW;
     }
-    out.attr[k] = MakePlane(p[0], p[1], p[2], ex1, ey1, ex2, ey2, area);
+    out.attr[k] = MakePlane(p[0], p[1], p[2], ex1, ey1, ex2, ey2, invArea);
   }
 
   {

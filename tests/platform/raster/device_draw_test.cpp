@@ -80,8 +80,8 @@ TEST(DeviceDraw, TextureRewrittenBetweenDrawsKeepsWhatEachDrawSaw) {
   // Left half drawn with a red texel, then the texel becomes green and the right half is drawn:
   // both draws are still queued when the texture is rewritten.
   Fill(surface, 0xF800);
-  std::vector<D3DLVERTEX> left = {{-1, 1, 0, 0, ~0u, 0, 0, 0}, {0, 1, 0, 0, ~0u, 0, 0, 0}, {-1, -1, 0, 0, ~0u, 0, 0, 0},
-                                  {0, -1, 0, 0, ~0u, 0, 0, 0}};
+  std::vector<D3DLVERTEX> left = {
+      {-1, 1, 0, 0, ~0u, 0, 0, 0}, {0, 1, 0, 0, ~0u, 0, 0, 0}, {-1, -1, 0, 0, ~0u, 0, 0, 0}, {0, -1, 0, 0, ~0u, 0, 0, 0}};
   std::vector<D3DLVERTEX> right = left;
   for (auto& v : right) v.x += 1;
   t.device->DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_LVERTEX, left.data(), 4, 0);
@@ -95,38 +95,42 @@ TEST(DeviceDraw, TextureRewrittenBetweenDrawsKeepsWhatEachDrawSaw) {
 }
 
 TEST(DeviceDraw, LitQuadThroughMaterialHandleAndViewportLight) {
-  TestDevice t;
-  IDirect3DMaterial3* material = nullptr;
-  ASSERT_EQ(t.d3d->CreateMaterial(&material, nullptr), D3D_OK);
-  D3DMATERIAL m;
-  m.diffuse = {0.6f, 0.6f, 0.6f, 1};
-  m.ambient = {0.2f, 0.2f, 0.2f, 1};
-  material->SetMaterial(&m);
-  D3DMATERIALHANDLE handle = 0;
-  ASSERT_EQ(material->GetHandle(t.device, &handle), D3D_OK);
-  t.device->SetLightState(D3DLIGHTSTATE_MATERIAL, handle);
-  t.device->SetLightState(D3DLIGHTSTATE_AMBIENT, 0x00808080);
-  IDirect3DLight* light = nullptr;
-  ASSERT_EQ(t.d3d->CreateLight(&light, nullptr), D3D_OK);
-  t.viewport->AddLight(light);
-  ClearDepth(t);
-  t.device->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE);
-  t.device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG2);
-  t.device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
-  std::vector<D3DVERTEX> quad = {{-1, 1, 0.5f, 0, 0, -1, 0, 0}, {1, 1, 0.5f, 0, 0, -1, 1, 0},
-                                 {-1, -1, 0.5f, 0, 0, -1, 0, 1}, {1, -1, 0.5f, 0, 0, -1, 1, 1}};
-  // A light never set adds nothing: ambient only.
-  t.device->DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_VERTEX, quad.data(), 4, 0);
-  EXPECT_EQ(PixelAt(t.target, 32, 24), Rgb565(26, 26, 26));
-  D3DLIGHT2 l;
-  l.dltType = D3DLIGHT_POINT;
-  l.dcvColor = {1, 1, 1, 0};
-  l.dvPosition = {0, 0, -10000};
-  light->SetLight(&l);
-  t.device->SetRenderState(D3DRENDERSTATE_ZFUNC, D3DCMP_ALWAYS);
-  t.device->DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_VERTEX, quad.data(), 4, 0);
-  EXPECT_EQ(PixelAt(t.target, 32, 24), Rgb565(179, 179, 179));
-  light->Release();
+  IDirect3DMaterial3* material = nullptr;  // outlives the device, which clears the handles of its materials
+  {
+    TestDevice t;
+    ASSERT_EQ(t.d3d->CreateMaterial(&material, nullptr), D3D_OK);
+    D3DMATERIAL m;
+    m.diffuse = {0.6f, 0.6f, 0.6f, 1};
+    m.ambient = {0.2f, 0.2f, 0.2f, 1};
+    material->SetMaterial(&m);
+    D3DMATERIALHANDLE handle = 0;
+    ASSERT_EQ(material->GetHandle(t.device, &handle), D3D_OK);
+    t.device->SetLightState(D3DLIGHTSTATE_MATERIAL, handle);
+    t.device->SetLightState(D3DLIGHTSTATE_AMBIENT, 0x00808080);
+    IDirect3DLight* light = nullptr;
+    ASSERT_EQ(t.d3d->CreateLight(&light, nullptr), D3D_OK);
+    t.viewport->AddLight(light);
+    ClearDepth(t);
+    t.device->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE);
+    t.device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG2);
+    t.device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+    std::vector<D3DVERTEX> quad = {{-1, 1, 0.5f, 0, 0, -1, 0, 0},
+                                   {1, 1, 0.5f, 0, 0, -1, 1, 0},
+                                   {-1, -1, 0.5f, 0, 0, -1, 0, 1},
+                                   {1, -1, 0.5f, 0, 0, -1, 1, 1}};
+    // A light never set adds nothing: ambient only.
+    t.device->DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_VERTEX, quad.data(), 4, 0);
+    EXPECT_EQ(PixelAt(t.target, 32, 24), Rgb565(26, 26, 26));
+    D3DLIGHT2 l;
+    l.dltType = D3DLIGHT_POINT;
+    l.dcvColor = {1, 1, 1, 0};
+    l.dvPosition = {0, 0, -10000};
+    light->SetLight(&l);
+    t.device->SetRenderState(D3DRENDERSTATE_ZFUNC, D3DCMP_ALWAYS);
+    t.device->DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_VERTEX, quad.data(), 4, 0);
+    EXPECT_EQ(PixelAt(t.target, 32, 24), Rgb565(179, 179, 179));
+    light->Release();
+  }
   material->Release();
 }
 
