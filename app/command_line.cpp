@@ -56,6 +56,7 @@ const char* HelpText() {
          "\n"
          "  --help               this text\n"
          "  --version            the program's version\n"
+         "  --resources          list the embedded pictures and scenes: name and size in bytes\n"
          "\n"
          "Keys: Escape ends the show.\n";
 }
@@ -75,6 +76,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       c.help = true;
     } else if (a == "--version") {
       c.version = true;
+    } else if (a == "--resources") {
+      c.resources = true;
     } else if (a == "--no-setup") {
       o.noSetup = true;
     } else if (a == "--window") {

@@ -9,6 +9,7 @@ struct CommandLine {
   AppOptions options;
   bool help = false;
   bool version = false;
+  bool resources = false;  // list the embedded resources and stop
   int exitStatus = -1;  // >= 0: stop now with this status (after printing error)
   std::string error;    // one line, for standard error
 };

@@ -11,6 +11,7 @@
 #include "app/show_benchmark.h"
 #include "app/video_capture.h"
 #include "app/version.h"
+#include "platform/resources/resource_table.h"
 #include "platform/win/display_catalogue.h"
 
 namespace {
@@ -92,6 +93,10 @@ int main(int argc, char** argv) {
   }
   if (command.version) {
     std::printf("quillon %s\n", QuillonVersion());
+    return 0;
+  }
+  if (command.resources) {
+    ListResources(stdout, ProgramResources());
     return 0;
   }
   const AppOptions& options = command.options;

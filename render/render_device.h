@@ -82,6 +82,9 @@ class RenderDevice {
   // Fog off and fogActive cleared, whatever the device supports.
   void FogOff();
 
+  // The main window: owner of the message boxes of the show's loaders.
+  HWND Window() const { return window_; }
+
   // Attaches an existing 3D device (tests and tools that build their own surfaces); the render
   // device takes a reference of its own and releases it when destroyed.
   void AttachDevice(IDirect3DDevice3* device3d);
