@@ -193,7 +193,7 @@ float SeenFraction(const TriangleGrid& grid, V eye, V forward, float sight) {
   return float(hits) / 25;
 }
 
-const char* kSceneNames[] = {"Grotte.mdl", "Cimetierre.mdl", "tour.mdl", "MetaBall.mdl", "Particle.mdl"};
+const char* kSceneNames[] = {"ville.mdl", "Cimetierre.mdl", "Grotte.mdl", "tour.mdl", "Particle.mdl", "MetaBall.mdl"};
 
 TEST(SceneFiles, AreVersion15ReadToTheirLastByteWithSoundMeshes) {
   for (const char* name : kSceneNames) {
@@ -242,6 +242,29 @@ TEST(SceneFiles, HoldWhatTheirPartsLookUp) {
   EXPECT_TRUE(Textured(tower, *ghost));
   EXPECT_FALSE(FindMesh(tower, "fantome"));
 
+  mdl::SceneFile city = LoadScene("ville.mdl");
+  ASSERT_EQ(city.cameras.size(), 4u);
+  EXPECT_GE(city.frameCount * 2, 6500u);
+  for (int i = 0; i < 4; ++i) {
+    std::string cam = "Cam0" + std::to_string(i + 1);
+    EXPECT_EQ(city.cameras[size_t(i)].name, cam);
+    EXPECT_TRUE(FindTrack(city, cam) && FindTrack(city, cam + ".Target")) << cam;
+  }
+  // Each camera's own track comes before its target track: the loader takes the first match as the eye.
+  for (const auto& t : city.tracks) {
+    if (t.name.find(".Target") == std::string::npos) continue;
+    EXPECT_LT(FindTrack(city, t.name.substr(0, t.name.size() - 7)), &t) << t.name;
+  }
+  int driving = 0;
+  for (const char* car : {"Voit01", "Taxi01", "Gargouille", "Bus01", "Decap01", "Voit02", "Police01", "Police02", "Police03", "Police04"}) {
+    const mdl::MeshRecord* m = FindMesh(city, car);
+    ASSERT_TRUE(m) << car;
+    EXPECT_TRUE(Textured(city, *m)) << car;
+    const mdl::TrackRecord* t = FindTrack(city, car);
+    if (t && t->positionKeys.size() > 1 && t->rotationKeys.size() > 1) ++driving;
+  }
+  EXPECT_GE(driving, 4);
+
   mdl::SceneFile balls = LoadScene("MetaBall.mdl");
   const mdl::MeshRecord *mirror = FindMesh(balls, "Sphere01"), *lines = FindMesh(balls, "Sphere02");
   ASSERT_TRUE(mirror && lines);
@@ -270,6 +293,10 @@ TEST(SceneFiles, CamerasFlyClearOfSurfacesLookingAtThem) {
       {"Grotte.mdl", "Camera01", 0, 1549, 0.3f, 28},
       {"Cimetierre.mdl", "Camera01", 0, 3270, 0.01f, 7},
       {"tour.mdl", "Camera01", 0, 3565, 0.01f, 6},
+      {"ville.mdl", "Cam01", 0, 701, 0.03f, 5},
+      {"ville.mdl", "Cam02", 701, 1641, 0.03f, 5},
+      {"ville.mdl", "Cam03", 1641, 2631, 0.03f, 5},
+      {"ville.mdl", "Cam04", 2631, 6470, 0.03f, 5},
   };
   for (const Flight& f : flights) {
     SCOPED_TRACE(std::string(f.file) + " " + f.camera);

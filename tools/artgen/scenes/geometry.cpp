@@ -60,6 +60,21 @@ void AddBox(Mesh& m, Vec3 lo, Vec3 hi, float uvScale, bool inside, bool bottom) 
   if (bottom) BoxFace(m, lo, dx, dz, Vec3{0, -1, 0} * s, uvScale);
 }
 
+void AddWalls(Mesh& m, Vec3 lo, Vec3 hi, float uScale, float vScale) {
+  Vec3 corners[4] = {{lo.x, 0, lo.z}, {hi.x, 0, lo.z}, {hi.x, 0, hi.z}, {lo.x, 0, hi.z}};
+  Vec3 centre = (lo + hi) * 0.5f;
+  float u = 0, v = (hi.y - lo.y) * vScale;
+  for (int i = 0; i < 4; ++i) {
+    Vec3 a = corners[i], b = corners[(i + 1) % 4];
+    float len = Length(b - a);
+    uint32_t p0 = m.Vertex({a.x, hi.y, a.z}, u * uScale, 0), p1 = m.Vertex({b.x, hi.y, b.z}, (u + len) * uScale, 0),
+             p2 = m.Vertex({b.x, lo.y, b.z}, (u + len) * uScale, v), p3 = m.Vertex({a.x, lo.y, a.z}, u * uScale, v);
+    Vec3 mid = (a + b) * 0.5f;
+    AddFacingQuad(m, p0, p1, p2, p3, {mid.x - centre.x, 0, mid.z - centre.z});
+    u += len;
+  }
+}
+
 void AddLathe(Mesh& m, Vec3 centre, const std::vector<ProfilePoint>& profile, int segments, float uTiles, float vScale,
               bool inside) {
   if (profile.size() < 2 || segments < 3) throw std::invalid_argument("lathe needs two profile points and three segments");

@@ -76,6 +76,10 @@ void AddQuad(Mesh& m, Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, float u0, float v0, fl
 // lengths times `uvScale` (tiles per unit). `bottom` false leaves out the face towards -y.
 void AddBox(Mesh& m, Vec3 lo, Vec3 hi, float uvScale, bool inside = false, bool bottom = false);
 
+// The four side walls of an axis-aligned box, seen from outside: u runs along each wall times
+// `uScale` (continuing round the corners), v down from the top times `vScale`.
+void AddWalls(Mesh& m, Vec3 lo, Vec3 hi, float uScale, float vScale);
+
 // A surface of revolution about the vertical axis through `centre`: profile points (radius, height)
 // from bottom to top, `segments` around. u runs around once times `uTiles`; v follows the profile's
 // length times `vScale` (from the top down). Seen from outside unless `inside`.

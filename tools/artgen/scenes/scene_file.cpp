@@ -54,10 +54,10 @@ const std::vector<SceneView>& SceneViews() {
   static const std::vector<SceneView> views = [] {
     auto one = [](uint32_t) { return 0; };
     // The city cuts from camera to camera when the frame passes 700, 1640 and 2630.
-    [[maybe_unused]] auto cityCamera = [](uint32_t f) { return f > 2630 ? 3 : f > 1640 ? 2 : f > 700 ? 1 : 0; };
+    auto cityCamera = [](uint32_t f) { return f > 2630 ? 3 : f > 1640 ? 2 : f > 700 ? 1 : 0; };
     const float quarter = 1.5707964f;
     return std::vector<SceneView>{
-//      {"ville.mdl", MakeVille, 0.03f, 5, 5, false, true, true, quarter, 6470, cityCamera},
+        {"ville.mdl", MakeVille, 0.03f, 5, 5, false, true, true, quarter, 6470, cityCamera},
         {"Cimetierre.mdl", MakeCimetierre, 0.01f, 8, 7, true, true, false, quarter, 3270, one},
         {"Grotte.mdl", MakeGrotte, 0.3f, 28, 0, true, false, false, quarter, 1549, one},
         {"tour.mdl", MakeTour, 0.01f, 10, 6, true, true, false, quarter, 3565, one, "Fantome", 2780},
