@@ -1,6 +1,7 @@
-// The generated scene files: each is an MDL 1.5 file read to its last byte, holds the objects,
-// cameras and frame counts its show part relies on, and its camera flies without touching a
-// surface while looking at one within the part's fog or far plane.
+// The generated scene files: each is an MDL 1.5 file that the show's loader reads to its last
+// byte, holds the objects, cameras and frame counts its show part relies on, and its camera (as
+// the loader samples it) flies without touching a surface while looking at one within the part's
+// fog or far plane.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,10 +9,13 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <set>
 #include <tuple>
 
+#include "scene/scene.h"
 #include "tests/art/mdl_layout.h"
+#include "tests/support/memory_mdl_source.h"
 
 namespace {
 
@@ -20,12 +24,25 @@ std::vector<uint8_t> ReadArt(const std::string& name) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-mdl::SceneFile LoadScene(const std::string& name) {
+mdl::SceneFile ReadLayout(const std::string& name) {
   std::vector<uint8_t> bytes = ReadArt(name);
   if (bytes.empty()) throw std::runtime_error(name + " is missing from the art folder (build the art target)");
   art_test::LayoutReader reader(bytes);
   mdl::SceneFile scene = reader.Scene();
   if (reader.Remaining() != 0) throw std::runtime_error(name + ": bytes left after the last track");
+  return scene;
+}
+
+// The scene as the show loads it: read, animated, linked and baked (no device: no materials of
+// Direct3D's own), with the cemetery, city, tower and sphere scenes' light floor.
+std::unique_ptr<Scene> LoadShowScene(const std::string& name, size_t* bytesLeft = nullptr) {
+  std::vector<uint8_t> bytes = ReadArt(name);
+  if (bytes.empty()) throw std::runtime_error(name + " is missing from the art folder (build the art target)");
+  auto scene = std::make_unique<Scene>();
+  if (name != "Grotte.mdl" && name != "Particle.mdl") scene->lightFloor = {255, 255, 255};
+  MemoryMdlSource source(bytes, name);
+  scene->Load(source);
+  if (bytesLeft) *bytesLeft = size_t(source.Remaining());
   return scene;
 }
 
@@ -55,41 +72,17 @@ float Dot(V a, V b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 V Cross(V a, V b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
 float Len(V a) { return std::sqrt(Dot(a, a)); }
 
-// The show's per-scene-frame samples of position keys: a uniform cubic B-spline through the keys
-// as control points, walked segment by segment at 1/N steps (N scene frames per segment).
-std::vector<V> Samples(const std::vector<mdl::VectorKey>& keys, uint32_t count) {
-  std::vector<V> out(count);
-  std::vector<V> p;
-  for (const auto& k : keys) p.push_back({k.value.x, k.value.y, k.value.z});
-  int n = int(p.size());
-  uint32_t i = 0;
-  V last{};
-  for (int s = 0; s + 1 < n && i < count; ++s) {
-    int frames = int(keys[size_t(s) + 1].frame * 2) - int(keys[size_t(s)].frame * 2);
-    float t = 0;
-    for (int j = 0; j < frames && i < count; ++j) {
-      t += 1.f / float(frames);
-      V a = p[size_t(s > 0 ? s - 1 : s)], b = p[size_t(s)], c = p[size_t(s + 1)], d = p[size_t(s + 2 < n ? s + 2 : s + 1)];
-      float u = 1 - t;
-      last = out[i++] = a * (u * u * u / 6) + b * (t * t * t / 2 - t * t + 2.f / 3) +
-                        c * ((-3 * t * t * t + 3 * t * t + 3 * t + 1) / 6) + d * (t * t * t / 6);
-    }
-  }
-  for (; i < count; ++i) out[i] = last;
-  return out;
-}
-
-// The scene's still triangles (meshes without a track of their own) in a grid of unit cells.
+// The scene's still triangles (meshes without samples of their own) in a grid of unit cells.
 class TriangleGrid {
  public:
-  explicit TriangleGrid(const mdl::SceneFile& s) {
-    for (const auto& m : s.meshes) {
-      if (FindTrack(s, m.name)) continue;
-      for (const auto& f : m.faces) {
+  explicit TriangleGrid(const Scene& s) {
+    for (const Mesh& m : s.meshes) {
+      if (!m.positionSamples.empty() || !m.rotationSamples.empty()) continue;
+      for (uint32_t i = 0; i + 2 < m.indexCount; i += 3) {
         std::array<V, 3> t;
-        for (int k = 0; k < 3; ++k) {
-          auto p = m.positions[f[size_t(k)]];
-          t[size_t(k)] = {p.x, p.y, p.z};
+        for (uint32_t k = 0; k < 3; ++k) {
+          const MeshVertex& p = m.vertices[m.indices[i + k]];
+          t[k] = {p.x, p.y, p.z};
         }
         size_t index = tris_.size();
         tris_.push_back(t);
@@ -199,7 +192,7 @@ TEST(SceneFiles, AreVersion15ReadToTheirLastByteWithSoundMeshes) {
   for (const char* name : kSceneNames) {
     SCOPED_TRACE(name);
     std::vector<uint8_t> bytes = ReadArt(name);
-    mdl::SceneFile scene = LoadScene(name);
+    mdl::SceneFile scene = ReadLayout(name);
     EXPECT_EQ(scene.minorVersion, 5);
     EXPECT_EQ(scene.majorVersion, 1);
     EXPECT_EQ(mdl::Write(scene), bytes);
@@ -219,13 +212,13 @@ TEST(SceneFiles, AreVersion15ReadToTheirLastByteWithSoundMeshes) {
 }
 
 TEST(SceneFiles, HoldWhatTheirPartsLookUp) {
-  mdl::SceneFile cave = LoadScene("Grotte.mdl");
+  mdl::SceneFile cave = ReadLayout("Grotte.mdl");
   ASSERT_EQ(cave.cameras.size(), 1u);
   EXPECT_GE(cave.frameCount * 2, 1549u);
   EXPECT_GE(cave.lights.size(), 25u);
   EXPECT_EQ(cave.materials.size(), 3u);
 
-  mdl::SceneFile cemetery = LoadScene("Cimetierre.mdl");
+  mdl::SceneFile cemetery = ReadLayout("Cimetierre.mdl");
   ASSERT_EQ(cemetery.cameras.size(), 1u);
   EXPECT_GE(cemetery.frameCount * 2, 3300u);
   for (const char* column : {"Cav_Col_Int03", "Cav_Pt_Col_Int02", "Cav_Pt_Col_Int01", "Cav_Col_Int02", "Cav_Col_Int01", "Cav_Col_Int04"}) {
@@ -234,7 +227,7 @@ TEST(SceneFiles, HoldWhatTheirPartsLookUp) {
     EXPECT_TRUE(Textured(cemetery, *m)) << column;
   }
 
-  mdl::SceneFile tower = LoadScene("tour.mdl");
+  mdl::SceneFile tower = ReadLayout("tour.mdl");
   ASSERT_EQ(tower.cameras.size(), 1u);
   EXPECT_GE(tower.frameCount * 2, 3600u);
   const mdl::MeshRecord* ghost = FindMesh(tower, "Fantome");
@@ -242,7 +235,7 @@ TEST(SceneFiles, HoldWhatTheirPartsLookUp) {
   EXPECT_TRUE(Textured(tower, *ghost));
   EXPECT_FALSE(FindMesh(tower, "fantome"));
 
-  mdl::SceneFile city = LoadScene("ville.mdl");
+  mdl::SceneFile city = ReadLayout("ville.mdl");
   ASSERT_EQ(city.cameras.size(), 4u);
   EXPECT_GE(city.frameCount * 2, 6500u);
   for (int i = 0; i < 4; ++i) {
@@ -265,13 +258,13 @@ TEST(SceneFiles, HoldWhatTheirPartsLookUp) {
   }
   EXPECT_GE(driving, 4);
 
-  mdl::SceneFile balls = LoadScene("MetaBall.mdl");
+  mdl::SceneFile balls = ReadLayout("MetaBall.mdl");
   const mdl::MeshRecord *mirror = FindMesh(balls, "Sphere01"), *lines = FindMesh(balls, "Sphere02");
   ASSERT_TRUE(mirror && lines);
   EXPECT_TRUE(Textured(balls, *mirror));
   EXPECT_EQ(mirror->positions.size(), lines->positions.size());
 
-  mdl::SceneFile knot = LoadScene("Particle.mdl");
+  mdl::SceneFile knot = ReadLayout("Particle.mdl");
   const mdl::MeshRecord* torus = FindMesh(knot, "Torus Knot01");
   ASSERT_TRUE(torus);
   EXPECT_LE(torus->positions.size(), 400u);
@@ -300,24 +293,24 @@ TEST(SceneFiles, CamerasFlyClearOfSurfacesLookingAtThem) {
   };
   for (const Flight& f : flights) {
     SCOPED_TRACE(std::string(f.file) + " " + f.camera);
-    mdl::SceneFile scene = LoadScene(f.file);
-    const mdl::TrackRecord* eyeTrack = FindTrack(scene, f.camera);
-    const mdl::TrackRecord* targetTrack = FindTrack(scene, std::string(f.camera) + ".Target");
-    ASSERT_TRUE(eyeTrack && targetTrack);
-    ASSERT_GE(eyeTrack->positionKeys.size(), 2u);
-    ASSERT_GE(targetTrack->positionKeys.size(), 2u);
-    uint32_t count = scene.frameCount * 2;
-    ASSERT_GE(count, f.to);
-    std::vector<V> eye = Samples(eyeTrack->positionKeys, count), target = Samples(targetTrack->positionKeys, count);
-    TriangleGrid grid(scene);
+    std::unique_ptr<Scene> scene = LoadShowScene(f.file);
+    const Camera* camera = nullptr;
+    for (const Camera& c : scene->cameras)
+      if (c.name == f.camera) camera = &c;
+    ASSERT_TRUE(camera);
+    ASSERT_GE(camera->positionSamples.size(), f.to + 1);
+    ASSERT_GE(camera->targetSamples.size(), f.to + 1);
+    auto eye = [&](uint32_t i) { return V{camera->positionSamples[i].x, camera->positionSamples[i].y, camera->positionSamples[i].z}; };
+    auto target = [&](uint32_t i) { return V{camera->targetSamples[i].x, camera->targetSamples[i].y, camera->targetSamples[i].z}; };
+    TriangleGrid grid(*scene);
     int blind = 0;
     std::string blindFrames;
     for (uint32_t i = f.from; i < f.to; ++i) {
-      ASSERT_FALSE(grid.Crosses(eye[i], eye[i + 1])) << "frame " << i;
-      ASSERT_GE(grid.Clearance(eye[i]), f.nearPlane * 1.5f) << "frame " << i;
-      V look = target[i] - eye[i];
+      ASSERT_FALSE(grid.Crosses(eye(i), eye(i + 1))) << "frame " << i;
+      ASSERT_GE(grid.Clearance(eye(i)), f.nearPlane * 1.5f) << "frame " << i;
+      V look = target(i) - eye(i);
       ASSERT_GT(Len(look), 0.1f) << "frame " << i;
-      if (i % 4 == 0 && SeenFraction(grid, eye[i], look * (1 / Len(look)), f.sight) < 0.2f && ++blind < 4)
+      if (i % 4 == 0 && SeenFraction(grid, eye(i), look * (1 / Len(look)), f.sight) < 0.2f && ++blind < 4)
         blindFrames += " " + std::to_string(i);
     }
     EXPECT_LT(blind, int(f.to - f.from) / 200) << blind << " frames of 4 see too little, first:" << blindFrames;
@@ -327,15 +320,49 @@ TEST(SceneFiles, CamerasFlyClearOfSurfacesLookingAtThem) {
 // The tower part draws its ghost opaque until scene frame 2780 and additively after: before
 // that the ghost must be out of sight, deep under the ground.
 TEST(SceneFiles, TowerGhostHidesUntilItTurnsAdditive) {
-  mdl::SceneFile tower = LoadScene("tour.mdl");
-  const mdl::MeshRecord* ghost = FindMesh(tower, "Fantome");
-  const mdl::TrackRecord* track = FindTrack(tower, "Fantome");
-  ASSERT_TRUE(ghost && track);
-  std::vector<V> at = Samples(track->positionKeys, tower.frameCount * 2);
+  std::unique_ptr<Scene> tower = LoadShowScene("tour.mdl");
+  const Mesh* ghost = tower->FindMesh("Fantome");
+  ASSERT_TRUE(ghost);
+  ASSERT_EQ(ghost->positionSamples.size(), tower->frameCount);
   float top = -1e9f;
-  for (const auto& p : ghost->positions) top = std::max(top, p.y - ghost->pivot.y);
-  for (uint32_t f = 0; f <= 2780; ++f) ASSERT_LT(at[f].y + top, -1.f) << "frame " << f;
-  EXPECT_GT(at[3000].y + top, 9.6f) << "the ghost is in the top chamber once additive";
+  for (const MeshVertex& v : ghost->vertices) top = std::max(top, v.y);
+  // Drawn at vertex + sample (the sample holds track position minus pivot).
+  for (uint32_t f = 0; f <= 2780; ++f) ASSERT_LT(top + ghost->positionSamples[f].y, -1.f) << "frame " << f;
+  EXPECT_GT(top + ghost->positionSamples[3000].y, 9.6f) << "the ghost is in the top chamber once additive";
+}
+
+// The show's own loader: every file read to its last byte, the cameras the parts select, and
+// the cave's bake lighting most of the cave.
+TEST(SceneFiles, LoadInTheShowToTheirLastByte) {
+  for (const char* name : kSceneNames) {
+    SCOPED_TRACE(name);
+    size_t left = 1;
+    std::unique_ptr<Scene> scene = LoadShowScene(name, &left);
+    EXPECT_EQ(left, 0u);
+    EXPECT_GT(scene->frameCount, 0u);
+  }
+  std::unique_ptr<Scene> city = LoadShowScene("ville.mdl");
+  ASSERT_TRUE(city->currentCamera);
+  EXPECT_EQ(city->currentCamera->name, "Cam04");
+  city->SelectCamera(0);
+  ASSERT_TRUE(city->currentCamera);
+  EXPECT_EQ(city->currentCamera->name, "Cam01");
+  for (const char* car : {"Voit01", "Taxi01", "Bus01"}) {
+    const Mesh* m = city->FindMesh(car);
+    ASSERT_TRUE(m) << car;
+    EXPECT_EQ(m->positionSamples.size(), city->frameCount) << car;
+    EXPECT_EQ(m->rotationSamples.size(), city->frameCount) << car;
+  }
+
+  std::unique_ptr<Scene> cave = LoadShowScene("Grotte.mdl");
+  size_t vertices = 0, lit = 0;
+  for (const Mesh& m : cave->meshes)
+    for (const MeshVertex& v : m.vertices) {
+      ++vertices;
+      uint32_t c = v.diffuse;
+      if (std::max({(c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF}) > 24) ++lit;
+    }
+  EXPECT_GT(double(lit), 0.75 * double(vertices)) << lit << " of " << vertices << " cave vertices lit";
 }
 
 }  // namespace
