@@ -1,26 +1,19 @@
-// Texture construction: the loader dispatch, the size limits and the shrink, the managed
-// surface with its upload, the colour key, and the release.
+// Texture construction: the size limits and the shrink, the managed surface with its upload,
+// the colour key, and the release.
 #include "assets/texture.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "assets/jpeg_reader.h"
+#include "assets/picture_loader.h"
 #include "assets/texture_pixels.h"
-#include "assets/tga_reader.h"
 #include "platform/crt/message_text.h"
-#include "platform/resources/resource_table.h"
 #include "render/error_texts.h"
 #include "render/render_device.h"
 
 namespace {
 
 constexpr DWORD kSurfaceDescSize = 124;  // the DirectX 6 size of the description
-
-// A base name with folders still in it must not send a disk look-up out of the picture folders.
-bool MayReachDisk(const std::string& baseName) {
-  return baseName.find('/') == std::string::npos && baseName.find("..") == std::string::npos;
-}
 
 }  // namespace
 
@@ -77,43 +70,10 @@ void Texture::ReleaseSurface() {
 }
 
 std::vector<uint8_t> Texture::LoadGFX(const std::string& fileName) {
-  size_t dot = fileName.rfind('.');
-  std::string extension = dot == std::string::npos ? "" : fileName.substr(dot + 1);
-  size_t folderEnd = fileName.rfind('\\');
-  std::string baseName = folderEnd == std::string::npos ? fileName : fileName.substr(folderEnd + 1);
-  if (extension == "TGA" || extension == "tga") return LoadTGA(baseName);
-  if (extension == "JPG" || extension == "jpg") return LoadJPG(baseName);
-  ThrowMessageText("LoadGFX : Unable to load file [%s], unknown type [%s]", baseName.c_str(), extension.c_str());
-}
-
-std::vector<uint8_t> Texture::LoadJPG(const std::string& baseName) {
-  if (!MayReachDisk(baseName) && ProgramResources().Find(baseName) == nullptr)
-    ThrowMessageText("Error opening file : [%s]", baseName.c_str());
-  JpegSize size = ReadJpegSize(baseName, renderDevice_.Window());
-  if (size.width > kMaxPictureSide || size.height > kMaxPictureSide)
-    ThrowMessageText("LoadJPG : Max Size %d*%d (is %dx%d)", kMaxPictureSide, kMaxPictureSide, size.width, size.height);
-  width = static_cast<uint16_t>(size.width);
-  height = static_cast<uint16_t>(size.height);
-  size_t pixels = size_t{width} * height;
-  std::vector<uint8_t> picture(pixels * 3);  // zeros: rows a decoder error stops short of stay black
-  ReadJpegRGB(baseName, picture, renderDevice_.Window());
-  ConvertRgbInPlace(picture, pixels, LayoutOfRedMask(redMask));
-  picture.resize(pixels * 2);
-  return picture;
-}
-
-std::vector<uint8_t> Texture::LoadTGA(const std::string& baseName) {
-  if (!MayReachDisk(baseName) && ProgramResources().Find(baseName) == nullptr)
-    ThrowMessageText("Can't open file [%s]", baseName.c_str());
-  TgaSize size = ReadTgaSize(baseName);
-  if (size.width > kMaxPictureSide || size.height > kMaxPictureSide)
-    ThrowMessageText("LoadTGA : Max Size %d*%d (is %dx%d)", kMaxPictureSide, kMaxPictureSide, size.width, size.height);
-  std::vector<uint8_t> picture(size_t{size.width} * size.height * 2);  // zeros: a short file leaves black
-  DecodeTga(baseName, LayoutOfRedMask(redMask), picture);
-  // The size the buffer was made for (the decoder reads the same header again).
-  width = size.width;
-  height = size.height;
-  return picture;
+  Picture picture = LoadPicture(fileName, redMask, renderDevice_.Window());
+  width = picture.width;
+  height = picture.height;
+  return std::move(picture.pixels);
 }
 
 void Texture::CreateLockedSurface() {

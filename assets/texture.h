@@ -37,8 +37,6 @@ class Texture {
   DWORD redMask = 0;           // red mask of the display format, from the render device
 
  private:
-  std::vector<uint8_t> LoadJPG(const std::string& baseName);
-  std::vector<uint8_t> LoadTGA(const std::string& baseName);
   // Creates the surface at width x height, gets its texture, loads it and locks it into
   // surfaceDesc (the steps both constructors share).
   void CreateLockedSurface();

@@ -9,6 +9,8 @@
 
 #include "platform/win/win_types.h"
 
+constexpr uint16_t kMaxPictureSide = 2048;  // pixels, either side, of any picture the loaders take
+
 enum class PixelLayout {
   Rgb565,  // red mask 0xF800: R in bits 11-15, G in 5-10, B in 0-4
   Rgb555,  // red mask 0x7C00: R in bits 10-14, G in 5-9, B in 0-4, bit 15 zero

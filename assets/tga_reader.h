@@ -21,5 +21,3 @@ TgaSize ReadTgaSize(const std::string& name);
 // Returns the size read again from the header. Throws "Can't open file [%s]", "Can't load TGA
 // (Maximum ...)", "Please forget 16Bit TGA depth ..." or "Unsupported TGA Sub-Type ...".
 TgaSize DecodeTga(const std::string& name, PixelLayout layout, std::span<uint8_t> destination);
-
-constexpr uint16_t kMaxPictureSide = 2048;  // pixels, either side, of any picture the loaders take
