@@ -1,5 +1,6 @@
 #include "app/setup_choice.h"
 
+#include "assets/jpeg_reader.h"
 #include "platform/crt/message_text.h"
 
 const char kDialogCaption[] = "Quillon by KESTREL - December 1999 - kestrel.demoscene.invalid - shown at Nightfall '99";
@@ -28,4 +29,17 @@ SetupChoice ChooseWithoutDialog(const DriverList& drivers, const AppOptions& opt
   return lists.Choose(options.fullScreen.value_or(true), options.loop, options.fixVoodoo);
 }
 
-DialogPicture LoadDialogPicture() { return {}; }
+DialogPicture LoadDialogPicture() {
+  DialogPicture picture;
+  try {
+    JpegSize size = ReadJpegSize("setupdialog.jpg", nullptr);
+    if (size.width == 0 || size.height == 0 || size.width > 2048 || size.height > 2048) return {};
+    picture.width = static_cast<int>(size.width);
+    picture.height = static_cast<int>(size.height);
+    picture.rgb.assign(static_cast<size_t>(picture.width) * picture.height * 3, 0);
+    ReadJpegRGB("setupdialog.jpg", picture.rgb, nullptr);
+  } catch (const MessageText&) {
+    return {};  // the dialog works without its picture
+  }
+  return picture;
+}
