@@ -1,6 +1,9 @@
 // A material's Direct3D material and its picture.
 #include "scene/material.h"
 
+#include <cassert>
+
+#include "assets/texture.h"
 #include "platform/crt/message_text.h"
 #include "platform/d3d/d3d.h"
 #include "render/render_device.h"
@@ -20,7 +23,13 @@ Material::~Material() {
   if (d3dMaterial) d3dMaterial->Release();
 }
 
-// Pictures arrive with the texture loader; until then a scene loads without them.
-void Material::LoadTexture() { ThrowMessageText("Can't load texture [%s]: no picture loader yet", textureFile.c_str()); }
+void Material::LoadTexture() {
+  assert(device != nullptr);
+  FreeTexture();
+  texture = new Texture(*device, textureFile, 0);  // black is the key colour
+}
 
-void Material::FreeTexture() { texture = nullptr; }
+void Material::FreeTexture() {
+  delete texture;
+  texture = nullptr;
+}

@@ -2,6 +2,8 @@
 #include "scene/scene.h"
 
 #include "assets/mdl_reader.h"
+#include "assets/resource_file.h"
+#include "platform/crt/message_text.h"
 #include "render/matrices.h"
 #include "scene/animation.h"
 #include "scene/lighting_bake.h"
@@ -12,6 +14,18 @@ MeshVertex FlareCorner(float x, float y, float u, float v) {
   return MeshVertex{x, y, 0, 0xFFFFFF, 0, u, v, 0, 0};
 }
 
+// The reader's view of an open ResourceFile.
+class ResourceFileSource final : public MdlSource {
+ public:
+  explicit ResourceFileSource(ResourceFile& file) : file_(file) {}
+  uint32_t Read(void* destination, uint32_t count) override { return file_.Read(destination, count); }
+  uint64_t Remaining() const override { return file_.Remaining(); }
+  std::string Name() const override { return file_.Name(); }
+
+ private:
+  ResourceFile& file_;
+};
+
 }  // namespace
 
 Scene::Scene()
@@ -19,8 +33,21 @@ Scene::Scene()
       flareQuad{FlareCorner(0.1f, 0.1f, 1, 0), FlareCorner(0.1f, -0.1f, 1, 1), FlareCorner(-0.1f, 0.1f, 0, 0),
                 FlareCorner(-0.1f, -0.1f, 0, 1)} {}
 
+void Scene::Load(const std::string& fileName) {
+  ResourceFile file;
+  if (!file.Open(fileName)) ThrowMessageText("Can't open file [ %s ]\n", fileName.c_str());
+  ResourceFileSource source(file);
+  ReadMdl(source, *this);  // a refused file is closed by the ResourceFile's destructor
+  file.Close();
+  FinishLoading();
+}
+
 void Scene::Load(MdlSource& source) {
   ReadMdl(source, *this);
+  FinishLoading();
+}
+
+void Scene::FinishLoading() {
   PrecomputeAnimation(*this);
   // Exact names; when several materials share one, the last in file order wins.
   for (Material& material : materials)

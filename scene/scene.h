@@ -67,4 +67,8 @@ class Scene {
   Camera* currentCamera = nullptr;   // after Load: the file's last camera
   uint32_t frameCount = 0;           // scene frames: twice the file's
   D3DVECTOR eye;                     // eye position of the frame drawn last
+
+ private:
+  // The post-load steps: animation, material links, lighting bake.
+  void FinishLoading();
 };
