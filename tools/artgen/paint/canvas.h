@@ -83,6 +83,16 @@ Grid<T> Crop(const Grid<T>& g, int x0, int y0, int w, int h) {
   return out;
 }
 
+// Darkens the outermost `pixels` rows and columns smoothly to black: pictures added onto the frame
+// must not show their edges.
+inline void FadeEdges(Canvas& c, int pixels) {
+  for (int y = 0; y < c.height; ++y)
+    for (int x = 0; x < c.width; ++x) {
+      int d = std::min(std::min(x, c.width - 1 - x), std::min(y, c.height - 1 - y));
+      if (d < pixels) c.at(x, y) *= Smooth(0.0f, float(pixels), float(d));
+    }
+}
+
 // The picture in grey (luma in all three channels).
 inline Canvas Greyscale(const Canvas& c) {
   Canvas out = c;

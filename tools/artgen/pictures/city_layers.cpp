@@ -95,6 +95,7 @@ Canvas PaintBird() {
   Mask bird = paint::ShapeMask(kSize, kSize, 128, 128, 92, 1.125f, [](Vec2 p) { return KestrelMark(paint::Rotate(p, 0.25f)); });
   AddMetal(c, bird, Silver(3.0f, palette::kBlue * 0.8f, 16));
   c.Apply([](float u, float v, Rgb old) { return old + palette::kMoon * (0.1f * Stars(u, v, 24, 77)); });
+  paint::FadeEdges(c, 12);
   return c;
 }
 

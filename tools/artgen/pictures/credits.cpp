@@ -15,6 +15,7 @@
 #include "tools/artgen/paint/shapes.h"
 #include "tools/artgen/pictures/palette.h"
 #include "tools/artgen/pictures/picture_file.h"
+#include "tools/artgen/pictures/sky.h"
 
 namespace artgen {
 
@@ -130,6 +131,12 @@ Canvas PaintPortrait() {
     col = Mix(col, skin, inFace);
     col = Mix(col, hairCol, inHair);
     col += palette::kGold * (0.95f * rim) + palette::kMoon * (0.5f * hairRim);
+    // Trails of light from her hair above and below the text, and a few stars.
+    float arc = std::fabs(paint::Length(p - Vec2{0.6f, -0.3f}) - 1.12f);
+    float trail = std::exp(-std::pow(arc / 0.012f, 2.0f)) * paint::Smooth(-0.9f, 0.2f, p.x) * paint::Smooth(0.2f, 0.5f, p.y);
+    float low = std::fabs(paint::Length(p - Vec2{0.7f, 0.45f}) - 1.3f);
+    trail += 0.7f * std::exp(-std::pow(low / 0.01f, 2.0f)) * paint::Smooth(-0.9f, 0.3f, p.x) * paint::Smooth(-0.45f, -0.6f, p.y);
+    col += palette::kGold * (0.55f * trail) + palette::kMoon * (0.6f * Stars(u, v, 30, 61));
     return col;
   });
   return c;

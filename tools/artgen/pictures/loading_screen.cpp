@@ -69,6 +69,7 @@ Canvas PaintRing() {
     float haze = std::exp(-std::pow((r - 0.8f) / 0.18f, 2.0f)) * 0.35f;
     return palette::kMoon * ring + palette::kViolet * haze;
   });
+  paint::FadeEdges(c, 4);
   return c;
 }
 

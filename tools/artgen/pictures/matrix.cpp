@@ -39,10 +39,11 @@ float Rune(int k, Vec2 p) {
 Canvas PaintRune(int k) {
   const int n = 32;
   Canvas c(n, n);
-  paint::Mask m = paint::ShapeMask(n, n, n / 2.0f, n / 2.0f, n * 0.38f, 0.75f, [k](Vec2 p) { return Rune(k, p); });
+  paint::Mask m = paint::ShapeMask(n, n, n / 2.0f, n / 2.0f, n * 0.34f, 0.75f, [k](Vec2 p) { return Rune(k, p); });
   paint::Mask halo = paint::Blur(m, 2.0f);
   for (size_t i = 0; i < c.data.size(); ++i)
     c.data[i] = kGreen * (0.6f * halo.data[i]) + Rgb(0.55f, 1.0f, 0.6f) * m.data[i];
+  paint::FadeEdges(c, 5);
   return c;
 }
 
