@@ -7,7 +7,7 @@
 
 #include "platform/raster/rasterizer.h"
 #include "scene/quad_vertices.h"
-#include "tests/support/test_device.h"
+#include "tests/support/test_render_device.h"
 
 struct OverlayFixture : ::testing::Test {
   OverlayFixture() {
@@ -36,7 +36,8 @@ struct OverlayFixture : ::testing::Test {
   }
   IDirect3DTexture2* StageTexture() const { return t.device->State().texture[0]; }
 
-  TestDevice t;
+  TestRenderDevice rd;
+  TestDevice& t = rd.test;
   IDirectDrawSurface4* surface = nullptr;
   IDirect3DTexture2* texture = nullptr;
 };
