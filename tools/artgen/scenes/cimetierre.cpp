@@ -60,12 +60,7 @@ void AddTombstone(Mesh& face, Mesh& stone, float w, float h, float t) {
     std::vector<uint32_t> ring;
     for (auto p : outline)
       ring.push_back(m.Vertex({p[0], p[1], z}, picture ? p[0] / w + 0.5f : p[0], picture ? 1 - p[1] / h : p[1]));
-    for (size_t i = 0; i < ring.size(); ++i) {
-      uint32_t a = ring[i], b = ring[(i + 1) % ring.size()];
-      Vec3 n = Cross(m.positions[a] - m.positions[c], m.positions[b] - m.positions[c]);
-      if (Dot(n, towardViewer) > 0) std::swap(a, b);
-      m.Triangle(c, a, b);
-    }
+    for (size_t i = 0; i < ring.size(); ++i) AddFacingTriangle(m, c, ring[i], ring[(i + 1) % ring.size()], towardViewer);
   };
   fan(face, -t / 2, {0, 0, -1}, true);
   fan(stone, t / 2, {0, 0, 1}, false);
@@ -75,8 +70,7 @@ void AddTombstone(Mesh& face, Mesh& stone, float w, float h, float t) {
     if (Dot(out, Vec3{(p[0] + q[0]) / 2, (p[1] + q[1]) / 2 - h * 0.5f, 0}) < 0) out = out * -1;
     uint32_t a = stone.Vertex({p[0], p[1], -t / 2}, 0, p[1]), b = stone.Vertex({q[0], q[1], -t / 2}, 0.3f, q[1]);
     uint32_t c = stone.Vertex({q[0], q[1], t / 2}, 0.3f, q[1] + 0.1f), d = stone.Vertex({p[0], p[1], t / 2}, 0, p[1] + 0.1f);
-    Vec3 n = Cross(stone.positions[b] - stone.positions[a], stone.positions[c] - stone.positions[a]);
-    if (Dot(n, out) > 0) stone.Quad(a, d, c, b); else stone.Quad(a, b, c, d);
+    AddFacingQuad(stone, a, b, c, d, out);
   }
 }
 
@@ -233,7 +227,7 @@ mdl::SceneFile MakeCimetierre() {
   {
     uint32_t a = crypt.Vertex({-half - 0.3f, height + 0.3f, front - 0.5f}, 0, 1), b = crypt.Vertex({half + 0.3f, height + 0.3f, front - 0.5f}, 2.6f, 1),
              c = crypt.Vertex({0, height + 1.6f, front - 0.5f}, 1.3f, 0);
-    crypt.Triangle(a, b, c);
+    AddFacingTriangle(crypt, a, b, c, {0, 0, -1});
   }
   AddBox(crypt, {-half + 0.3f, -0.3f, front}, {half - 0.3f, 0.18f, back}, 0.8f);
   AddMesh(scene, crypt, "Crypte", "Pierre");
@@ -243,8 +237,7 @@ mdl::SceneFile MakeCimetierre() {
     Vec3 p0 = eave + Vec3{0, 0, front - 0.6f}, p1 = ridge + Vec3{0, 0, front - 0.6f}, p2 = ridge + Vec3{0, 0, back + 0.6f},
          p3 = eave + Vec3{0, 0, back + 0.6f};
     uint32_t a = roof.Vertex(p0, 0, 2), b = roof.Vertex(p1, 0, 0), c = roof.Vertex(p2, 4, 0), d = roof.Vertex(p3, 4, 2);
-    Vec3 n = Cross(roof.positions[b] - roof.positions[a], roof.positions[c] - roof.positions[a]);
-    if (Dot(n, Vec3{side, 1, 0}) > 0) roof.Quad(a, d, c, b); else roof.Quad(a, b, c, d);
+    AddFacingQuad(roof, a, b, c, d, {side, 1, 0});
   }
   AddMesh(scene, roof, "Toit", "Ardoise");
   Mesh altar;
@@ -273,13 +266,12 @@ mdl::SceneFile MakeCimetierre() {
   column("Cav_Pt_Col_Int02", 1.3f, back - 1.6f, 0.13f, 1.9f);
 
   // The moon, low over the right-hand wall where the walk bends towards it.
-  // Seen from the walk (smaller x, where +z is screen left): top left, bottom left, bottom right,
-  // top right run counter-clockwise.
+  // Seen from the walk (smaller x), where +z is the viewer's left.
   Mesh moon;
   const Vec3 c = kMoonCentre;
   uint32_t tl = moon.Vertex(c + Vec3{0, 1.3f, 1.3f}, 0, 0), bl = moon.Vertex(c + Vec3{0, -1.3f, 1.3f}, 0, 1),
            br = moon.Vertex(c + Vec3{0, -1.3f, -1.3f}, 1, 1), tr = moon.Vertex(c + Vec3{0, 1.3f, -1.3f}, 1, 0);
-  moon.Quad(tl, bl, br, tr);
+  AddFacingQuad(moon, tl, bl, br, tr, {-1, 0, 0});
   AddMesh(scene, moon, "Lune", "Lune");
 
   AddMaterial(scene, "Terre", "terre.jpg");

@@ -81,7 +81,7 @@ mdl::SceneFile MakeGrotte() {
     float s = along[i];
     float base = BaseRadius(s, length);
     Vec3 q{s * 0.55f, std::cos(a) * 1.6f, std::sin(a) * 1.6f};
-    float r = base * (1 + 0.17f * Noise(q, 1) + 0.07f * Noise(q * 2.7f, 2));
+    float r = base * (1 + 0.2f * Noise(q, 1) + 0.1f * Noise(q * 2.7f, 2) + 0.04f * Noise(q * 6.1f, 6));
     // Flatten the lower half into a floor FloorDepth below the path.
     float down = -std::cos(a);
     if (down > 0.2f) r = std::min(r, FloorDepth(base) / down);
@@ -168,7 +168,7 @@ mdl::SceneFile MakeGrotte() {
   const float spacing = (length - 14) / 29;
   for (float s = 5; n < 30; s += spacing, ++n) {
     float side = (n % 2) ? 1.f : -1.f;
-    Vec3 p = wallPoint(s, side * 1.35f, 0.55f);
+    Vec3 p = wallPoint(s, side * (n % 3 == 2 ? 2.05f : 1.35f), 0.55f);
     Vec3 c = palette[n % 9];
     char name[32];
     std::snprintf(name, sizeof name, "Omni%02d", n + 1);
