@@ -1,0 +1,46 @@
+// musicgen --wav FILE: synthesizes the show's soundtrack into a 16-bit stereo WAV file. The
+// samples depend only on the program, never on the machine or its thread count.
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+#include "tools/musicgen/dsp.h"
+#include "tools/musicgen/render.h"
+#include "tools/musicgen/score.h"
+#include "tools/musicgen/wav_file.h"
+
+int main(int argc, char** argv) {
+  std::string wav;
+  unsigned threads = std::thread::hardware_concurrency();
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--wav" && i + 1 < argc) {
+      wav = argv[++i];
+    } else if (a == "--threads" && i + 1 < argc) {
+      threads = static_cast<unsigned>(std::stoul(argv[++i]));
+    } else if (a == "--help") {
+      std::printf("usage: musicgen --wav FILE [--threads N]\n"
+                  "Writes the show's soundtrack (44.1 kHz, 16-bit stereo) to FILE.\n");
+      return 0;
+    } else {
+      std::fprintf(stderr, "musicgen: unknown option %s (see --help)\n", a.c_str());
+      return 2;
+    }
+  }
+  if (wav.empty()) {
+    std::fprintf(stderr, "musicgen: --wav FILE is required\n");
+    return 2;
+  }
+  auto begin = std::chrono::steady_clock::now();
+  std::vector<float> samples = musicgen::RenderPiece(musicgen::ComposeShowScore(), threads);
+  std::string error;
+  if (!musicgen::WriteWav(wav, samples, musicgen::kSampleRate, error)) {
+    std::fprintf(stderr, "musicgen: %s\n", error.c_str());
+    return 1;
+  }
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+  std::printf("musicgen: %.1f s of music in %.2f s on %u threads\n",
+              static_cast<double>(samples.size() / 2) / musicgen::kSampleRate, seconds, threads);
+  return 0;
+}
