@@ -1,8 +1,11 @@
 #include "app/demo_app.h"
 
+#include <cstdio>
+
 #include "app/setup_choice.h"
 #include "app/setup_dialog.h"
 #include "app/show_director.h"
+#include "app/soundtrack_player.h"
 #include "render/render_device.h"
 #include "platform/crt/message_text.h"
 
@@ -104,8 +107,16 @@ void DemoApp::CreateMainWindow() {
 }
 
 void DemoApp::Start() {
+  auto player = std::make_unique<SoundtrackPlayer>(desktop_, nullptr);
+  player->mainWindow = window;
+  std::snprintf(player->fileName, sizeof player->fileName, "%s", "sfx\\wb-quillon.mp3");
+  // Nothing is open yet: the player refuses both.
+  player->Send(xaudio::kStop);
+  player->Send(xaudio::kSeek, 0, 440);
+
   director_ = std::make_unique<ShowDirector>(clock_, desktop_.Queue());
   director_->device = device_.get();
+  director_->player = player.release();
   director_->loopShow = loopShow;
   director_->fixVoodoo = fixVoodoo;
 
@@ -115,6 +126,9 @@ void DemoApp::Start() {
   device_->Present();
 
   director_->SwitchTo(10);
+  // Refused too (no file named yet); the music starts when the main loop's first turn hands the
+  // player's ready notification to OnPlayerReady.
+  director_->player->Send(xaudio::kPlay);
 }
 
 void DemoApp::UpdateWindowRects() {

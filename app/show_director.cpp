@@ -1,5 +1,6 @@
 #include "app/show_director.h"
 
+#include "app/soundtrack_player.h"
 #include "render/render_device.h"
 
 ShowDirector::ShowDirector(Clock& c, MessageQueue& q) : clock(c), queue(q) {
@@ -7,6 +8,7 @@ ShowDirector::ShowDirector(Clock& c, MessageQueue& q) : clock(c), queue(q) {
 }
 
 ShowDirector::~ShowDirector() {
+  delete player;          // its hidden window, then the kit's player
   if (free) free(*this);  // the transforms are not restored
 }
 

@@ -1,7 +1,15 @@
 #include "app/soundtrack_requests.h"
 
 #include "app/show_director.h"
+#include "app/soundtrack_player.h"
 
-// The player's requests arrive with the soundtrack player; until then the show runs silently.
-void SendStopRequest(ShowDirector&) {}
-void SendLoopRestartRequests(ShowDirector&) {}
+void SendStopRequest(ShowDirector& director) {
+  if (director.player) director.player->Send(xaudio::kStop);  // mode 1: the output closes too
+}
+
+void SendLoopRestartRequests(ShowDirector& director) {
+  if (director.player == nullptr) return;
+  director.player->Send(xaudio::kPause);
+  director.player->Send(xaudio::kSeek, 0, 440);
+  director.player->Send(xaudio::kPlay);
+}

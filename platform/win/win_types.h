@@ -83,6 +83,8 @@ constexpr UINT MB_OK = 0x0000;
 constexpr UINT MB_ICONERROR = 0x0010;
 constexpr UINT MB_ICONWARNING = 0x0030;
 constexpr UINT MB_ICONINFORMATION = 0x0040;
+constexpr UINT MB_SETFOREGROUND = 0x00010000;
+constexpr UINT MB_TOPMOST = 0x00040000;
 
 // System metrics the window sizes are computed from (fixed on this platform).
 constexpr int SM_CXDLGFRAME = 7;

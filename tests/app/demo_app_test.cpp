@@ -7,6 +7,7 @@
 
 #include "app/entry.h"
 #include "app/show_director.h"
+#include "app/soundtrack_player.h"
 
 namespace {
 
@@ -44,8 +45,10 @@ TEST_F(AppFixture, TheShowEndsByItselfAndNoFrameFollowsTheQuitRow) {
   g_application = nullptr;
   EXPECT_EQ(app.Director()->currentPart, 1);
   // At 10 steps a second frame n shows time n / 10; the last part hands over on the first frame
-  // past 437 s (n = 4371), and that frame is the last one drawn.
-  EXPECT_EQ(app.framesRendered, 4372u);
+  // past 437 s (n = 4371), and that frame is the last one drawn, unless the player's refusal of
+  // the quit row's stop (there is no soundtrack here) is queued before the quit: one more turn.
+  EXPECT_GE(app.framesRendered, 4372u);
+  EXPECT_LE(app.framesRendered, 4373u);
 }
 
 TEST_F(AppFixture, EscapeEndsTheLoopOnALaterTurnAndEveryTurnUntilThenRendersAFrame) {
@@ -55,7 +58,8 @@ TEST_F(AppFixture, EscapeEndsTheLoopOnALaterTurnAndEveryTurnUntilThenRendersAFra
   PostMessage(app.window, WM_KEYDOWN, VK_ESCAPE, 0);
   EXPECT_EQ(app.Run(), 0);
   g_application = nullptr;
-  EXPECT_EQ(app.framesRendered, 4u);  // three messages, the Escape, then the quit is taken
+  // Three messages, the Escape and the player's notifications, each a turn; then the quit is taken.
+  EXPECT_EQ(app.framesRendered, 4u + app.Director()->player->notificationsHandled);
   EXPECT_TRUE(app.quitting);
   EXPECT_FALSE(app.active);
 }
@@ -66,7 +70,7 @@ TEST_F(AppFixture, ClosingTheWindowEndsTheShow) {
   PostMessage(app.window, WM_CLOSE, 0, 0);
   EXPECT_EQ(app.Run(), 0);
   g_application = nullptr;
-  EXPECT_EQ(app.framesRendered, 1u);
+  EXPECT_EQ(app.framesRendered, 1u + app.Director()->player->notificationsHandled);
   EXPECT_TRUE(app.window->Destroyed());
 }
 
