@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "assets/resource_file.h"
 #include "platform/crt/message_text.h"
 #include "scene/scene.h"
 
@@ -206,6 +207,10 @@ void Reader::TrackKeys(Track& track) {
 }
 
 }  // namespace
+
+uint32_t ResourceFileSource::Read(void* destination, uint32_t count) { return file_.Read(destination, count); }
+uint64_t ResourceFileSource::Remaining() const { return file_.Remaining(); }
+std::string ResourceFileSource::Name() const { return file_.Name(); }
 
 void ReadMdl(MdlSource& source, Scene& scene) {
   Reader reader(source, scene);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+class ResourceFile;
 class Scene;
 
 // Where the reader's bytes come from: an open ResourceFile in the show, memory in tests.
@@ -17,6 +18,18 @@ class MdlSource {
   virtual uint64_t Remaining() const = 0;
   // The file's name, for messages.
   virtual std::string Name() const = 0;
+};
+
+// The reader's view of an open ResourceFile (which must outlive it).
+class ResourceFileSource final : public MdlSource {
+ public:
+  explicit ResourceFileSource(ResourceFile& file) : file_(file) {}
+  uint32_t Read(void* destination, uint32_t count) override;
+  uint64_t Remaining() const override;
+  std::string Name() const override;
+
+ private:
+  ResourceFile& file_;
 };
 
 // Reads a whole scene file into scene (which should be fresh). Throws a MessageText:

@@ -14,18 +14,6 @@ MeshVertex FlareCorner(float x, float y, float u, float v) {
   return MeshVertex{x, y, 0, 0xFFFFFF, 0, u, v, 0, 0};
 }
 
-// The reader's view of an open ResourceFile.
-class ResourceFileSource final : public MdlSource {
- public:
-  explicit ResourceFileSource(ResourceFile& file) : file_(file) {}
-  uint32_t Read(void* destination, uint32_t count) override { return file_.Read(destination, count); }
-  uint64_t Remaining() const override { return file_.Remaining(); }
-  std::string Name() const override { return file_.Name(); }
-
- private:
-  ResourceFile& file_;
-};
-
 }  // namespace
 
 Scene::Scene()

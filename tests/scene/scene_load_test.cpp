@@ -50,13 +50,7 @@ TEST(SceneLoad, EmbeddedScenesAreReadToTheirLastByte) {
     ResourceFile file;
     ASSERT_TRUE(file.Open(name)) << name;
     EXPECT_TRUE(file.fromResource) << name;
-    struct Source : MdlSource {
-      explicit Source(ResourceFile& f) : file(f) {}
-      uint32_t Read(void* d, uint32_t n) override { return file.Read(d, n); }
-      uint64_t Remaining() const override { return file.Remaining(); }
-      std::string Name() const override { return file.Name(); }
-      ResourceFile& file;
-    } source(file);
+    ResourceFileSource source(file);
     Scene scene;
     ReadMdl(source, scene);
     EXPECT_EQ(file.Remaining(), 0u) << name;
