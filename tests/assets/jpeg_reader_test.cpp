@@ -24,11 +24,11 @@ std::vector<uint8_t> Decode(const std::string& name, JpegSize* size = nullptr) {
 TEST(JpegReader, ReadsTheSizeAndTheColoursRowsTopFirst) {
   pictures::ScratchFolder scratch;
   // Top half red, bottom half blue, in 8-pixel blocks so the colours stay clean.
-  pictures::WriteFile("two.jpg", pictures::EncodeJpeg(24, 16, 3, [](int, int y) {
+  pictures::WriteFile("test-two.jpg", pictures::EncodeJpeg(24, 16, 3, [](int, int y) {
                         return y < 8 ? Rgb{250, 0, 0} : Rgb{0, 0, 250};
                       }));
   JpegSize size;
-  std::vector<uint8_t> rgb = Decode("two.jpg", &size);
+  std::vector<uint8_t> rgb = Decode("test-two.jpg", &size);
   EXPECT_EQ(size.width, 24u);
   EXPECT_EQ(size.height, 16u);
   auto pixel = [&](int x, int y) { return &rgb[(size_t(y) * 24 + x) * 3]; };
@@ -40,10 +40,10 @@ TEST(JpegReader, ReadsTheSizeAndTheColoursRowsTopFirst) {
 
 TEST(JpegReader, AGreyPictureGivesEqualChannels) {
   pictures::ScratchFolder scratch;
-  pictures::WriteFile("grey.jpg", pictures::EncodeJpeg(16, 16, 1, [](int x, int y) {
+  pictures::WriteFile("test-grey.jpg", pictures::EncodeJpeg(16, 16, 1, [](int x, int y) {
                         return Rgb{static_cast<uint8_t>(x * 15 + y), 0, 0};
                       }));
-  std::vector<uint8_t> rgb = Decode("grey.jpg");
+  std::vector<uint8_t> rgb = Decode("test-grey.jpg");
   bool varied = false;
   for (size_t i = 0; i < rgb.size(); i += 3) {
     ASSERT_EQ(rgb[i], rgb[i + 1]) << i / 3;
@@ -55,13 +55,13 @@ TEST(JpegReader, AGreyPictureGivesEqualChannels) {
 
 TEST(JpegReader, RetriesUnderGfxThenNamesTheMissingFile) {
   pictures::ScratchFolder scratch;
-  pictures::WriteFile("DATA/gfx/deep.jpg", pictures::FlatJpeg(8, 8, {10, 200, 10}));
-  EXPECT_EQ(ReadJpegSize("deep.jpg", nullptr).width, 8u);  // found as DATA\gfx\deep.jpg
+  pictures::WriteFile("DATA/gfx/test-deep.jpg", pictures::FlatJpeg(8, 8, {10, 200, 10}));
+  EXPECT_EQ(ReadJpegSize("test-deep.jpg", nullptr).width, 8u);  // found as DATA\gfx\test-deep.jpg
   try {
-    ReadJpegSize("nowhere.jpg", nullptr);
+    ReadJpegSize("test-nowhere.jpg", nullptr);
     ADD_FAILURE() << "no failure";
   } catch (const MessageText& e) {
-    EXPECT_STREQ(e.what(), "Error opening file : [nowhere.jpg]");
+    EXPECT_STREQ(e.what(), "Error opening file : [test-nowhere.jpg]");
   }
 }
 
@@ -70,18 +70,18 @@ TEST(JpegReader, DamagedFilesGiveTheLibraryMessageAndNoCrash) {
   std::vector<uint8_t> whole = pictures::EncodeJpeg(64, 64, 3, [](int x, int y) {
     return Rgb{static_cast<uint8_t>(x * 4), static_cast<uint8_t>(y * 4), 128};
   });
-  pictures::WriteFile("empty.jpg", {});
-  pictures::WriteFile("cut.jpg", std::vector<uint8_t>(whole.begin(), whole.begin() + whole.size() / 2));
-  pictures::WriteFile("header.jpg", std::vector<uint8_t>(whole.begin(), whole.begin() + 40));
-  pictures::WriteFile("text.jpg", {'n', 'o', 't', ' ', 'a', ' ', 'J', 'P', 'E', 'G'});
+  pictures::WriteFile("test-empty.jpg", {});
+  pictures::WriteFile("test-cut.jpg", std::vector<uint8_t>(whole.begin(), whole.begin() + whole.size() / 2));
+  pictures::WriteFile("test-header.jpg", std::vector<uint8_t>(whole.begin(), whole.begin() + 40));
+  pictures::WriteFile("test-text.jpg", {'n', 'o', 't', ' ', 'a', ' ', 'J', 'P', 'E', 'G'});
   struct Case {
     const char* name;
     const char* message;
     uint32_t width;
   };
-  for (Case c : {Case{"empty.jpg", "JPEG Error: Empty input file", 0}, {"cut.jpg", "JPEG Error: Premature end of JPEG file", 64},
-                 {"header.jpg", "JPEG Error: Premature end of JPEG file", 0},
-                 {"text.jpg", "JPEG Error: Not a JPEG file: starts with 0x6e 0x6f", 0}}) {
+  for (Case c : {Case{"test-empty.jpg", "JPEG Error: Empty input file", 0}, {"test-cut.jpg", "JPEG Error: Premature end of JPEG file", 64},
+                 {"test-header.jpg", "JPEG Error: Premature end of JPEG file", 0},
+                 {"test-text.jpg", "JPEG Error: Not a JPEG file: starts with 0x6e 0x6f", 0}}) {
     testing::internal::CaptureStderr();
     JpegSize size;
     std::vector<uint8_t> rgb = Decode(c.name, &size);
@@ -93,9 +93,9 @@ TEST(JpegReader, DamagedFilesGiveTheLibraryMessageAndNoCrash) {
 
 TEST(JpegReader, RowsBeyondTheDestinationAreNotWritten) {
   pictures::ScratchFolder scratch;
-  pictures::WriteFile("tall.jpg", pictures::FlatJpeg(8, 32, {255, 255, 255}));
+  pictures::WriteFile("test-tall.jpg", pictures::FlatJpeg(8, 32, {255, 255, 255}));
   std::vector<uint8_t> half(8 * 16 * 3 + 1, 7);  // room for 16 rows and one guard byte
-  ReadJpegRGB("tall.jpg", std::span(half).first(8 * 16 * 3), nullptr);
+  ReadJpegRGB("test-tall.jpg", std::span(half).first(8 * 16 * 3), nullptr);
   EXPECT_GT(half[0], 240);
   EXPECT_EQ(half.back(), 7);
 }

@@ -46,10 +46,10 @@ uint16_t TexturePixel(const Texture& texture, int x, int y) {
 }
 
 TEST_F(TextureTest, AGreyJpegBecomesAGreyTexture) {
-  pictures::WriteFile("grey.jpg", pictures::EncodeJpeg(32, 16, 1, [](int x, int) {
+  pictures::WriteFile("test-grey.jpg", pictures::EncodeJpeg(32, 16, 1, [](int x, int) {
                         return Rgb{static_cast<uint8_t>(x * 8), 0, 0};
                       }));
-  Texture texture(Device(), "grey.jpg", 0);
+  Texture texture(Device(), "test-grey.jpg", 0);
   ASSERT_EQ(texture.width, 32);
   ASSERT_EQ(texture.height, 16);
   for (int y = 0; y < 16; ++y)
@@ -63,9 +63,9 @@ TEST_F(TextureTest, AGreyJpegBecomesAGreyTexture) {
 }
 
 TEST_F(TextureTest, JpegPixelsFollowTheDisplaysLayout) {
-  pictures::WriteFile("red.jpg", pictures::FlatJpeg(16, 16, {255, 0, 0}));
+  pictures::WriteFile("test-red.jpg", pictures::FlatJpeg(16, 16, {255, 0, 0}));
   for (auto [format, expected] : {std::pair{PixelFormat565(), 0xF800}, {PixelFormat555(), 0x7C00}}) {
-    Texture texture(Device(format), "red.jpg", 0);
+    Texture texture(Device(format), "test-red.jpg", 0);
     EXPECT_EQ(texture.redMask, format.dwRBitMask);
     uint16_t v = TexturePixel(texture, 5, 5);
     EXPECT_EQ(v & format.dwRBitMask, expected) << std::hex << v;
@@ -75,38 +75,38 @@ TEST_F(TextureTest, JpegPixelsFollowTheDisplaysLayout) {
 }
 
 TEST_F(TextureTest, OnlyTheBaseNameIsOpened) {
-  pictures::WriteFile("lune.jpg", pictures::FlatJpeg(8, 8, {200, 200, 200}));
+  pictures::WriteFile("test-lune.jpg", pictures::FlatJpeg(8, 8, {200, 200, 200}));
   std::filesystem::create_directory("sub");
-  Texture texture(Device(), "C:\\3dsmax\\maps\\gfx\\lune.jpg", 0);
+  Texture texture(Device(), "C:\\3dsmax\\maps\\gfx\\test-lune.jpg", 0);
   EXPECT_EQ(texture.width, 8);
   // Folders written the other way still hold a path after the last '\': never to the disk.
-  EXPECT_EQ(LoadError("sub/../lune.jpg"), "Error opening file : [sub/../lune.jpg]");
+  EXPECT_EQ(LoadError("sub/../test-lune.jpg"), "Error opening file : [sub/../test-lune.jpg]");
   EXPECT_EQ(LoadError("maps\\..tga"), "Can't open file [..tga]");
 }
 
 TEST_F(TextureTest, TheExtensionMustBeOneOfTheFourSpellings) {
-  pictures::WriteFile("x.Jpg", pictures::FlatJpeg(8, 8, {1, 2, 3}));
+  pictures::WriteFile("test-x.Jpg", pictures::FlatJpeg(8, 8, {1, 2, 3}));
   struct Case {
     const char* name;
     const char* message;
   };
-  for (Case c : {Case{"x.Jpg", "LoadGFX : Unable to load file [x.Jpg], unknown type [Jpg]"},
-                 {"pics\\x.jpeg", "LoadGFX : Unable to load file [x.jpeg], unknown type [jpeg]"},
-                 {"x.Tga", "LoadGFX : Unable to load file [x.Tga], unknown type [Tga]"},
+  for (Case c : {Case{"test-x.Jpg", "LoadGFX : Unable to load file [test-x.Jpg], unknown type [Jpg]"},
+                 {"pics\\test-x.jpeg", "LoadGFX : Unable to load file [test-x.jpeg], unknown type [jpeg]"},
+                 {"test-x.Tga", "LoadGFX : Unable to load file [test-x.Tga], unknown type [Tga]"},
                  {"x", "LoadGFX : Unable to load file [x], unknown type []"}})
     EXPECT_EQ(LoadError(c.name), c.message) << c.name;
 }
 
 TEST_F(TextureTest, APictureLargerThanTheDeviceAllowsIsShrunkToTheMaxima) {
   // Left half red, right half blue; 512 x 128 on a device of 256 x 256 textures.
-  pictures::WriteFile("wide.jpg", pictures::EncodeJpeg(512, 128, 3, [](int x, int) {
+  pictures::WriteFile("test-wide.jpg", pictures::EncodeJpeg(512, 128, 3, [](int x, int) {
                         return x < 256 ? Rgb{255, 0, 0} : Rgb{0, 0, 255};
                       }));
-  pictures::WriteFile("square.jpg", pictures::EncodeJpeg(256, 256, 3, [](int x, int y) {
+  pictures::WriteFile("test-square.jpg", pictures::EncodeJpeg(256, 256, 3, [](int x, int y) {
                         return Rgb{static_cast<uint8_t>(x), static_cast<uint8_t>(y), 0};
                       }));
   RenderDevice& device = Device(PixelFormat565(), 256);
-  Texture wide(device, "wide.jpg", 0);
+  Texture wide(device, "test-wide.jpg", 0);
   EXPECT_EQ(wide.width, 256);
   EXPECT_EQ(wide.height, 256);
   EXPECT_EQ(wide.surface->Width(), 256);
@@ -115,7 +115,7 @@ TEST_F(TextureTest, APictureLargerThanTheDeviceAllowsIsShrunkToTheMaxima) {
     EXPECT_EQ(TexturePixel(wide, 125, y) & 0xF800, 0xF800) << y;
     EXPECT_EQ(TexturePixel(wide, 130, y) & 0x001F, 0x001F) << y;
   }
-  Texture square(device, "square.jpg", 0);
+  Texture square(device, "test-square.jpg", 0);
   EXPECT_EQ(square.width, 256);
   EXPECT_EQ(square.height, 256);
   EXPECT_GT(TexturePixel(square, 250, 0) >> 11, 28);  // red grows to the right, untouched
@@ -123,27 +123,27 @@ TEST_F(TextureTest, APictureLargerThanTheDeviceAllowsIsShrunkToTheMaxima) {
 }
 
 TEST_F(TextureTest, OversizedAndDamagedPicturesAreRefusedWithTheirMessage) {
-  pictures::WriteFile("wide.jpg", pictures::FlatJpeg(3000, 10, {9, 9, 9}));
-  pictures::WriteFile("huge.jpg", pictures::FlatJpeg(60000, 10, {9, 9, 9}, 1));
+  pictures::WriteFile("test-wide.jpg", pictures::FlatJpeg(3000, 10, {9, 9, 9}));
+  pictures::WriteFile("test-huge.jpg", pictures::FlatJpeg(60000, 10, {9, 9, 9}, 1));
   std::vector<uint8_t> patched = pictures::FlatJpeg(16, 16, {9, 9, 9});
   const uint8_t startOfFrame[] = {0xFF, 0xC0};
   auto sof = std::search(patched.begin(), patched.end(), std::begin(startOfFrame), std::end(startOfFrame));
   ASSERT_NE(sof, patched.end());
   sof[7] = sof[8] = 0xFF;  // width 65535, beyond the library's limit
-  pictures::WriteFile("wrap.jpg", patched);
-  pictures::WriteFile("empty.jpg", {});
+  pictures::WriteFile("test-wrap.jpg", patched);
+  pictures::WriteFile("test-empty.jpg", {});
   std::vector<uint8_t> tga = pictures::TgaHeader(2049, 4);
-  pictures::WriteFile("wide.tga", tga);
+  pictures::WriteFile("test-wide.tga", tga);
   struct Case {
     const char* name;
     const char* message;
   };
   testing::internal::CaptureStderr();
-  for (Case c : {Case{"wide.jpg", "LoadJPG : Max Size 2048*2048 (is 3000x10)"},
-                 {"huge.jpg", "LoadJPG : Max Size 2048*2048 (is 60000x10)"},
-                 {"wrap.jpg", "Error initialising Texture surface."},
-                 {"empty.jpg", "Error initialising Texture surface."},
-                 {"wide.tga", "LoadTGA : Max Size 2048*2048 (is 2049x4)"}})
+  for (Case c : {Case{"test-wide.jpg", "LoadJPG : Max Size 2048*2048 (is 3000x10)"},
+                 {"test-huge.jpg", "LoadJPG : Max Size 2048*2048 (is 60000x10)"},
+                 {"test-wrap.jpg", "Error initialising Texture surface."},
+                 {"test-empty.jpg", "Error initialising Texture surface."},
+                 {"test-wide.tga", "LoadTGA : Max Size 2048*2048 (is 2049x4)"}})
     EXPECT_EQ(LoadError(c.name), c.message) << c.name;
   std::string messages = testing::internal::GetCapturedStderr();
   EXPECT_NE(messages.find("JPEG Error: Maximum supported image dimension is 65500 pixels"), std::string::npos) << messages;
@@ -154,9 +154,9 @@ TEST_F(TextureTest, TheColourKeyIsBlacksSurfaceValueAndPixelZeroIsKept) {
   std::vector<uint8_t> tga = pictures::TgaHeader(4, 2);
   pictures::AddPacket(tga, 128 + 3, {{0, 0, 0}});        // the bottom row black
   pictures::AddPacket(tga, 128 + 3, {{255, 255, 255}});  // the top row, with pixel (0, 0), white
-  pictures::WriteFile("key.tga", tga);
+  pictures::WriteFile("test-key.tga", tga);
   for (auto [format, white] : {std::pair{PixelFormat565(), 0xFFFF}, {PixelFormat555(), 0x7FFF}}) {
-    Texture texture(Device(format), "key.tga", 0);
+    Texture texture(Device(format), "test-key.tga", 0);
     EXPECT_TRUE(texture.surface->HasColorKey());
     EXPECT_EQ(texture.surface->ColorKey(), 0u);
     EXPECT_EQ(TexturePixel(texture, 0, 0), white);

@@ -19,17 +19,17 @@ uint16_t Pixel(const std::vector<uint8_t>& picture, size_t index) {
 }
 
 std::vector<uint8_t> DecodeFile(const std::vector<uint8_t>& tga, size_t pixels, PixelLayout layout = PixelLayout::Rgb565) {
-  pictures::WriteFile("t.tga", tga);
+  pictures::WriteFile("test-t.tga", tga);
   std::vector<uint8_t> picture(pixels * 2);
-  DecodeTga("t.tga", layout, picture);
+  DecodeTga("test-t.tga", layout, picture);
   return picture;
 }
 
 std::string DecodeError(const std::vector<uint8_t>& tga) {
-  pictures::WriteFile("bad.tga", tga);
+  pictures::WriteFile("test-bad.tga", tga);
   std::vector<uint8_t> picture(64);
   try {
-    DecodeTga("bad.tga", PixelLayout::Rgb565, picture);
+    DecodeTga("test-bad.tga", PixelLayout::Rgb565, picture);
   } catch (const MessageText& e) {
     return e.what();
   }
@@ -54,8 +54,8 @@ TEST(TgaReader, FileRowsRunBottomUpAndAPacketStopsAtThePicturesEnd) {
   pictures::AddPacket(tga, 1, {kRed, kGreen});  // the bottom row
   pictures::AddPacket(tga, 255, {kWhite});      // 128 pixels for the two left
   std::vector<uint8_t> picture(2 * 2 * 2 + 2, 0xAB);  // one guard pixel
-  pictures::WriteFile("t.tga", tga);
-  EXPECT_EQ(DecodeTga("t.tga", PixelLayout::Rgb565, std::span(picture).first(8)).width, 2);
+  pictures::WriteFile("test-t.tga", tga);
+  EXPECT_EQ(DecodeTga("test-t.tga", PixelLayout::Rgb565, std::span(picture).first(8)).width, 2);
   EXPECT_EQ(Pixel(picture, 0), 0xFFFF);
   EXPECT_EQ(Pixel(picture, 1), 0xFFFF);
   EXPECT_EQ(Pixel(picture, 2), 0xF800);
@@ -75,24 +75,24 @@ TEST(TgaReader, AShortFileKeepsTheRowsDecodedSoFar) {
   for (size_t i : {0, 1, 2, 3, 5, 6, 7}) EXPECT_EQ(Pixel(picture, i), 0) << i;
   // Cut inside the header: no pixels, no failure beyond the header's own.
   EXPECT_EQ(DecodeError(std::vector<uint8_t>(tga.begin(), tga.begin() + 13)),
-            "Unsupported TGA Sub-Type for file [bad.tga] (type is 0)");
+            "Unsupported TGA Sub-Type for file [test-bad.tga] (type is 0)");
 }
 
 TEST(TgaReader, RefusesSixteenBitsOtherSubTypesAndOversizedPictures) {
   pictures::ScratchFolder scratch;
   EXPECT_EQ(DecodeError(pictures::TgaHeader(2, 2, 16)),
-            "Please forget 16Bit TGA depth in file [bad.tga]\nThe ONLY allowed format for loading is TGA "
+            "Please forget 16Bit TGA depth in file [test-bad.tga]\nThe ONLY allowed format for loading is TGA "
             "24Bits/**Compressed**");
-  EXPECT_EQ(DecodeError(pictures::TgaHeader(2, 2, 24, 0x20)), "Unsupported TGA Sub-Type for file [bad.tga] (type is 8216)");
-  EXPECT_EQ(DecodeError(pictures::TgaHeader(2, 2, 32)), "Unsupported TGA Sub-Type for file [bad.tga] (type is 32)");
+  EXPECT_EQ(DecodeError(pictures::TgaHeader(2, 2, 24, 0x20)), "Unsupported TGA Sub-Type for file [test-bad.tga] (type is 8216)");
+  EXPECT_EQ(DecodeError(pictures::TgaHeader(2, 2, 32)), "Unsupported TGA Sub-Type for file [test-bad.tga] (type is 32)");
   EXPECT_EQ(DecodeError(pictures::TgaHeader(2049, 1)),
-            "Can't load TGA (Maximum 2048*2048, is 2049x1) for file [bad.tga]");
-  EXPECT_EQ(DecodeError({}), "Unsupported TGA Sub-Type for file [bad.tga] (type is 0)");
+            "Can't load TGA (Maximum 2048*2048, is 2049x1) for file [test-bad.tga]");
+  EXPECT_EQ(DecodeError({}), "Unsupported TGA Sub-Type for file [test-bad.tga] (type is 0)");
   try {
-    ReadTgaSize("absent.tga");
+    ReadTgaSize("test-absent.tga");
     ADD_FAILURE();
   } catch (const MessageText& e) {
-    EXPECT_STREQ(e.what(), "Can't open file [absent.tga]");
+    EXPECT_STREQ(e.what(), "Can't open file [test-absent.tga]");
   }
 }
 

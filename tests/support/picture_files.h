@@ -86,7 +86,8 @@ inline void WriteFile(const std::filesystem::path& path, const std::vector<uint8
 }
 
 // A fresh folder under the system's temporary folder, made current; removed (and the previous
-// current folder restored) on destruction.
+// current folder restored) on destruction. Resources come before disk files: name the pictures
+// written here "test-..." so that no file of the embedded art set shadows them.
 class ScratchFolder {
  public:
   ScratchFolder() : previous_(std::filesystem::current_path()) {
