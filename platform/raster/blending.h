@@ -80,81 +80,58 @@ inline uint16_t Pack16(Rgba c, TargetFormat f, int threshold) {
 
 inline int DitherThreshold(bool dither, int x, int y) { return dither ? kBayer4[y & 3][x & 3] : 7; }
 
-// Four pixels' colours, one channel a lane vector, 0..255.
-struct Rgba4 {
-  I4 r, g, b, a;
-};
-
-inline Rgba4 Unpack8888(I4 argb) { return {argb >> 16 & 255, argb >> 8 & 255, argb & 255, argb >> 24 & 255}; }
-
-// x * f / 255 for x, f in 0..255, exact at f = 0 and f = 255.
-inline I4 Scale255(I4 x, I4 f) { return (x * (f + 1)) >> 8; }
-inline I4 Saturate(I4 v) { return Min(v, Splat(255)); }
-
-// Linear fog: f = 0..256 is how much of the pixel's own colour stays.
-inline Rgba4 ApplyFog(const Rgba4& c, I4 f, Rgba fog) {
-  I4 g = 256 - f;
-  return {(c.r * f + fog.r * g) >> 8, (c.g * f + fog.g * g) >> 8, (c.b * f + fog.b * g) >> 8, c.a};
-}
-
-// The four target pixels at 8 bits a channel (top bits repeated), alpha 255.
-inline Rgba4 Expand16(I4 p, TargetFormat f) {
+// The four target pixels as colours (top bits repeated), alpha 255.
+inline Color4 Expand16(I4 p, TargetFormat f) {
+  I4 r, g, b;
   if (f.is565) {
-    I4 r = p >> 11 & 31, g = p >> 5 & 63, b = p & 31;
-    return {r << 3 | r >> 2, g << 2 | g >> 4, b << 3 | b >> 2, Splat(255)};
+    r = p >> 11 & 31, g = p >> 5 & 63, b = p & 31;
+    g = g << 2 | g >> 4;
+  } else {
+    r = p >> 10 & 31, g = p >> 5 & 31, b = p & 31;
+    g = g << 3 | g >> 2;
   }
-  I4 r = p >> 10 & 31, g = p >> 5 & 31, b = p & 31;
-  return {r << 3 | r >> 2, g << 3 | g >> 2, b << 3 | b >> 2, Splat(255)};
+  r = r << 3 | r >> 2;
+  b = b << 3 | b >> 2;
+  return FromPacked(0xFF << 24 | r << 16 | g << 8 | b);
 }
 
 // One blend factor (D3DBLEND_*) applied to colour x; src and dst are the two colours being blended.
-inline Rgba4 BlendTerm(DWORD factor, const Rgba4& x, const Rgba4& src, const Rgba4& dst) {
+// Only the colour channels matter: the target keeps no alpha (it reads as 1).
+inline Color4 BlendTerm(DWORD factor, const Color4& x, const Color4& src, const Color4& dst) {
   switch (factor) {
-    case D3DBLEND_ZERO: return {Splat(0), Splat(0), Splat(0), Splat(0)};
-    case D3DBLEND_ONE: return x;
-    case D3DBLEND_SRCCOLOR: return {Scale255(x.r, src.r), Scale255(x.g, src.g), Scale255(x.b, src.b), Scale255(x.a, src.a)};
-    case D3DBLEND_INVSRCCOLOR:
-      return {Scale255(x.r, 255 - src.r), Scale255(x.g, 255 - src.g), Scale255(x.b, 255 - src.b), Scale255(x.a, 255 - src.a)};
-    case D3DBLEND_SRCALPHA: return {Scale255(x.r, src.a), Scale255(x.g, src.a), Scale255(x.b, src.a), Scale255(x.a, src.a)};
-    case D3DBLEND_INVSRCALPHA: {
-      I4 f = 255 - src.a;
-      return {Scale255(x.r, f), Scale255(x.g, f), Scale255(x.b, f), Scale255(x.a, f)};
-    }
-    case D3DBLEND_DESTCOLOR: return {Scale255(x.r, dst.r), Scale255(x.g, dst.g), Scale255(x.b, dst.b), x.a};
-    case D3DBLEND_INVDESTCOLOR: return {Scale255(x.r, 255 - dst.r), Scale255(x.g, 255 - dst.g), Scale255(x.b, 255 - dst.b), x.a};
-    case D3DBLEND_INVDESTALPHA: return {Splat(0), Splat(0), Splat(0), Splat(0)};  // the target's alpha reads as 1
-    default: return x;  // DESTALPHA and anything else: factor 1
+    case D3DBLEND_ZERO:
+    case D3DBLEND_INVDESTALPHA: return {Splat16(0), Splat16(0)};
+    case D3DBLEND_SRCCOLOR: return Scale255(x, src);
+    case D3DBLEND_INVSRCCOLOR: return Scale255(x, Inverse(src));
+    case D3DBLEND_SRCALPHA: return Scale255(x, AlphaOf(src));
+    case D3DBLEND_INVSRCALPHA: return Scale255(x, Inverse(AlphaOf(src)));
+    case D3DBLEND_DESTCOLOR: return Scale255(x, dst);
+    case D3DBLEND_INVDESTCOLOR: return Scale255(x, Inverse(dst));
+    default: return x;  // ONE, DESTALPHA
   }
 }
 
 // src * srcFactor + dst * dstFactor, saturated at full intensity.
-inline Rgba4 Blend(DWORD srcFactor, DWORD dstFactor, const Rgba4& src, const Rgba4& dst) {
-  if (srcFactor == D3DBLEND_ONE && dstFactor == D3DBLEND_ONE)
-    return {Saturate(src.r + dst.r), Saturate(src.g + dst.g), Saturate(src.b + dst.b), Saturate(src.a + dst.a)};
-  Rgba4 s = BlendTerm(srcFactor, src, src, dst);
-  Rgba4 d = BlendTerm(dstFactor, dst, src, dst);
-  return {Saturate(s.r + d.r), Saturate(s.g + d.g), Saturate(s.b + d.b), Saturate(s.a + d.a)};
+inline Color4 Blend(DWORD srcFactor, DWORD dstFactor, const Color4& src, const Color4& dst) {
+  return AddSaturated(BlendTerm(srcFactor, src, src, dst), BlendTerm(dstFactor, dst, src, dst));
 }
 
-// Four pixels to 16 bits; threshold lanes 0..15 from the dither matrix (or 7: nearest level).
-inline I4 Pack16(const Rgba4& c, TargetFormat f, I4 threshold) {
-  I4 r, g, b;
+// Writes four pixels to the 16-bit target at p (only lanes set in mask), rounding each channel
+// to its 5- or 6-bit level by the dither matrix, or to the nearest level without dithering.
+inline void Store16(uint16_t* p, const Color4& c, TargetFormat f, bool dither, int x, int y, I4 mask) {
+  alignas(16) uint16_t channels[16];
+  __builtin_memcpy(channels, &c.lo, 16);
+  __builtin_memcpy(channels + 8, &c.hi, 16);
   const uint8_t* five = kQuantize5.byThreshold.data();
   const uint8_t* green = f.is565 ? kQuantize6.byThreshold.data() : five;
-  I4 row = threshold << 8;
+  int rShift = f.is565 ? 11 : 10;
+  const uint8_t* bayer = kBayer4[y & 3];
   for (int l = 0; l < 4; ++l) {
-    r[l] = five[row[l] + c.r[l]];
-    g[l] = green[row[l] + c.g[l]];
-    b[l] = five[row[l] + c.b[l]];
+    if (!mask[l]) continue;
+    int row = (dither ? bayer[(x + l) & 3] : 7) << 8;
+    const uint16_t* bgra = channels + 4 * l;
+    p[l] = static_cast<uint16_t>(five[row + bgra[2]] << rShift | green[row + bgra[1]] << 5 | five[row + bgra[0]]);
   }
-  return f.is565 ? (r << 11 | g << 5 | b) : (r << 10 | g << 5 | b);
-}
-
-// The dither thresholds of pixels x .. x + 3 of row y (7 everywhere without dithering).
-inline I4 DitherThresholds(bool dither, int x, int y) {
-  if (!dither) return Splat(7);
-  const uint8_t* row = kBayer4[y & 3];
-  return I4{row[x & 3], row[(x + 1) & 3], row[(x + 2) & 3], row[(x + 3) & 3]};
 }
 
 }  // namespace raster

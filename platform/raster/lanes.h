@@ -1,25 +1,48 @@
 // Four-lane values for the pixel stage: four neighbouring pixels of a row are shaded together.
 // Written with the compiler's vector extensions, so the arithmetic reads as scalar code and
 // compiles to SSE2 on x86-64 (and to plain code elsewhere). Lane i is pixel x + i.
+// Colours of four pixels travel as Color4: 16 channel values, pixel by pixel in the byte order
+// of a packed 0xAARRGGBB texel (blue, green, red, alpha), so 8-bit arithmetic runs 8 at a time.
 #pragma once
 #include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 
 namespace raster {
 
 using F4 = float __attribute__((vector_size(16)));
 using I4 = int32_t __attribute__((vector_size(16)));
+using U16x8 = uint16_t __attribute__((vector_size(16)));
+using U8x16 = uint8_t __attribute__((vector_size(16)));
 
 inline F4 Splat(float v) { return F4{v, v, v, v}; }
 inline I4 Splat(int v) { return I4{v, v, v, v}; }
+inline U16x8 Splat16(int v) {
+  uint16_t u = static_cast<uint16_t>(v);
+  return U16x8{u, u, u, u, u, u, u, u};
+}
 inline constexpr F4 kLaneOffsets{0.0f, 1.0f, 2.0f, 3.0f};
 
+#if defined(__SSE2__)
+// a < b ? a : b and a > b ? a : b, NaN lanes giving b, in one instruction each.
+inline F4 Min(F4 a, F4 b) { return _mm_min_ps(a, b); }
+inline F4 Max(F4 a, F4 b) { return _mm_max_ps(a, b); }
+// For 16-bit lanes below 32768.
+inline U16x8 Min(U16x8 a, U16x8 b) {
+  return reinterpret_cast<U16x8>(_mm_min_epi16(reinterpret_cast<__m128i>(a), reinterpret_cast<__m128i>(b)));
+}
+inline int LaneBits(I4 mask) { return _mm_movemask_ps(reinterpret_cast<__m128>(mask)); }
+#else
 inline F4 Min(F4 a, F4 b) { return a < b ? a : b; }
 inline F4 Max(F4 a, F4 b) { return a > b ? a : b; }
+inline U16x8 Min(U16x8 a, U16x8 b) { return a < b ? a : b; }
+inline int LaneBits(I4 mask) { return (mask[0] & 1) | (mask[1] & 2) | (mask[2] & 4) | (mask[3] & 8); }
+#endif
 inline I4 Min(I4 a, I4 b) { return a < b ? a : b; }
-inline I4 Max(I4 a, I4 b) { return a > b ? a : b; }
-inline I4 Select(I4 mask, I4 a, I4 b) { return mask ? a : b; }  // mask lanes are 0 or -1
 
-// Truncation toward zero (exact for values of either sign within int range).
+// Truncation toward zero; callers keep values within the int range.
 inline I4 Truncate(F4 v) { return __builtin_convertvector(v, I4); }
 inline F4 ToFloat(I4 v) { return __builtin_convertvector(v, F4); }
 // floor(v) for |v| < 2^30.
@@ -28,6 +51,68 @@ inline I4 Floor(F4 v) {
   return i + (v < ToFloat(i));  // comparison lanes are -1 where true
 }
 
-inline bool Any(I4 mask) { return (mask[0] | mask[1] | mask[2] | mask[3]) != 0; }
+// For masks whose lanes are 0 or -1.
+inline bool Any(I4 mask) { return LaneBits(mask) != 0; }
+inline bool All(I4 mask) { return LaneBits(mask) == 15; }
+
+// Four pixels' colours: lo holds pixels 0 and 1, hi pixels 2 and 3, each as b, g, r, a (0..255).
+struct Color4 {
+  U16x8 lo, hi;
+};
+
+// Four packed 0xAARRGGBB values to channels, and back (channels must be 0..255).
+inline I4 ToPacked(const Color4& c) {
+  U8x16 lo = reinterpret_cast<U8x16>(c.lo), hi = reinterpret_cast<U8x16>(c.hi);
+  return reinterpret_cast<I4>(__builtin_shufflevector(lo, hi, 0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30));
+}
+#if defined(__SSE2__)
+// The compiler does not find the unpack and word-shuffle instructions for these by itself.
+inline Color4 FromPacked(I4 argb) {
+  __m128i v = reinterpret_cast<__m128i>(argb), zero = _mm_setzero_si128();
+  return {reinterpret_cast<U16x8>(_mm_unpacklo_epi8(v, zero)), reinterpret_cast<U16x8>(_mm_unpackhi_epi8(v, zero))};
+}
+// A per-pixel value (lanes of an I4, 0..32767) repeated over that pixel's four channels.
+inline Color4 PerPixel(I4 v) {
+  __m128i words = _mm_packs_epi32(reinterpret_cast<__m128i>(v), reinterpret_cast<__m128i>(v));
+  __m128i pairs = _mm_unpacklo_epi16(words, words);
+  return {reinterpret_cast<U16x8>(_mm_unpacklo_epi32(pairs, pairs)), reinterpret_cast<U16x8>(_mm_unpackhi_epi32(pairs, pairs))};
+}
+inline U16x8 AlphaOf(U16x8 h) {
+  __m128i v = reinterpret_cast<__m128i>(h);
+  return reinterpret_cast<U16x8>(_mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xFF), 0xFF));
+}
+#else
+inline Color4 FromPacked(I4 argb) {
+  U8x16 bytes = reinterpret_cast<U8x16>(argb);
+  U8x16 zero{};
+  U8x16 lo = __builtin_shufflevector(bytes, zero, 0, 16, 1, 16, 2, 16, 3, 16, 4, 16, 5, 16, 6, 16, 7, 16);
+  U8x16 hi = __builtin_shufflevector(bytes, zero, 8, 16, 9, 16, 10, 16, 11, 16, 12, 16, 13, 16, 14, 16, 15, 16);
+  return {reinterpret_cast<U16x8>(lo), reinterpret_cast<U16x8>(hi)};
+}
+inline Color4 PerPixel(I4 v) {
+  U16x8 h = reinterpret_cast<U16x8>(v);
+  return {__builtin_shufflevector(h, h, 0, 0, 0, 0, 2, 2, 2, 2), __builtin_shufflevector(h, h, 4, 4, 4, 4, 6, 6, 6, 6)};
+}
+inline U16x8 AlphaOf(U16x8 h) { return __builtin_shufflevector(h, h, 3, 3, 3, 3, 7, 7, 7, 7); }
+#endif
+// The alpha channel of each pixel repeated over its four channels.
+inline Color4 AlphaOf(const Color4& c) { return {AlphaOf(c.lo), AlphaOf(c.hi)}; }
+// Colour channels of a, alpha channel of b.
+inline Color4 WithAlphaOf(const Color4& a, const Color4& b) {
+  const U16x8 alpha{0, 0, 0, 0xFFFF, 0, 0, 0, 0xFFFF};
+  return {(a.lo & ~alpha) | (b.lo & alpha), (a.hi & ~alpha) | (b.hi & alpha)};
+}
+
+// Channel arithmetic on 0..255 values: x * f / 255 exact at f = 0 and 255; saturating sums.
+inline U16x8 Scale255(U16x8 x, U16x8 f) { return (x * (f + 1)) >> 8; }
+inline Color4 Scale255(const Color4& x, const Color4& f) { return {Scale255(x.lo, f.lo), Scale255(x.hi, f.hi)}; }
+inline Color4 AddSaturated(const Color4& a, const Color4& b) {
+  return {Min(a.lo + b.lo, Splat16(255)), Min(a.hi + b.hi, Splat16(255))};
+}
+inline Color4 Inverse(const Color4& x) { return {Splat16(255) - x.lo, Splat16(255) - x.hi}; }
+// (a * (256 - w) + b * w) / 256 with per-channel weights w = 0..256.
+inline Color4 Lerp(const Color4& a, const Color4& b, const Color4& w) {
+  return {(a.lo * (Splat16(256) - w.lo) + b.lo * w.lo) >> 8, (a.hi * (Splat16(256) - w.hi) + b.hi * w.hi) >> 8};
+}
 
 }  // namespace raster

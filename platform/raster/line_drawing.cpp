@@ -16,12 +16,13 @@ float Minor(const ScreenVertex& v, bool xMajor) { return xMajor ? v.y : v.x; }
 // One pixel between a and b (t = 0..1 in the screen) as the single lane of a quad.
 void ShadeOne(const PixelState& s, const ScreenVertex& a, const ScreenVertex& b, float t, int x, int y,
               const RenderTargets& targets) {
-  Quad q;
-  q.z = Splat(a.z + t * (b.z - a.z));
-  q.invW = Splat(a.invW + t * (b.invW - a.invW));
-  for (int k = 0; k < kAttributeCount; ++k) q.attr[k] = Splat(a.attr[k] + t * (b.attr[k] - a.attr[k]));
+  RowPlanes row;  // constant along the row: only lane 0 is drawn
+  row.originX = static_cast<float>(x);
+  row.z = a.z + t * (b.z - a.z);
+  row.invW = a.invW + t * (b.invW - a.invW);
+  for (int k = 0; k < kAttributeCount; ++k) row.at[k] = a.attr[k] + t * (b.attr[k] - a.attr[k]);
   const bool filter[2] = {s.stage[0].magBilinear, s.stage[1].magBilinear};
-  ShadeQuad(s, filter, q, x, y, I4{-1, 0, 0, 0}, targets);
+  ShadeQuad(s, filter, row, x, y, I4{-1, 0, 0, 0}, targets);
 }
 
 }  // namespace

@@ -35,16 +35,19 @@ inline uint16_t DepthToBuffer(float z) {
   return static_cast<uint16_t>(z * 65535.0f + 0.5f);
 }
 
-// The values interpolated for four pixels x .. x + 3 of a row: depth 0..1, 1 / w, and the
-// attributes the draw uses (PixelState::attributes), each divided by w.
-struct Quad {
-  F4 z, invW;
-  F4 attr[kAttributeCount];
+// What one row of a primitive interpolates: at pixel x, value = at + dx * (x - originX), for
+// depth (0..1), 1 / w, and each attribute divided by w. The pixel stage evaluates only the
+// attributes the draw uses (PixelState::attributes).
+struct RowPlanes {
+  float originX = 0;  // pixels
+  float z = 0, zdx = 0, invW = 0, invWdx = 0;
+  float at[kAttributeCount] = {}, dx[kAttributeCount] = {};
 };
 
 // Shades the pixels x .. x + 3 of row y whose mask lane is -1 (the others are not touched):
 // depth test, colours, texture stages with colour key, specular, fog, blending, dithering,
 // writes. bilinear chooses the filter of each texture stage.
-void ShadeQuad(const PixelState& s, const bool bilinear[2], const Quad& q, int x, int y, I4 mask, const RenderTargets& t);
+void ShadeQuad(const PixelState& s, const bool bilinear[2], const RowPlanes& row, int x, int y, I4 mask,
+               const RenderTargets& t);
 
 }  // namespace raster

@@ -88,7 +88,7 @@ PixelState CompilePixelState(const DeviceState& state, const DeviceSettings& set
     } else if (settings.vertexFog && vertex != FogFormula::None) {
       p.vertexFog = true;
     }
-    p.fogColor = Unpack8888(rs[D3DRENDERSTATE_FOGCOLOR]);
+    p.fogColor = FromPacked(Splat(static_cast<int>(rs[D3DRENDERSTATE_FOGCOLOR] | 0xFF000000u)));
   }
   p.specular = rs[D3DRENDERSTATE_SPECULARENABLE] != 0;
   p.blend = rs[D3DRENDERSTATE_ALPHABLENDENABLE] != 0;

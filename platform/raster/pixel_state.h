@@ -6,6 +6,7 @@
 
 #include "platform/d3d/d3d.h"
 #include "platform/raster/blending.h"
+#include "platform/raster/lanes.h"
 #include "platform/raster/texturing.h"
 
 namespace raster {
@@ -38,7 +39,7 @@ struct PixelState {
   FogFormula tableFormula = FogFormula::None;
   float tableStart = 0, tableEnd = 1, tableDensity = 1;  // eye-space units
   bool vertexFog = false;  // per-vertex factor, interpolated
-  Rgba fogColor;
+  Color4 fogColor;  // the same colour in all four pixels
   bool specular = false;
   bool blend = false;
   DWORD srcBlend = D3DBLEND_ONE, dstBlend = D3DBLEND_ZERO;

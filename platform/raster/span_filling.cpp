@@ -39,26 +39,18 @@ void FillTriangle(const SetupTriangle& t, const PixelState& s, const RenderTarge
     if (x1 > area.x1) x1 = area.x1;
     if (x0 >= x1) continue;
 
-    // The planes at pixels x0 .. x0 + 3, then four pixels a step.
-    F4 fx = static_cast<float>(x0) - t.originX + kLaneOffsets;
+    RowPlanes row;
     float fy = static_cast<float>(y) - t.originY;
-    Quad q;
-    F4 step[kAttributeCount];
-    q.z = t.z.base + t.z.dx * fx + t.z.dy * fy;
-    q.invW = t.invW.base + t.invW.dx * fx + t.invW.dy * fy;
-    for (int i = 0; i < s.attributeCount; ++i) {
-      const Plane& p = t.attr[s.attributes[i]];
-      q.attr[s.attributes[i]] = p.base + p.dx * fx + p.dy * fy;
-      step[i] = Splat(4.0f * p.dx);
+    row.originX = t.originX;
+    row.z = t.z.base + t.z.dy * fy;
+    row.zdx = t.z.dx;
+    row.invW = t.invW.base + t.invW.dy * fy;
+    row.invWdx = t.invW.dx;
+    for (int k = 0; k < kAttributeCount; ++k) {
+      row.at[k] = t.attr[k].base + t.attr[k].dy * fy;
+      row.dx[k] = t.attr[k].dx;
     }
-    F4 stepZ = Splat(4.0f * t.z.dx), stepInvW = Splat(4.0f * t.invW.dx);
-    for (int x = x0; x < x1; x += 4) {
-      I4 mask = (x + lanes) < x1;
-      ShadeQuad(s, t.bilinear, q, x, y, mask, targets);
-      q.z += stepZ;
-      q.invW += stepInvW;
-      for (int i = 0; i < s.attributeCount; ++i) q.attr[s.attributes[i]] += step[i];
-    }
+    for (int x = x0; x < x1; x += 4) ShadeQuad(s, t.bilinear, row, x, y, (x + lanes) < x1, targets);
   }
 }
 

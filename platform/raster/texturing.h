@@ -36,14 +36,6 @@ inline int AddressTexel(int i, int size, bool powerOfTwo, bool wrap) {
   return i < 0 ? 0 : (i >= size ? size - 1 : i);
 }
 
-// Linear mix of two packed texels with weight f = 0..256 of b, all four channels at once.
-inline uint32_t LerpPacked(uint32_t a, uint32_t b, uint32_t f) {
-  uint32_t g = 256 - f;
-  uint32_t rb = (((a & 0x00FF00FFu) * g + (b & 0x00FF00FFu) * f) >> 8) & 0x00FF00FFu;
-  uint32_t ag = ((((a >> 8) & 0x00FF00FFu) * g + ((b >> 8) & 0x00FF00FFu) * f)) & 0xFF00FF00u;
-  return rb | ag;
-}
-
 // Texel indices along one axis for four lanes.
 inline I4 AddressLanes(I4 i, int size, bool powerOfTwo, bool wrap) {
   if (wrap && powerOfTwo) return i & (size - 1);
@@ -61,37 +53,43 @@ inline F4 ReduceLanes(F4 u, bool wrap) {
 }
 
 // Point sampling of four lanes: the texel whose area holds (u, v) (u, v in texture widths / heights).
-inline I4 SamplePoint4(const TextureCopy& t, F4 u, F4 v, bool wrap) {
+inline Color4 SamplePoint4(const TextureCopy& t, F4 u, F4 v, bool wrap) {
   u = ReduceLanes(u, wrap);
   v = ReduceLanes(v, wrap);
   I4 x = AddressLanes(Floor(u * Splat(static_cast<float>(t.width))), t.width, t.powerOfTwo, wrap);
   I4 y = AddressLanes(Floor(v * Splat(static_cast<float>(t.height))), t.height, t.powerOfTwo, wrap);
   I4 out;
-  for (int l = 0; l < 4; ++l) out[l] = static_cast<int32_t>(t.texels[static_cast<size_t>(y[l]) * static_cast<size_t>(t.width) + static_cast<size_t>(x[l])]);
-  return out;
+  const uint32_t* texels = t.texels.data();
+  size_t w = static_cast<size_t>(t.width);
+  for (int l = 0; l < 4; ++l) out[l] = static_cast<int32_t>(texels[static_cast<size_t>(y[l]) * w + static_cast<size_t>(x[l])]);
+  return FromPacked(out);
 }
 
-// Bilinear filtering of four lanes between the texel centres around (u, v), 8-bit weights. The
-// alpha of a result says how much of it came from colour-key texels (0 = all keyed).
-inline I4 SampleBilinear4(const TextureCopy& t, F4 u, F4 v, bool wrap) {
+// Bilinear filtering of four lanes between the texel centres around (u, v), with 8-bit weights.
+// The alpha of a result says how much of it came from colour-key texels (0 = all keyed).
+inline Color4 SampleBilinear4(const TextureCopy& t, F4 u, F4 v, bool wrap) {
   u = ReduceLanes(u, wrap);
   v = ReduceLanes(v, wrap);
   I4 s = Floor(u * Splat(static_cast<float>(t.width * 256))) - 128;  // texel units, 8 fraction bits
   I4 r = Floor(v * Splat(static_cast<float>(t.height * 256))) - 128;
-  I4 x0 = s >> 8, y0 = r >> 8, fx = s & 255, fy = r & 255;
+  I4 x0 = s >> 8, y0 = r >> 8;
   I4 xa = AddressLanes(x0, t.width, t.powerOfTwo, wrap), xb = AddressLanes(x0 + 1, t.width, t.powerOfTwo, wrap);
   I4 ya = AddressLanes(y0, t.height, t.powerOfTwo, wrap), yb = AddressLanes(y0 + 1, t.height, t.powerOfTwo, wrap);
-  I4 out;
+  I4 c00, c10, c01, c11;
   const uint32_t* texels = t.texels.data();
   size_t w = static_cast<size_t>(t.width);
   for (int l = 0; l < 4; ++l) {
     const uint32_t* rowA = texels + static_cast<size_t>(ya[l]) * w;
     const uint32_t* rowB = texels + static_cast<size_t>(yb[l]) * w;
-    uint32_t top = LerpPacked(rowA[xa[l]], rowA[xb[l]], static_cast<uint32_t>(fx[l]));
-    uint32_t bottom = LerpPacked(rowB[xa[l]], rowB[xb[l]], static_cast<uint32_t>(fx[l]));
-    out[l] = static_cast<int32_t>(LerpPacked(top, bottom, static_cast<uint32_t>(fy[l])));
+    c00[l] = static_cast<int32_t>(rowA[xa[l]]);
+    c10[l] = static_cast<int32_t>(rowA[xb[l]]);
+    c01[l] = static_cast<int32_t>(rowB[xa[l]]);
+    c11[l] = static_cast<int32_t>(rowB[xb[l]]);
   }
-  return out;
+  Color4 fx = PerPixel(s & 255), fy = PerPixel(r & 255);
+  Color4 top = Lerp(FromPacked(c00), FromPacked(c10), fx);
+  Color4 bottom = Lerp(FromPacked(c01), FromPacked(c11), fx);
+  return Lerp(top, bottom, fy);
 }
 
 }  // namespace raster
