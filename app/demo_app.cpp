@@ -121,9 +121,11 @@ void DemoApp::Start() {
   director_->fixVoodoo = fixVoodoo;
 
   device_->ClearFrame(false);
-  device_->lastResult = device_->device ? device_->device->BeginScene() : 0;
-  if (device_->device) device_->lastResult = device_->device->EndScene();
+  device_->lastResult = device_->device->BeginScene();
+  director_->DrawLoadingScreen();
+  device_->lastResult = device_->device->EndScene();
   device_->Present();
+  director_->Preload();
 
   director_->SwitchTo(10);
   // Refused too (no file named yet); the music starts when the main loop's first turn hands the

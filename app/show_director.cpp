@@ -1,14 +1,24 @@
 #include "app/show_director.h"
 
 #include "app/soundtrack_player.h"
+#include "assets/texture.h"
 #include "render/render_device.h"
+#include "scene/scene.h"
 
 ShowDirector::ShowDirector(Clock& c, MessageQueue& q) : clock(c), queue(q) {
   identityMatrix._11 = identityMatrix._22 = identityMatrix._33 = identityMatrix._44 = 1.0f;
 }
 
 ShowDirector::~ShowDirector() {
-  delete player;          // its hidden window, then the kit's player
+  delete player;  // its hidden window, then the kit's player
+  for (std::unique_ptr<Scene>* scene :
+       {&towerScene, &cityScene, &metaballScene, &cemeteryScene, &caveScene, &particleScene}) {
+    if (*scene == nullptr) continue;
+    (*scene)->FreeTextures();
+    scene->reset();
+  }
+  for (std::unique_ptr<Texture>& picture : pictures) picture.reset();
+  for (std::unique_ptr<Texture>& glyph : glyphs) glyph.reset();
   if (free) free(*this);  // the transforms are not restored
 }
 

@@ -5,13 +5,17 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "platform/clock/clock.h"
 #include "platform/crt/crt_random.h"
 #include "platform/d3d/d3d_types.h"
 #include "scene/quad_vertices.h"
+#include "scene/text_line.h"
 
 class RenderDevice;
+class Scene;
+class Texture;
 class SoundtrackPlayer;
 class MessageQueue;
 class ShowDirector;
@@ -49,10 +53,23 @@ class ShowDirector {
   // Show time (seconds) now: Elapsed() − showStart.
   double ShowTime() { return Elapsed() - showStart; }
 
+  // ---- start-up (preload.cpp); device must be set up ----
+  // The loading picture, once, between the start sequence's BeginScene and EndScene.
+  void DrawLoadingScreen();
+  // Loads the shared scenes, pictures and glyphs, showing the progress bar at its ten steps.
+  // Throws the loaders' message texts; what was loaded before a failure is freed with the director.
+  void Preload();
+  // One whole frame (cleared, begun, ended, presented) of the loading screen with step (1..10)
+  // filled blocks. Needs the three loading-screen pictures of the preload.
+  void DrawLoadingProgress(int step);
+
   RenderDevice* device = nullptr;      // not owned; set by the start sequence
   SoundtrackPlayer* player = nullptr;  // owned; set by the start sequence
   bool loopShow = false;               // "Loop Demo"
   bool fixVoodoo = false;              // "Fix somes Voodoo Problems"
+
+  // Alive only during the preload: the loading picture, the filled and the framed progress block.
+  std::unique_ptr<Texture> loadingPicture, filledBlock, blockFrame;
 
   PartFunction run = nullptr, init = nullptr, free = nullptr;  // the current part's row
   int currentPart = 0;                                         // its id; 0 before the first switch
@@ -66,11 +83,22 @@ class ShowDirector {
   ShadedQuad shadedQuad{};
   MaskQuad maskQuad{};
 
+  // Shared assets, owned, loaded by Preload. A part that deletes a shared scene clears its field.
+  std::unique_ptr<Scene> cityScene;      // "ville.mdl"
+  std::unique_ptr<Scene> metaballScene;  // "MetaBall.mdl"
+  std::unique_ptr<Scene> cemeteryScene;  // "Cimetierre.mdl"
+  std::unique_ptr<Scene> particleScene;  // "Particle.mdl"
+  std::unique_ptr<Scene> caveScene;      // "Grotte.mdl"
+  std::unique_ptr<Scene> towerScene;     // "tour.mdl"
+  std::array<std::unique_ptr<Texture>, 18> pictures;  // "pic1.jpg" ... "pic18.jpg"
+  GlyphTable glyphs;  // slots 0-61: "Fonte21.jpg" ... "Fonte262.jpg"; 254: "Fonte1255.jpg"
+
   CrtRandom random;  // the show's random numbers, from seed 1
   Clock& clock;
   MessageQueue& queue;
 
  private:
+  std::unique_ptr<Texture> loadingScreen_;  // the start sequence's own copy of the loading picture
   int64_t clockStart_ = 0;       // performance-counter count
   double secondsPerTick_ = 0.0;  // 1 / counter frequency
 };
