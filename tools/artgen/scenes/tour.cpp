@@ -204,9 +204,9 @@ mdl::SceneFile MakeTour() {
   // The flight, by seconds of the part.
   TimedPath eye, target;
   auto at = [](float seconds) { return seconds * kSecond; };
-  eye.Add(at(0), {-4.6f, 1.8f, -7.6f});
-  eye.Add(at(4), {-3.4f, 1.75f, -7.0f});
-  eye.Add(at(8), {-1.6f, 1.7f, -6.0f});
+  eye.Add(at(0), {-3.7f, 1.8f, -5.5f});
+  eye.Add(at(4), {-3.0f, 1.75f, -5.5f});
+  eye.Add(at(8), {-1.7f, 1.7f, -5.2f});
   eye.Add(at(11.5f), {-0.15f, 1.65f, -4.6f});
   eye.Add(at(13.5f), {0, 1.6f, -3.2f});
   eye.Add(at(15), {-0.3f, 1.6f, -2.0f});
