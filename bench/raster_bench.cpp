@@ -3,72 +3,98 @@
 // small geometry, frames a second for the gallery's additive layers and for an empty frame.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <thread>
 
+#include "bench/llvmpipe_reference.h"
 #include "bench/raster_workloads.h"
 
 namespace {
 
 using raster_bench::Frame;
 using raster_bench::PixelKind;
+using raster_bench::ReferenceLoad;
 
 constexpr int kLayers = 4;
 
-void Report(benchmark::State& state, const Frame& f, double pixelsPerFrame, double trianglesPerFrame) {
-  using benchmark::Counter;
-  double frames = static_cast<double>(state.iterations());
-  if (pixelsPerFrame > 0) state.counters["Mpix_per_s"] = Counter(frames * pixelsPerFrame / 1e6, Counter::kIsRate);
-  if (trianglesPerFrame > 0) state.counters["Mtri_per_s"] = Counter(frames * trianglesPerFrame / 1e6, Counter::kIsRate);
-  state.counters["fps"] = Counter(frames, Counter::kIsRate);
+// Runs frames of a load for as long as the benchmark asks, timing them on the wall clock.
+template <class DrawFrame>
+double RunFrames(benchmark::State& state, DrawFrame frame) {
+  auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) frame();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The load's rates over seconds of frames, llvmpipe's frame rate for the same load (measured
+// before our frame existed, in a child process) and the ratio of ours to it.
+void Report(benchmark::State& state, const Frame& f, double seconds, double pixelsPerFrame, double trianglesPerFrame,
+            double llvmpipeFps) {
+  double fps = static_cast<double>(state.iterations()) / seconds;
+  if (pixelsPerFrame > 0) state.counters["Mpix_per_s"] = fps * pixelsPerFrame / 1e6;
+  if (trianglesPerFrame > 0) state.counters["Mtri_per_s"] = fps * trianglesPerFrame / 1e6;
+  state.counters["fps"] = fps;
   state.counters["threads"] = f.renderer.Threads();
+  if (llvmpipeFps > 0) {
+    state.counters["llvmpipe_fps"] = llvmpipeFps;
+    state.counters["ratio_vs_llvmpipe"] = fps / llvmpipeFps;
+  }
+}
+
+double Reference(benchmark::State& state, ReferenceLoad load) {
+  return raster_bench::LlvmpipeFramesPerSecond(load, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                                               static_cast<int>(state.range(2)));
 }
 
 // Four full-screen layers of one pixel kind, each nearer than the last (all pass the z-test).
-void Layers(benchmark::State& state, PixelKind kind) {
+void Layers(benchmark::State& state, PixelKind kind, ReferenceLoad load) {
+  double reference = Reference(state, load);
   Frame f(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), static_cast<unsigned>(state.range(2)));
   f.SetPixelKind(kind);
-  for (auto _ : state) {
+  double seconds = RunFrames(state, [&] {
     f.Clear();
     for (int i = 0; i < kLayers; ++i) f.FullScreenQuad(50.0f - 10.0f * static_cast<float>(i), 0xFFC0C0C0, 3.0f);
     f.Finish();
-  }
-  Report(state, f, static_cast<double>(kLayers) * f.width * f.height, 0);
+  });
+  Report(state, f, seconds, static_cast<double>(kLayers) * f.width * f.height, 0, reference);
 }
 
-void BM_TypicalPixel(benchmark::State& state) { Layers(state, PixelKind::Typical); }
-void BM_TwoStagePixel(benchmark::State& state) { Layers(state, PixelKind::TwoStage); }
-void BM_AdditiveLayers(benchmark::State& state) { Layers(state, PixelKind::Additive); }
+void BM_TypicalPixel(benchmark::State& state) { Layers(state, PixelKind::Typical, ReferenceLoad::TypicalPixel); }
+void BM_TwoStagePixel(benchmark::State& state) { Layers(state, PixelKind::TwoStage, ReferenceLoad::TwoStagePixel); }
+void BM_AdditiveLayers(benchmark::State& state) { Layers(state, PixelKind::Additive, ReferenceLoad::AdditiveLayers); }
 
 void BM_GlyphRain(benchmark::State& state) {
   constexpr int kQuads = 3500;
+  double reference = Reference(state, ReferenceLoad::GlyphRain);
   Frame f(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), static_cast<unsigned>(state.range(2)));
   uint32_t seed = 1;
-  for (auto _ : state) {
+  double seconds = RunFrames(state, [&] {
     f.Clear();
     f.GlyphQuads(kQuads, seed++);
     f.Finish();
-  }
-  Report(state, f, 0, 2.0 * kQuads);
+  });
+  Report(state, f, seconds, 0, 2.0 * kQuads, reference);
 }
 
 void BM_LitMesh(benchmark::State& state) {
   constexpr int kColumns = 100;  // 100 x 80 quads: 16 000 triangles
+  double reference = Reference(state, ReferenceLoad::LitMesh);
   Frame f(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), static_cast<unsigned>(state.range(2)));
-  for (auto _ : state) {
+  double seconds = RunFrames(state, [&] {
     f.Clear();
     f.LitMesh(kColumns);
     f.Finish();
-  }
-  Report(state, f, 0, 2.0 * kColumns * (kColumns * 4 / 5));
+  });
+  Report(state, f, seconds, 0, 2.0 * kColumns * (kColumns * 4 / 5), reference);
 }
 
 void BM_EmptyFrame(benchmark::State& state) {
+  double reference = Reference(state, ReferenceLoad::EmptyFrame);
   Frame f(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), static_cast<unsigned>(state.range(2)));
-  for (auto _ : state) {
+  double seconds = RunFrames(state, [&] {
     f.Clear();
     f.Finish();
-  }
-  Report(state, f, 0, 0);
+  });
+  Report(state, f, seconds, 0, 0, reference);
 }
 
 void Sizes(benchmark::internal::Benchmark* b) {

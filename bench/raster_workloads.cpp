@@ -8,14 +8,7 @@ namespace raster_bench {
 namespace {
 
 std::shared_ptr<const raster::TextureCopy> Pattern(int size, int seed, bool keyed) {
-  std::vector<uint16_t> texels(static_cast<size_t>(size * size));
-  for (int y = 0; y < size; ++y)
-    for (int x = 0; x < size; ++x) {
-      int r = (x * 31 / size + seed) & 31, g = (y * 63 / size) & 63, b = ((x ^ y) >> 2) & 31;
-      texels[static_cast<size_t>(y * size + x)] = static_cast<uint16_t>(r << 11 | g << 5 | b);
-    }
-  if (keyed)
-    for (int i = 0; i < size * size; i += 3) texels[static_cast<size_t>(i)] = 0;
+  std::vector<uint16_t> texels = PatternTexels(size, seed, keyed);
   return raster::ConvertTexture(reinterpret_cast<const uint8_t*>(texels.data()), 2 * size, size, size, PixelFormat565(), keyed, 0);
 }
 
@@ -26,6 +19,35 @@ D3DMATRIX Identity() {
 }
 
 }  // namespace
+
+std::vector<uint16_t> PatternTexels(int size, int seed, bool keyed) {
+  std::vector<uint16_t> texels(static_cast<size_t>(size * size));
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      int r = (x * 31 / size + seed) & 31, g = (y * 63 / size) & 63, b = ((x ^ y) >> 2) & 31;
+      texels[static_cast<size_t>(y * size + x)] = static_cast<uint16_t>(r << 11 | g << 5 | b);
+    }
+  if (keyed)
+    for (int i = 0; i < size * size; i += 3) texels[static_cast<size_t>(i)] = 0;
+  return texels;
+}
+
+void BuildMesh(int columns, std::vector<D3DVERTEX>& vertices, std::vector<WORD>& indices) {
+  int rows = columns * 4 / 5;
+  vertices.clear();
+  indices.clear();
+  for (int r = 0; r <= rows; ++r)
+    for (int c = 0; c <= columns; ++c) {
+      float x = (static_cast<float>(c) / static_cast<float>(columns) - 0.5f) * 12.0f;
+      float y = (static_cast<float>(r) / static_cast<float>(rows) - 0.5f) * 9.0f;
+      float z = 10.0f + std::sin(x * 0.7f) * std::cos(y * 0.9f);
+      vertices.push_back({x, y, z, 0, 0, -1, static_cast<float>(c) / 8.0f, static_cast<float>(r) / 8.0f});
+    }
+  auto v = [&](int r, int c) { return static_cast<WORD>(r * (columns + 1) + c); };
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < columns; ++c)
+      indices.insert(indices.end(), {v(r, c), v(r, c + 1), v(r + 1, c), v(r + 1, c), v(r, c + 1), v(r + 1, c + 1)});
+}
 
 Frame::Frame(int w, int h, unsigned threads)
     : width(w), height(h), color(static_cast<size_t>(w * h)), depth(static_cast<size_t>(w * h)), renderer(threads) {
@@ -137,23 +159,7 @@ void Frame::GlyphQuads(int count, uint32_t seed) {
 }
 
 void Frame::LitMesh(int n) {
-  std::vector<D3DVERTEX>& vertices = meshVertices;
-  std::vector<WORD>& indices = meshIndices;
-  int columns = n, rows = n * 4 / 5;  // 2 * columns * rows triangles
-  if (vertices.empty()) {
-    for (int r = 0; r <= rows; ++r)
-      for (int c = 0; c <= columns; ++c) {
-        float x = (static_cast<float>(c) / static_cast<float>(columns) - 0.5f) * 12.0f;
-        float y = (static_cast<float>(r) / static_cast<float>(rows) - 0.5f) * 9.0f;
-        float z = 10.0f + std::sin(x * 0.7f) * std::cos(y * 0.9f);
-        vertices.push_back({x, y, z, 0, 0, -1, static_cast<float>(c) / 8.0f, static_cast<float>(r) / 8.0f});
-      }
-    auto v = [&](int r, int c) { return static_cast<WORD>(r * (columns + 1) + c); };
-    for (int r = 0; r < rows; ++r)
-      for (int c = 0; c < columns; ++c) {
-        indices.insert(indices.end(), {v(r, c), v(r, c + 1), v(r + 1, c), v(r + 1, c), v(r, c + 1), v(r + 1, c + 1)});
-      }
-  }
+  if (meshVertices.empty()) BuildMesh(n, meshVertices, meshIndices);
   SetPixelKind(PixelKind::Typical);
   D3DMATERIAL material;
   material.diffuse = material.ambient = {1, 1, 1, 1};
@@ -161,8 +167,8 @@ void Frame::LitMesh(int n) {
   light.dcvColor = {1, 1, 1, 0};
   light.dvPosition = {0, 0, -20};
   inputs.lighting = raster::PrepareLighting(&material, 0x00202020, {light});
-  renderer.Draw(inputs, D3DPT_TRIANGLELIST, D3DFVF_VERTEX, sizeof(D3DVERTEX), vertices.data(),
-                static_cast<DWORD>(vertices.size()), indices.data(), static_cast<DWORD>(indices.size()), 0);
+  renderer.Draw(inputs, D3DPT_TRIANGLELIST, D3DFVF_VERTEX, sizeof(D3DVERTEX), meshVertices.data(),
+                static_cast<DWORD>(meshVertices.size()), meshIndices.data(), static_cast<DWORD>(meshIndices.size()), 0);
 }
 
 }  // namespace raster_bench

@@ -16,6 +16,12 @@ enum class PixelKind {
   Additive,    // textured, ONE / ONE, no z
 };
 
+// The loads' geometry and pictures, shared with the reference renderer's benchmarks.
+// A 5-6-5 picture of size x size texels; keyed: every third texel is black (the colour key).
+std::vector<uint16_t> PatternTexels(int size, int seed, bool keyed);
+// The lit mesh: a gently waved grid of columns x (columns * 4 / 5) quads about 10 units ahead.
+void BuildMesh(int columns, std::vector<D3DVERTEX>& vertices, std::vector<WORD>& indices);
+
 struct Frame {
   int width, height;
   std::vector<uint16_t> color, depth;
