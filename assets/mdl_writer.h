@@ -54,7 +54,7 @@ struct ValueKey {
   uint32_t frame = 0;
   float value = 0;  // roll in degrees, field of view in radians
 };
-struct RotationKey {
+struct RotationKey {  // 28 bytes in the file, in this order
   uint32_t frame = 0;
   Vec3 axis;         // not normalised by the reader
   float angle = 0;   // radians, relative to the previous key's orientation

@@ -1,6 +1,7 @@
 // Drawing a scene frame: the camera from its samples, the meshes posed and drawn with the states
 // their flags ask for (one indexed draw each; two for an environment map on a one-stage device),
 // then the lens flares as camera-facing quads. The baked vertex colours are drawn as they are.
+#include <cassert>
 #include <cmath>
 
 #include "assets/texture.h"
@@ -239,6 +240,7 @@ void DrawLensFlares(Scene& scene, IDirect3DDevice3* d3d) {
 }  // namespace
 
 void Scene::Draw(IDirect3DDevice3* d3d, int32_t frame) {
+  assert(device != nullptr && d3d != nullptr);
   // -1 still selects a sample for the meshes: 4294967295 mod frameCount.
   const uint32_t t = frameCount ? uint32_t(frame) % frameCount : 0;
   if (frame != -1 && currentCamera) {
