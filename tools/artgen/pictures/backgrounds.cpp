@@ -45,14 +45,16 @@ Canvas PaintSphereBackground() {
     // On screen 1.24 times wider than the picture: circles drawn narrower.
     float dx = (u - 0.5f) / 0.81f, dy = v - 0.5f;
     float r = std::hypot(dx, dy), a = std::atan2(dy, dx);
+    // A rose of light behind the sphere, rings rippling out as if seen through warped glass.
+    float warp = 0.03f * paint::Fbm(dx * 6, dy * 6, 4, 63);
     float rose = 0.5f + 0.5f * std::cos(a * 12);
     float petals = std::exp(-std::pow((r - 0.2f) / 0.12f, 2.0f)) * (0.3f + 0.7f * rose);
-    float rings = 0.5f + 0.5f * std::cos(r * 70);
-    float n = paint::Fbm(u * 5, v * 5, 5, 61);
-    Rgb col = palette::kNight * (1.2f + n) + palette::kDusk * (1.5f * std::exp(-r * 3));
-    col += palette::kViolet * (0.35f * petals) + palette::kBlue * (0.12f * rings * std::exp(-r * 5));
+    float rings = std::pow(0.5f + 0.5f * std::cos((r + warp) * 90), 6.0f) * std::exp(-r * 4);
+    float rays = std::pow(0.5f + 0.5f * std::cos(a * 24 + 3 * warp), 8.0f) * std::exp(-r * 6);
+    Rgb col = Nebula(dx * 2.5f + 4, dy * 2.5f, 67) * 0.55f + palette::kDusk * (1.3f * std::exp(-r * 3));
+    col += palette::kViolet * (0.35f * petals) + palette::kBlue * (0.35f * rings) + palette::kMoon * (0.12f * rays);
     col += palette::kGold * (0.25f * std::exp(-r * r * 60));
-    return col * (1.0f - 0.7f * paint::Smooth(0.3f, 0.75f, r));
+    return col * (1.0f - 0.75f * paint::Smooth(0.3f, 0.75f, r));
   });
   return c;
 }

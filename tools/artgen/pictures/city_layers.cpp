@@ -66,12 +66,18 @@ Canvas PaintCrescent() {
 }
 
 float Figure(Vec2 p) {
-  // A hooded figure in a long cloak, standing on a ledge, seen from behind.
-  float hood = paint::Ellipse(p, {0, 0.45f}, 0.13f, 0.17f);
-  float cloak = paint::Triangle(p, {0, 0.5f}, {-0.36f, -0.72f}, {0.36f, -0.72f});
-  cloak = paint::SmoothUnion(cloak, paint::Ellipse(p, {0, 0.22f}, 0.22f, 0.14f), 0.08f);
+  // A cloaked watcher on a ledge, seen from behind: hooded head, shoulders, a cloak flaring to the
+  // ledge, one arm holding a staff.
+  float hood = paint::Ellipse(p, {0, 0.43f}, 0.11f, 0.13f);
+  float shoulders = paint::Ellipse(p, {0, 0.24f}, 0.24f, 0.09f);
+  float cloak = paint::Taper(p, {0, 0.2f}, {0, -0.8f}, 0.2f, 0.36f);
+  float hem = 0.02f * std::sin(p.x * 40);
+  cloak = std::max(cloak, -(p.y + 0.72f + hem));
+  float body = paint::SmoothUnion(paint::SmoothUnion(hood, shoulders, 0.06f), cloak, 0.08f);
+  float arm = paint::Taper(p, {0.2f, 0.22f}, {0.34f, -0.02f}, 0.055f, 0.045f);
+  float staff = paint::Segment(p, {0.37f, 0.55f}, {0.4f, -0.72f}, 0.014f);
   float ledge = paint::Box(p, {0, -0.8f}, 0.95f, 0.08f);
-  return std::min(paint::SmoothUnion(hood, cloak, 0.06f), ledge);
+  return std::min({body, arm, staff, ledge});
 }
 
 Canvas PaintSilhouette() {

@@ -47,7 +47,7 @@ Surface DemonFace(Vec2 p) {
   s.height = 0.25f * Bump(head, 0.4f) + 0.1f * Bump(brow, 0.06f) + 0.13f * Bump(snout, 0.12f) +
              0.06f * Bump(paint::Ellipse(m, {0.3f, 0.02f}, 0.18f, 0.12f), 0.15f) - 0.1f * Bump(mouth, 0.05f) -
              0.05f * Bump(nostril, 0.02f) - 0.04f * Bump(eye, 0.03f) + wrinkles;
-  if (horn < head) s.height = 0.3f + 0.08f * Bump(horn, 0.08f) + 0.012f * std::sin(paint::Length(m - Vec2{0.3f, 0.45f}) * 70);
+  if (horn < head) s.height = 0.3f + 0.08f * Bump(horn, 0.08f) + 0.006f * std::sin(paint::Length(m - Vec2{0.3f, 0.45f}) * 70);
   float grain = paint::Fbm(p.x * 14, p.y * 14, 4, 73);
   s.albedo = horn < head ? Rgb(0.55f, 0.5f, 0.42f) * (0.8f + 0.3f * grain) : Rgb(0.55f, 0.1f, 0.16f) * (0.8f + 0.3f * grain);
   s.shine = horn < head ? 0.6f : 0.3f;

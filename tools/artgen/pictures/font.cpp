@@ -13,11 +13,11 @@ namespace artgen {
 namespace {
 
 constexpr int kCell = 64;
-constexpr float kBaseline = 47;  // pixels from the top; capitals span about 16..47
+constexpr float kBaseline = 48;  // pixels from the top; capitals span about 10..48, descenders end near 60
 const char kGlyphs[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz'.,!?-():\"#/";
 
 paint::Canvas PaintGlyph(char c) {
-  paint::TextStyle style{paint::Face::SansBold, 43, 0.75f, 0};
+  paint::TextStyle style{paint::Face::SansBold, 52, 0.75f, 0};
   paint::Mask ink(kCell, kCell);
   paint::DrawTextCentred(ink, std::string(1, c), style, kCell / 2.0f, kBaseline);
   // A faint halo so the letters keep their shape when minified; the core stays pure white.

@@ -94,7 +94,7 @@ Canvas PaintScrollMask() {
   c.Fill([](float, float v) {
     // Visible between v 0.1 and 0.9; full in the middle half.
     float band = paint::Smooth(0.1f, 0.32f, v) * (1 - paint::Smooth(0.68f, 0.9f, v));
-    return Rgb(0.36f, 0.33f, 0.5f) * band;
+    return Rgb(0.28f, 0.25f, 0.4f) * band;
   });
   return c;
 }

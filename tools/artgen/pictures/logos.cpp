@@ -87,13 +87,11 @@ Canvas PaintQuillonLogo(bool plain) {
   const int n = 512;
   Canvas c(n, n);
   AddTitle(c, n * 0.5f, n * 0.29f, n * 0.8f, 0.9f, plain);
-  Mask line(n, n);
-  for (int y = 0; y < n; ++y)
-    for (int x = 0; x < n; ++x) {
-      float dx = (x + 0.5f - n * 0.5f) / (n * 0.36f), dy = (y + 0.5f - n * 0.345f) / (n * 0.004f);
-      line.at(x, y) = std::exp(-dy * dy) * std::max(0.0f, 1 - dx * dx * dx * dx);
-    }
-  AddMetal(c, line, Gold(1.0f, plain ? Rgb() : palette::kEmber * 0.6f, 6));
+  // The quill laid under the lettering as a flourish, nib to the left.
+  Mask quill = paint::ShapeMask(n, n, n * 0.5f, n * 0.395f, n * 0.22f, 0.9f, [](paint::Vec2 p) {
+    return QuillMark(paint::Rotate(paint::Vec2{p.x * 0.62f, p.y * 1.6f}, 0.78f));
+  });
+  AddMetal(c, quill, Gold(1.5f, plain ? Rgb() : palette::kEmber * 0.6f, 8));
   if (plain) {
     for (int y = 0; y < n; ++y)
       for (int x = 0; x < n; ++x)
