@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -17,6 +19,7 @@
 #include <unistd.h>
 
 #include "tests/art/jpeg_pixels.h"
+#include "tests/art/mdl_layout.h"
 #include "tools/artgen/scenes/scene_textures.h"
 
 namespace {
@@ -89,6 +92,37 @@ TEST(ArtPictures, OnlyTheFlashAndTheBlankGlyphAreFlat) {
   }
   EXPECT_GE(DecodeArtJpeg("blanc.jpg").rgb.at(0), 254);
   EXPECT_LE(DecodeArtJpeg("Fonte1255.jpg").rgb.at(0), 1);
+}
+
+// The textures the scene files' materials name (base names, found without regard to case, as
+// the show's loader looks them up) are pictures of the set.
+TEST(ArtPictures, EveryTextureTheScenesNameIsThere) {
+  namespace fs = std::filesystem;
+  auto lower = [](std::string s) {
+    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+  };
+  std::map<std::string, std::string> files;  // lower case -> the file's own name
+  std::vector<std::string> scenes;
+  for (const auto& entry : fs::directory_iterator(std::string(QUILLON_BINARY_DIR) + "/art")) {
+    std::string name = entry.path().filename().string();
+    files[lower(name)] = name;
+    if (lower(entry.path().extension().string()) == ".mdl") scenes.push_back(name);
+  }
+  size_t named = 0;
+  for (const std::string& scene : scenes) {
+    std::vector<uint8_t> bytes = art_test::ReadArtFile(scene);  // the reader keeps a reference
+    art_test::LayoutReader reader(bytes);
+    for (const mdl::MaterialRecord& m : reader.Scene().materials) {
+      if (m.textureFile.empty()) continue;
+      std::string base = m.textureFile.substr(m.textureFile.find_last_of("\\/") + 1);
+      auto file = files.find(lower(base));
+      ASSERT_NE(file, files.end()) << scene << " names " << m.textureFile << ", which is not in the set";
+      EXPECT_GT(DecodeArtJpeg(file->second).width, 0) << base;
+      ++named;
+    }
+  }
+  EXPECT_GT(named, 0u);
 }
 
 // Pictures added onto the frame: black is transparent, so their borders must be black (a few
