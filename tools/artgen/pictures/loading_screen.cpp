@@ -30,7 +30,9 @@ Canvas PaintLoadingScreen() {
     float glow = std::exp(-r * r * 9.0f);
     Rgb sky = Nebula(u * 3, v * 3, 71) * (0.35f * glow);
     sky += palette::kDusk * (0.9f * glow) + Rgb(Stars(u, v, 40, 5) * 0.5f * (1 - glow));
-    return sky * (1 - paint::Smooth(0.82f, 0.9f, v));
+    // Fading out before the picture's edges, so it melts into the black frame.
+    float edge = std::min(std::min(u, 1 - u), std::min(v, 1 - v));
+    return sky * (1 - paint::Smooth(0.82f, 0.9f, v)) * paint::Smooth(0.0f, 0.14f, edge);
   });
   // The quill, gold, behind the title.
   Mask quill = paint::ShapeMask(n, n, n * 0.5f, n * 0.34f, n * 0.3f, 1.0f, QuillMark);
