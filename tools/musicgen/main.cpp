@@ -5,6 +5,7 @@
 #include <string>
 #include <thread>
 
+#include "tools/musicgen/analysis.h"
 #include "tools/musicgen/dsp.h"
 #include "tools/musicgen/render.h"
 #include "tools/musicgen/score.h"
@@ -12,6 +13,7 @@
 
 int main(int argc, char** argv) {
   std::string wav;
+  bool report = false;
   unsigned threads = std::thread::hardware_concurrency();
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -19,9 +21,12 @@ int main(int argc, char** argv) {
       wav = argv[++i];
     } else if (a == "--threads" && i + 1 < argc) {
       threads = static_cast<unsigned>(std::stoul(argv[++i]));
+    } else if (a == "--report") {
+      report = true;
     } else if (a == "--help") {
-      std::printf("usage: musicgen --wav FILE [--threads N]\n"
-                  "Writes the show's soundtrack (44.1 kHz, 16-bit stereo) to FILE.\n");
+      std::printf("usage: musicgen --wav FILE [--threads N] [--report]\n"
+                  "Writes the show's soundtrack (44.1 kHz, 16-bit stereo) to FILE; --report prints\n"
+                  "the level and balance of each section and the rise at each flash.\n");
       return 0;
     } else {
       std::fprintf(stderr, "musicgen: unknown option %s (see --help)\n", a.c_str());
@@ -42,5 +47,6 @@ int main(int argc, char** argv) {
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
   std::printf("musicgen: %.1f s of music in %.2f s on %u threads\n",
               static_cast<double>(samples.size() / 2) / musicgen::kSampleRate, seconds, threads);
+  if (report) std::fputs(musicgen::ReportOnPiece(samples, musicgen::SectionBounds(), musicgen::AccentTimes()).c_str(), stdout);
   return 0;
 }

@@ -31,15 +31,15 @@ struct Channel {
 
 Channel ChannelOf(Instrument instrument) {
   switch (instrument) {
-    case Instrument::Pad: return {0.9f, 0.55f, 0.0f};
-    case Instrument::Drone: return {0.8f, 0.3f, 0.0f};
-    case Instrument::Bass: return {0.85f, 0.05f, 0.0f};
-    case Instrument::Lead: return {0.8f, 0.35f, 0.3f};
-    case Instrument::Bell: return {0.8f, 0.6f, 0.35f};
-    case Instrument::Pluck: return {0.6f, 0.3f, 0.4f};
-    case Instrument::Kick: return {1.0f, 0.03f, 0.0f};
-    case Instrument::Snare: return {0.8f, 0.3f, 0.0f};
-    case Instrument::Hat: return {0.6f, 0.1f, 0.1f};
+    case Instrument::Pad: return {1.3f, 0.55f, 0.0f};
+    case Instrument::Drone: return {0.55f, 0.3f, 0.0f};
+    case Instrument::Bass: return {0.6f, 0.05f, 0.0f};
+    case Instrument::Lead: return {1.15f, 0.35f, 0.3f};
+    case Instrument::Bell: return {1.1f, 0.6f, 0.35f};
+    case Instrument::Pluck: return {0.85f, 0.3f, 0.4f};
+    case Instrument::Kick: return {0.8f, 0.03f, 0.0f};
+    case Instrument::Snare: return {0.95f, 0.3f, 0.0f};
+    case Instrument::Hat: return {0.8f, 0.1f, 0.1f};
     case Instrument::Crash: return {0.6f, 0.4f, 0.0f};
     case Instrument::Impact: return {0.9f, 0.6f, 0.0f};
     case Instrument::Riser: return {0.5f, 0.5f, 0.2f};
@@ -55,7 +55,7 @@ float MasterGain(double seconds) {
   float g = 1.0f;
   if (seconds < kFadeIn) g = static_cast<float>(seconds / kFadeIn);
   if (seconds > kFadeOutFrom) g = static_cast<float>(std::max(0.0, (kPieceLength - seconds) / (kPieceLength - kFadeOutFrom)));
-  return g * g;
+  return 1.25f * g * g;  // the mix sits about 2 dB under the soft limit's knee
 }
 
 // The notes of one instrument as they start and die within a span.

@@ -400,7 +400,7 @@ void PadFilter::Process(float* left, float* right, int n, int64_t firstSample) {
   for (int i = 0; i < n; i += kFilterStride) {
     // The sweep follows the show's clock, so every span of the piece hears the same one.
     float lfo = SineOfPhase(0.13f * static_cast<float>(firstSample + i) / kSampleRate);
-    float cutoff = 180.0f + brightness_ * brightness_ * 4200.0f;
+    float cutoff = 200.0f + brightness_ * brightness_ * 6000.0f;
     left_.Set(cutoff * (1.0f + 0.25f * lfo), 0.3f);
     right_.Set(cutoff * (1.0f - 0.25f * lfo), 0.3f);
     for (int k = i; k < std::min(n, i + kFilterStride); ++k) {
