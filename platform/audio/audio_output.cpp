@@ -73,3 +73,5 @@ void AudioOutput::Clear() {
 void AudioOutput::SetPaused(bool paused) {
   if (device_ != 0) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
 }
+
+void AudioOutput::EndOfThread() { SDL_TLSCleanup(); }

@@ -24,6 +24,10 @@ class AudioOutput {
   void Clear();                  // drops what is queued
   void SetPaused(bool paused);   // a paused device keeps its queue
 
+  // Frees what SDL keeps for the calling thread (its error text); the last call of a thread of
+  // ours that used an output, since SDL cleans up only after threads it made itself.
+  static void EndOfThread();
+
  private:
   uint32_t device_ = 0;      // SDL_AudioDeviceID; 0: closed
   int frameBytes_ = 0;       // bytes per queued frame

@@ -55,6 +55,7 @@ void Mp3Player::Run() {
   lock.unlock();
   output_.Close();
   decoder_.Close();
+  AudioOutput::EndOfThread();
 }
 
 void Mp3Player::Handle(const Request& r) {
