@@ -18,8 +18,6 @@ using paint::Vec2;
 
 namespace {
 
-float Bump(float d, float width) { return d >= 0 ? 0 : std::min(1.0f, -d / width); }
-
 Surface DemonFace(Vec2 p) {
   Vec2 m{std::fabs(p.x), p.y};
   Surface s;

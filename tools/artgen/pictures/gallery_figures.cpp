@@ -14,20 +14,14 @@ using paint::Canvas;
 using paint::Rgb;
 using paint::Vec2;
 
-namespace {
-constexpr float kHalf = kGallerySize * 0.5f;
-float Bump(float d, float width) { return d >= 0 ? 0 : std::min(1.0f, -d / width); }
-Vec2 Frame(float u, float v) { return {(u - 0.5f) * 2, (0.5f - v) * 2}; }
-}  // namespace
-
 Canvas PaintRaven() {
   Canvas c = GalleryGround(palette::kDusk, 101);
   // The moon behind it.
   c.Apply([](float u, float v, Rgb old) {
-    float d = paint::Circle(Frame(u, v), {0.15f, 0.2f}, 0.45f);
+    float d = paint::Circle(GalleryFrame(u, v), {0.15f, 0.2f}, 0.45f);
     return old + palette::kMoon * (0.75f * paint::Coverage(d, 0.01f) + 0.25f * paint::SoftGlow(d, 0.3f));
   });
-  PaintRelief(c, kHalf, kHalf, kHalf, 1, Lights{}, [](Vec2 p) {
+  PaintRelief(c, kGalleryHalf, kGalleryHalf, kGalleryHalf, 1, Lights{}, [](Vec2 p) {
     Surface s;
     float body = paint::Ellipse(paint::Rotate(p - Vec2{0.0f, 0.0f}, 0.5f), {0, 0}, 0.34f, 0.2f);
     float head = paint::Circle(p, {-0.3f, 0.28f}, 0.13f);
@@ -54,7 +48,7 @@ Canvas PaintHand() {
   Canvas c = GalleryGround(palette::kBlue * 0.5f, 103);
   Lights l;
   l.underColour = Rgb(0.1f, 0.05f, 0.2f);
-  PaintRelief(c, kHalf, kHalf * 1.05f, kHalf, 1, l, [](Vec2 p) {
+  PaintRelief(c, kGalleryHalf, kGalleryHalf * 1.05f, kGalleryHalf, 1, l, [](Vec2 p) {
     Surface s;
     float palm = paint::Box(p, {0, -0.15f}, 0.2f, 0.22f, 0.12f);
     float wrist = paint::Taper(p, {0, -0.3f}, {0.08f, -0.95f}, 0.17f, 0.2f);
@@ -82,7 +76,7 @@ Canvas PaintHand() {
 Canvas PaintEye() {
   Canvas c = GalleryGround(palette::kDusk, 105);
   c.Apply([](float u, float v, Rgb old) {
-    Vec2 p = Frame(u, v);
+    Vec2 p = GalleryFrame(u, v);
     // Almond lids: the intersection of two circles.
     float lids = std::max(paint::Circle(p, {0, -0.55f}, 0.85f), paint::Circle(p, {0, 0.55f}, 0.85f));
     float inside = paint::Coverage(lids, 0.01f);
@@ -112,7 +106,7 @@ Canvas PaintEye() {
 
 Canvas PaintSkull() {
   Canvas c = GalleryGround(palette::kBlue * 0.4f, 107);
-  PaintRelief(c, kHalf, kHalf, kHalf, 1, Lights{}, [](Vec2 p) {
+  PaintRelief(c, kGalleryHalf, kGalleryHalf, kGalleryHalf, 1, Lights{}, [](Vec2 p) {
     Surface s;
     Vec2 m{std::fabs(p.x), p.y};
     float cranium = paint::Ellipse(p, {0, 0.2f}, 0.45f, 0.48f);
@@ -139,7 +133,7 @@ Canvas PaintSkull() {
 Canvas PaintMoonlitTower() {
   Canvas c(kGallerySize, kGallerySize);
   c.Fill([](float u, float v) {
-    Vec2 p = Frame(u, v);
+    Vec2 p = GalleryFrame(u, v);
     Rgb sky = Mix(palette::kDusk, palette::kNight, paint::Clamp01(p.y * 0.8f + 0.3f)) + Rgb(Stars(u, v, 40, 13) * 0.7f);
     float moon = paint::Circle(p, {0.35f, 0.4f}, 0.22f);
     sky += palette::kMoon * (0.9f * paint::Coverage(moon, 0.01f) * (0.9f + 0.1f * paint::Fbm(p.x * 8, p.y * 8, 3, 3)) + 0.35f * paint::SoftGlow(moon, 0.5f));

@@ -13,19 +13,13 @@ using paint::Canvas;
 using paint::Rgb;
 using paint::Vec2;
 
-namespace {
-constexpr float kHalf = kGallerySize * 0.5f;
-float Bump(float d, float width) { return d >= 0 ? 0 : std::min(1.0f, -d / width); }
-Vec2 Frame(float u, float v) { return {(u - 0.5f) * 2, (0.5f - v) * 2}; }
-}  // namespace
-
 Canvas PaintCandle() {
   Canvas c = GalleryGround(palette::kEmber * 0.35f, 201);
   Lights l;
   l.key = {0.0f, 1.0f};
   l.keyColour = palette::kCandle;
   l.rimColour = palette::kGold * 0.6f;
-  PaintRelief(c, kHalf, kHalf, kHalf, 1, l, [](Vec2 p) {
+  PaintRelief(c, kGalleryHalf, kGalleryHalf, kGalleryHalf, 1, l, [](Vec2 p) {
     Surface s;
     float wax = paint::Box(p, {0, -0.3f}, 0.16f, 0.42f, 0.03f);
     for (int i = 0; i < 3; ++i) {
@@ -43,7 +37,7 @@ Canvas PaintCandle() {
     return s;
   });
   c.Apply([](float u, float v, Rgb old) {
-    Vec2 p = Frame(u, v);
+    Vec2 p = GalleryFrame(u, v);
     // The flame: a teardrop over the wick, white-gold core, and the wick itself.
     Vec2 q{p.x / (0.6f + 0.4f * paint::Clamp01((p.y - 0.2f) / 0.3f)), p.y};
     float flame = paint::Ellipse(q, {0, 0.28f}, 0.06f, 0.17f);
@@ -59,7 +53,7 @@ Canvas PaintCandle() {
 
 Canvas PaintMask() {
   Canvas c = GalleryGround(palette::kViolet * 0.5f, 203);
-  PaintRelief(c, kHalf, kHalf, kHalf, 1, Lights{}, [](Vec2 p) {
+  PaintRelief(c, kGalleryHalf, kGalleryHalf, kGalleryHalf, 1, Lights{}, [](Vec2 p) {
     Surface s;
     Vec2 m{std::fabs(p.x), p.y};
     float face = paint::Ellipse(p, {0, 0.0f}, 0.46f, 0.6f);
@@ -84,7 +78,7 @@ Canvas PaintMask() {
 Canvas PaintRoseWindow() {
   Canvas c(kGallerySize, kGallerySize);
   c.Fill([](float u, float v) {
-    Vec2 p = Frame(u, v);
+    Vec2 p = GalleryFrame(u, v);
     float r = paint::Length(p), a = std::atan2(p.y, p.x);
     if (r > 0.86f) return palette::kNight * (0.3f + 0.5f * std::exp(-(r - 0.86f) * 8));
     // Glass in rings of twelve petals, tracery of dark stone between them.
@@ -110,7 +104,7 @@ Canvas PaintKey() {
   Canvas c = GalleryGround(palette::kDusk, 207);
   Lights l;
   l.keyColour = palette::kCandle;
-  PaintRelief(c, kHalf, kHalf, kHalf, 1, l, [](Vec2 p) {
+  PaintRelief(c, kGalleryHalf, kGalleryHalf, kGalleryHalf, 1, l, [](Vec2 p) {
     Surface s;
     Vec2 q = paint::Rotate(p, -0.6f);
     // Bow: a quatrefoil ring; shaft; a toothed bit.

@@ -4,10 +4,15 @@
 #pragma once
 #include <cstdint>
 #include "tools/artgen/paint/canvas.h"
+#include "tools/artgen/paint/shapes.h"
 
 namespace artgen {
 
 constexpr int kGallerySize = 256;
+constexpr float kGalleryHalf = kGallerySize * 0.5f;  // pixels from the centre to an edge
+
+// The pictures' y-up frame: (u, v) in 0..1 to -1..1.
+inline paint::Vec2 GalleryFrame(float u, float v) { return {(u - 0.5f) * 2, (0.5f - v) * 2}; }
 
 paint::Canvas PaintRaven();
 paint::Canvas PaintCandle();

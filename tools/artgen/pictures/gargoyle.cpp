@@ -16,8 +16,6 @@ using paint::Vec2;
 
 namespace {
 
-float Bump(float d, float width) { return d >= 0 ? 0 : std::min(1.0f, -d / width); }
-
 // Facing left: head forward and low, wing folded up behind, haunches on the ledge.
 Surface Gargoyle(Vec2 p) {
   Surface s;

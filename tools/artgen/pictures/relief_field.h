@@ -2,12 +2,16 @@
 // its coverage, height and material; this lights it (a key light from one side, a coloured
 // under-light, a rim along the silhouette) from finite differences of the height.
 #pragma once
+#include <algorithm>
 #include <cmath>
 
 #include "tools/artgen/paint/canvas.h"
 #include "tools/artgen/paint/shapes.h"
 
 namespace artgen {
+
+// A soft height step for relief: 0 outside a shape of distance d, rising to 1 at `width` inside.
+inline float Bump(float d, float width) { return d >= 0 ? 0 : std::min(1.0f, -d / width); }
 
 struct Surface {
   float cover = 0;      // 0..1, the silhouette

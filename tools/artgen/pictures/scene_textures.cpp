@@ -3,21 +3,24 @@
 // scene never lacks a picture.
 #include "tools/artgen/scenes/scene_textures.h"
 
+#include <string_view>
+
 #include "tools/artgen/paint/noise.h"
 #include "tools/artgen/pictures/picture_file.h"
 #include "tools/artgen/pictures/scene_textures.h"
 
 namespace artgen {
 
+static TexelPainter FindPainter(std::string_view name) {
+  for (auto group : {NaturePainters(), TowerPainters(), CityPainters()})
+    for (const NamedPainter& p : group)
+      if (name == p.name) return p.paint;
+  return [](float u, float v) { return paint::Rgb(0.35f + 0.15f * paint::Fbm(u * 8, v * 8, 5, 1, 8)); };
+}
+
 static paint::Canvas PaintSceneTexture(const SceneTexture& t) {
-  bool known = false;
-  paint::Canvas c = PaintNatureTexture(t.name, t.width, t.height, known);
-  if (!known) c = PaintTowerTexture(t.name, t.width, t.height, known);
-  if (!known) c = PaintCityTexture(t.name, t.width, t.height, known);
-  if (!known) {
-    c = paint::Canvas(t.width, t.height);
-    c.Fill([](float u, float v) { return paint::Rgb(0.35f + 0.15f * paint::Fbm(u * 8, v * 8, 5, 1, 8)); });
-  }
+  paint::Canvas c(t.width, t.height);
+  c.Fill(FindPainter(t.name));
   return c;
 }
 

@@ -1,9 +1,10 @@
 // Painters of the pictures the scene files' materials name (the list, sizes and looks are the
-// scene generator's table). Each paints a canvas of the given size; all but the few marked in the
-// table tile. Shared helpers for cells of a regular grid live here too.
+// scene generator's table), as tables of name and colour function per scene group; all but the
+// few the table marks tile. The grid-cell helper the painters share lives here too.
 #pragma once
 #include <cmath>
 #include <cstdint>
+#include <span>
 
 #include "tools/artgen/paint/canvas.h"
 
@@ -28,8 +29,16 @@ inline GridCell CellAt(float u, float v, int cols, int rows, float shift = 0) {
   return g;
 }
 
-paint::Canvas PaintNatureTexture(const char* name, int width, int height, bool& known);
-paint::Canvas PaintTowerTexture(const char* name, int width, int height, bool& known);
-paint::Canvas PaintCityTexture(const char* name, int width, int height, bool& known);
+// A texture's colour at (u, v), both 0..1 across the picture.
+using TexelPainter = paint::Rgb (*)(float u, float v);
+struct NamedPainter {
+  const char* name;  // file name, as in the scene generator's table
+  TexelPainter paint;
+};
+
+// The painters of each scene group.
+std::span<const NamedPainter> NaturePainters();  // the cave, the cemetery, the mirror sphere
+std::span<const NamedPainter> TowerPainters();
+std::span<const NamedPainter> CityPainters();
 
 }  // namespace artgen

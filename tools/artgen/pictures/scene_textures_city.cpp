@@ -2,7 +2,6 @@
 // roofs, the wet street and pavement, the vehicles' paint (u along the car, front at u = 1, v from
 // the roof down to the wheels), the statue's stone, dark metal and the lamp glass.
 #include <cmath>
-#include <string_view>
 
 #include "tools/artgen/paint/noise.h"
 #include "tools/artgen/paint/shapes.h"
@@ -167,27 +166,17 @@ Rgb Lampe(float u, float v) {
 
 }  // namespace
 
-Canvas PaintCityTexture(const char* name, int width, int height, bool& known) {
-  std::string_view n = name;
-  Rgb (*painter)(float, float) = nullptr;
-  if (n == "facade1.jpg") painter = [](float u, float v) { return Facade(u, v, 4, 4, 0.35f, kWarmWindow, Rgb(0.12f, 0.12f, 0.14f), 0.14f, 201); };
-  else if (n == "facade2.jpg") painter = Facade2;
-  else if (n == "facade3.jpg") painter = [](float u, float v) { return Facade(u, v, 4, 8, 0.4f, kCoolWindow, Rgb(0.03f, 0.04f, 0.08f), 0.05f, 205); };
-  else if (n == "vitrine.jpg") painter = Vitrine;
-  else if (n == "toitville.jpg") painter = ToitVille;
-  else if (n == "route.jpg") painter = Route;
-  else if (n == "trottoir.jpg") painter = Trottoir;
-  else if (n == "voiture.jpg") painter = [](float u, float v) { return Vehicle(u, v, Rgb(0.45f, 0.04f, 0.05f), false); };
-  else if (n == "taxi.jpg") painter = Taxi;
-  else if (n == "police.jpg") painter = Police;
-  else if (n == "bus.jpg") painter = [](float u, float v) { return Vehicle(u, v, Rgb(0.06f, 0.22f, 0.12f), true); };
-  else if (n == "statue.jpg") painter = Statue;
-  else if (n == "metal.jpg") painter = Metal;
-  else if (n == "lampe.jpg") painter = Lampe;
-  known = painter != nullptr;
-  Canvas c(width, height);
-  if (known) c.Fill(painter);
-  return c;
+std::span<const NamedPainter> CityPainters() {
+  static const NamedPainter painters[] = {
+      {"facade1.jpg", [](float u, float v) { return Facade(u, v, 4, 4, 0.35f, kWarmWindow, Rgb(0.12f, 0.12f, 0.14f), 0.14f, 201); }},
+      {"facade2.jpg", Facade2},
+      {"facade3.jpg", [](float u, float v) { return Facade(u, v, 4, 8, 0.4f, kCoolWindow, Rgb(0.03f, 0.04f, 0.08f), 0.05f, 205); }},
+      {"vitrine.jpg", Vitrine}, {"toitville.jpg", ToitVille}, {"route.jpg", Route}, {"trottoir.jpg", Trottoir},
+      {"voiture.jpg", [](float u, float v) { return Vehicle(u, v, Rgb(0.45f, 0.04f, 0.05f), false); }},
+      {"taxi.jpg", Taxi}, {"police.jpg", Police},
+      {"bus.jpg", [](float u, float v) { return Vehicle(u, v, Rgb(0.06f, 0.22f, 0.12f), true); }},
+      {"statue.jpg", Statue}, {"metal.jpg", Metal}, {"lampe.jpg", Lampe}};
+  return painters;
 }
 
 }  // namespace artgen

@@ -1,7 +1,6 @@
 // Scene textures of the cave (bright and neutral: the baked coloured lights tint them), the
 // cemetery (night painted in: blue-grey stone, moonlit edges) and the mirror sphere.
 #include <cmath>
-#include <string_view>
 
 #include "tools/artgen/paint/noise.h"
 #include "tools/artgen/paint/shapes.h"
@@ -135,25 +134,13 @@ Rgb Boule(float u, float v) {
 
 }  // namespace
 
-Canvas PaintNatureTexture(const char* name, int width, int height, bool& known) {
-  std::string_view n = name;
-  Rgb (*painter)(float, float) = nullptr;
-  if (n == "roche.jpg") painter = Roche;
-  else if (n == "cristal.jpg") painter = Cristal;
-  else if (n == "solgrotte.jpg") painter = SolGrotte;
-  else if (n == "lune.jpg") painter = Lune;
-  else if (n == "terre.jpg") painter = Terre;
-  else if (n == "tombe.jpg") painter = Tombe;
-  else if (n == "pierre.jpg") painter = [](float u, float v) { return DressedStone(u, v, 4, 2, Rgb(0.3f, 0.33f, 0.42f), 101); };
-  else if (n == "colonne.jpg") painter = Colonne;
-  else if (n == "ecorce.jpg") painter = Ecorce;
-  else if (n == "bois.jpg") painter = Bois;
-  else if (n == "fer.jpg") painter = Fer;
-  else if (n == "boule.jpg") painter = Boule;
-  known = painter != nullptr;
-  Canvas c(width, height);
-  if (known) c.Fill(painter);
-  return c;
+std::span<const NamedPainter> NaturePainters() {
+  static const NamedPainter painters[] = {
+      {"roche.jpg", Roche},   {"cristal.jpg", Cristal}, {"solgrotte.jpg", SolGrotte}, {"lune.jpg", Lune},
+      {"terre.jpg", Terre},   {"tombe.jpg", Tombe},
+      {"pierre.jpg", [](float u, float v) { return DressedStone(u, v, 4, 2, Rgb(0.3f, 0.33f, 0.42f), 101); }},
+      {"colonne.jpg", Colonne}, {"ecorce.jpg", Ecorce}, {"bois.jpg", Bois}, {"fer.jpg", Fer}, {"boule.jpg", Boule}};
+  return painters;
 }
 
 }  // namespace artgen

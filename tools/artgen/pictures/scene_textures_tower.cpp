@@ -1,7 +1,6 @@
 // Scene textures of the tower: rough outer stone in moonlight, torch-lit inner walls and stairs,
 // slates, the glowing window, the door, and the ghost (drawn additively: light on black).
 #include <cmath>
-#include <string_view>
 
 #include "tools/artgen/paint/noise.h"
 #include "tools/artgen/paint/shapes.h"
@@ -115,20 +114,11 @@ Rgb Fantome(float u, float v) {
 
 }  // namespace
 
-Canvas PaintTowerTexture(const char* name, int width, int height, bool& known) {
-  std::string_view n = name;
-  Rgb (*painter)(float, float) = nullptr;
-  if (n == "murtour.jpg") painter = MurTour;
-  else if (n == "murint.jpg") painter = MurInt;
-  else if (n == "marche.jpg") painter = Marche;
-  else if (n == "toit.jpg") painter = Toit;
-  else if (n == "fenetre.jpg") painter = Fenetre;
-  else if (n == "porte.jpg") painter = Porte;
-  else if (n == "fantome.jpg") painter = Fantome;
-  known = painter != nullptr;
-  Canvas c(width, height);
-  if (known) c.Fill(painter);
-  return c;
+std::span<const NamedPainter> TowerPainters() {
+  static const NamedPainter painters[] = {{"murtour.jpg", MurTour}, {"murint.jpg", MurInt},   {"marche.jpg", Marche},
+                                          {"toit.jpg", Toit},       {"fenetre.jpg", Fenetre}, {"porte.jpg", Porte},
+                                          {"fantome.jpg", Fantome}};
+  return painters;
 }
 
 }  // namespace artgen
