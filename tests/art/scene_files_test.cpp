@@ -8,10 +8,10 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <memory>
 #include <set>
 #include <tuple>
+#include <unordered_map>
 
 #include "scene/scene.h"
 #include "tests/art/mdl_layout.h"
@@ -122,15 +122,17 @@ class TriangleGrid {
   using Key = std::tuple<int, int, int>;
   static Key Cell(V p) { return {int(std::floor(p.x)), int(std::floor(p.y)), int(std::floor(p.z))}; }
   std::vector<size_t> Near(V p) const {
-    std::set<size_t> out;
+    std::vector<size_t> out;
     auto [cx, cy, cz] = Cell(p);
     for (int x = cx - 1; x <= cx + 1; ++x)
       for (int y = cy - 1; y <= cy + 1; ++y)
         for (int z = cz - 1; z <= cz + 1; ++z) {
           auto it = cells_.find({x, y, z});
-          if (it != cells_.end()) out.insert(it->second.begin(), it->second.end());
+          if (it != cells_.end()) out.insert(out.end(), it->second.begin(), it->second.end());
         }
-    return {out.begin(), out.end()};
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
   }
   // Fraction t of the segment o + t d (0..1) where it meets the triangle, or 2 when it does not.
   static float Hit(const std::array<V, 3>& t, V o, V d) {
@@ -168,7 +170,12 @@ class TriangleGrid {
   }
 
   std::vector<std::array<V, 3>> tris_;
-  std::map<Key, std::vector<size_t>> cells_;
+  struct KeyHash {
+    size_t operator()(const Key& k) const {
+      return size_t(uint32_t(std::get<0>(k)) * 73856093u ^ uint32_t(std::get<1>(k)) * 19349663u ^ uint32_t(std::get<2>(k)) * 83492791u);
+    }
+  };
+  std::unordered_map<Key, std::vector<size_t>, KeyHash> cells_;
 };
 
 // Of a 5 x 5 grid of rays over the view (the show's 90 degree field), the share that meets a
