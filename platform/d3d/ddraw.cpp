@@ -226,7 +226,7 @@ HRESULT IDirectDraw::QueryInterface(IDirectDraw4** out) {
 }
 
 IDirectDraw4::IDirectDraw4(const DisplayCatalogue& c, const DisplayInfo& d) : catalogue(c), display(d) {}
-IDirectDraw4::~IDirectDraw4() = default;
+IDirectDraw4::~IDirectDraw4() { RestoreDisplayMode(); }  // the exclusive object gives the mode back
 
 HRESULT IDirectDraw4::SetCooperativeLevel(HWND w, DWORD flags) {
   if ((flags & DDSCL_EXCLUSIVE) && w == nullptr) return DDERR_INVALIDPARAMS;

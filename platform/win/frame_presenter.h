@@ -15,4 +15,7 @@ class FramePresenter {
   virtual ~FramePresenter() = default;
   // Shows the frame (scaled to the target's area). Called on the main thread between frames.
   virtual void PresentFrame(const FrameView& frame) = 0;
+  // Whether a present waits for the display's vertical blank (full screen: as a flipping chain
+  // does). Targets without a display ignore it.
+  virtual void SetVsync(bool) {}
 };

@@ -27,6 +27,11 @@ SdlWindowPresenter::~SdlWindowPresenter() {
   if (renderer_) SDL_DestroyRenderer(renderer_);
 }
 
+void SdlWindowPresenter::SetVsync(bool vsync) {
+  vsync_ = vsync;
+  if (renderer_) SDL_RenderSetVSync(renderer_, vsync ? 1 : 0);
+}
+
 void SdlWindowPresenter::PresentFrame(const FrameView& frame) {
   if (renderer_ == nullptr) {
     Uint32 flags = vsync_ ? SDL_RENDERER_PRESENTVSYNC : 0;

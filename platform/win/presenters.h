@@ -32,6 +32,7 @@ class SdlWindowPresenter final : public FramePresenter {
   SdlWindowPresenter(SDL_Window* window, bool vsync);
   ~SdlWindowPresenter() override;
   void PresentFrame(const FrameView& frame) override;
+  void SetVsync(bool vsync) override;
 
  private:
   SDL_Window* window_;

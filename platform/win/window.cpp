@@ -32,7 +32,7 @@ void Window::CreateSdlWindow() {
   if (sdl_ == nullptr) return;
   sdlId_ = SDL_GetWindowID(sdl_);
   SDL_GetWindowPosition(sdl_, &x_, &y_);
-  presenter_ = std::make_unique<SdlWindowPresenter>(sdl_, true);
+  presenter_ = std::make_unique<SdlWindowPresenter>(sdl_, false);  // windowed: no waiting
 }
 
 LRESULT Window::Send(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -69,6 +69,7 @@ void Window::EnterFullScreen(int width, int height) {
   fullScreen_ = true;
   if (sdl_) {
     SDL_SetWindowFullscreen(sdl_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (presenter_) presenter_->SetVsync(true);
     SDL_ShowWindow(sdl_);
     visible_ = true;
   }
@@ -77,6 +78,7 @@ void Window::EnterFullScreen(int width, int height) {
 void Window::LeaveFullScreen() {
   fullScreen_ = false;
   if (sdl_) SDL_SetWindowFullscreen(sdl_, 0);
+  if (presenter_) presenter_->SetVsync(false);
 }
 
 void Window::Destroy() {

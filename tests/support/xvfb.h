@@ -1,6 +1,7 @@
 // A private X server for window tests: starts Xvfb on a free display number, points DISPLAY and
 // SDL's video driver at it, and stops it when the test ends. Available() is false (and the test
-// should skip) when Xvfb is not installed or does not come up.
+// should skip) when Xvfb is not installed or does not come up. whiteRoot paints the root window
+// white, so a window that was never drawn into shows as white.
 #pragma once
 #include <chrono>
 #include <csignal>
@@ -18,14 +19,15 @@ extern char** environ;
 
 class Xvfb {
  public:
-  Xvfb() {
+  explicit Xvfb(bool whiteRoot = false) {
     for (int n = 90; n < 140 && pid_ < 0; ++n) {
       std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
       std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
       struct stat st;
       if (stat(lock.c_str(), &st) == 0 || stat(socket.c_str(), &st) == 0) continue;
       std::string display = ":" + std::to_string(n);
-      const char* argv[] = {"Xvfb", display.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp", nullptr};
+      const char* argv[] = {"Xvfb", display.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+                            whiteRoot ? "-wr" : nullptr, nullptr};
       posix_spawn_file_actions_t actions;
       posix_spawn_file_actions_init(&actions);
       posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);

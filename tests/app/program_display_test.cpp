@@ -1,0 +1,63 @@
+// The real program with and without a display: in a window on a private X server it presents its
+// frames and ends on Escape with status 0; without any display --shot writes the frame as a PNG.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "tests/support/scoped_env.h"
+#include "tests/support/spawned.h"
+#include "tests/support/x_screen.h"
+#include "tests/support/xvfb.h"
+
+namespace {
+
+const std::string kProgram = std::string(QUILLON_BINARY_DIR) + "/quillon";
+
+}  // namespace
+
+TEST(ProgramOnADisplay, OpensItsWindowPresentsAndEndsOnEscape) {
+  Xvfb server(/*whiteRoot=*/true);  // points DISPLAY and SDL at itself
+  if (!server.Available()) GTEST_SKIP() << "Xvfb is not available";
+  XScreen x(server.Display());
+  ASSERT_TRUE(x.Connected());
+  ScopedEnv env{{"SDL_AUDIODRIVER", "dummy"}};
+  Spawned program(kProgram, {"--no-setup", "--window"});
+  ASSERT_TRUE(program.Started()) << kProgram;
+
+  unsigned long window = 0;
+  int left = 0, top = 0, width = 0, height = 0;
+  std::vector<uint32_t> shown;
+  auto painted = [&] {  // the root is white; a window that was never presented into shows it through
+    return !shown.empty() && std::none_of(shown.begin(), shown.end(), [](uint32_t p) { return p == 0xFFFFFF; });
+  };
+  for (int tries = 0; tries < 750 && !painted(); ++tries) {
+    ASSERT_EQ(program.Wait(std::chrono::milliseconds(20)), Spawned::kRunning) << "the program ended on its own";
+    if (window == 0) window = x.FindWindow("Quillon");
+    if (window && x.Placement(window, &left, &top, &width, &height)) shown = x.Grab(left, top, width, height);
+  }
+  ASSERT_NE(window, 0u) << "no window titled Quillon appeared";
+  EXPECT_EQ(width, 640);
+  EXPECT_EQ(height, 480);
+  EXPECT_TRUE(painted()) << "the window shows no presented frame";
+
+  x.PressEscape(window);
+  EXPECT_EQ(program.Wait(std::chrono::seconds(15)), 0) << "Escape ends the show with status 0";
+}
+
+TEST(ProgramWithoutADisplay, ShotWritesTheFrameAsAPng) {
+  auto file = std::filesystem::path(::testing::TempDir()) / "program_shot.png";
+  std::filesystem::remove(file);
+  ScopedEnv env{{"DISPLAY", ":9999"}, {"SDL_VIDEODRIVER", "dummy"}};
+  Spawned program(kProgram, {"--shot", "1", file.string()});
+  ASSERT_TRUE(program.Started());
+  ASSERT_EQ(program.Wait(std::chrono::seconds(60)), 0);
+
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  ASSERT_TRUE(png_image_begin_read_from_file(&image, file.c_str())) << file;
+  EXPECT_EQ(image.width, 640u);
+  EXPECT_EQ(image.height, 480u);
+  png_image_free(&image);
+}

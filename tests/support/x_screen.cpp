@@ -1,0 +1,82 @@
+// The looks of a window test on an X server, over Xlib.
+#include "tests/support/x_screen.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+Display* X(void* display) { return static_cast<Display*>(display); }
+
+}  // namespace
+
+XScreen::XScreen(const std::string& display) {
+  for (int tries = 0; tries < 100 && display_ == nullptr; ++tries) {  // the server may still be starting
+    display_ = XOpenDisplay(display.c_str());
+    if (display_ == nullptr) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+}
+
+XScreen::~XScreen() {
+  if (display_) XCloseDisplay(X(display_));
+}
+
+unsigned long XScreen::FindWindow(const std::string& prefix) const {
+  Display* d = X(display_);
+  ::Window root = DefaultRootWindow(d), parent = 0, *children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(d, root, &root, &parent, &children, &count)) return 0;
+  ::Window found = 0;
+  for (unsigned i = 0; i < count && found == 0; ++i) {
+    char* title = nullptr;
+    XWindowAttributes attributes;
+    if (XFetchName(d, children[i], &title) && title && std::string(title).rfind(prefix, 0) == 0 &&
+        XGetWindowAttributes(d, children[i], &attributes) && attributes.map_state == IsViewable)
+      found = children[i];
+    if (title) XFree(title);
+  }
+  if (children) XFree(children);
+  return found;
+}
+
+bool XScreen::Placement(unsigned long window, int* x, int* y, int* width, int* height) const {
+  Display* d = X(display_);
+  XWindowAttributes attributes;
+  ::Window child;
+  if (!XGetWindowAttributes(d, window, &attributes)) return false;
+  XTranslateCoordinates(d, window, DefaultRootWindow(d), 0, 0, x, y, &child);
+  *width = attributes.width;
+  *height = attributes.height;
+  return true;
+}
+
+std::vector<uint32_t> XScreen::Grab(int x, int y, int width, int height) const {
+  Display* d = X(display_);
+  std::vector<uint32_t> pixels;
+  XImage* image = XGetImage(d, DefaultRootWindow(d), x, y, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                            AllPlanes, ZPixmap);
+  if (image == nullptr) return pixels;
+  for (int row = 0; row < height; ++row)
+    for (int col = 0; col < width; ++col) pixels.push_back(static_cast<uint32_t>(XGetPixel(image, col, row)) & 0xFFFFFF);
+  XDestroyImage(image);
+  return pixels;
+}
+
+void XScreen::PressEscape(unsigned long window) const {
+  Display* d = X(display_);
+  XKeyEvent e{};
+  e.display = d;
+  e.window = window;
+  e.root = DefaultRootWindow(d);
+  e.same_screen = True;
+  e.keycode = XKeysymToKeycode(d, XK_Escape);
+  for (int type : {KeyPress, KeyRelease}) {
+    e.type = type;
+    XSendEvent(d, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, reinterpret_cast<XEvent*>(&e));
+  }
+  XFlush(d);
+}
