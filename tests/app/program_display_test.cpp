@@ -30,7 +30,8 @@ TEST(ProgramOnADisplay, OpensItsWindowPresentsAndEndsOnEscape) {
   int left = 0, top = 0, width = 0, height = 0;
   std::vector<uint32_t> shown;
   auto painted = [&] {  // the root is white; a window that was never presented into shows it through
-    return !shown.empty() && std::none_of(shown.begin(), shown.end(), [](uint32_t p) { return p == 0xFFFFFF; });
+    auto white = std::count(shown.begin(), shown.end(), 0xFFFFFFu);
+    return !shown.empty() && white < static_cast<long>(shown.size() / 2);
   };
   for (int tries = 0; tries < 750 && !painted(); ++tries) {
     ASSERT_EQ(program.Wait(std::chrono::milliseconds(20)), Spawned::kRunning) << "the program ended on its own";

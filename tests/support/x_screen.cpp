@@ -12,9 +12,14 @@ namespace {
 
 Display* X(void* display) { return static_cast<Display*>(display); }
 
+// Windows come and go while a test looks (a window found may be gone a moment later); Xlib's own
+// handler would end the test process, so a failed request just fails its call.
+int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
+
 }  // namespace
 
 XScreen::XScreen(const std::string& display) {
+  XSetErrorHandler(&IgnoreErrors);
   for (int tries = 0; tries < 100 && display_ == nullptr; ++tries) {  // the server may still be starting
     display_ = XOpenDisplay(display.c_str());
     if (display_ == nullptr) std::this_thread::sleep_for(std::chrono::milliseconds(50));
