@@ -86,3 +86,24 @@ TEST(RenderDeviceStates, BlendDepthAndStrip) {
   EXPECT_EQ(d->lastResult, D3D_OK);
   d->device->EndScene();
 }
+
+// The set-up camera through the whole chain: a 16 x 16 square 20 units ahead (beyond the near plane
+// at 10), seen at 90 degrees, covers the middle 40 % of the frame both ways (stretched to 4:3).
+TEST(ApplyCamera, DefaultCameraFramesTheSquareInTheMiddle) {
+  DeviceRig rig;
+  auto d = rig.SetUp();
+  d->device->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE);
+  d->device->SetTexture(0, nullptr);
+  D3DVERTEX square[4] = {
+      {-8, -8, 17.5f, 0, 0, -1, 0, 0}, {-8, 8, 17.5f, 0, 0, -1, 0, 0}, {8, -8, 17.5f, 0, 0, -1, 0, 0}, {8, 8, 17.5f, 0, 0, -1, 0, 0}};
+  d->ClearFrame(false);
+  d->device->BeginScene();
+  d->DrawStrip(square, 4);
+  d->device->EndScene();
+  d->Present();
+  const OffscreenPresenter& screen = rig.Screen();
+  auto lit = [&](int x, int y) { return screen.Rgb()[(static_cast<size_t>(y) * 640 + x) * 3 + 1] > 128; };
+  EXPECT_TRUE(lit(320, 240));
+  EXPECT_TRUE(lit(200, 240) && lit(440, 240) && lit(320, 150) && lit(320, 330));
+  EXPECT_FALSE(lit(180, 240) || lit(460, 240) || lit(320, 135) || lit(320, 345));
+}

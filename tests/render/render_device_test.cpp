@@ -29,16 +29,6 @@ std::string FailureOf(Action action) {
   return "(no failure)";
 }
 
-void FillRed(IDirectDrawSurface4& surface) {
-  DDSURFACEDESC2 desc;
-  ASSERT_EQ(surface.Lock(nullptr, &desc, DDLOCK_WAIT, nullptr), DD_OK);
-  for (DWORD y = 0; y < desc.dwHeight; ++y) {
-    auto* row = reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(desc.lpSurface) + y * desc.lPitch);
-    for (DWORD x = 0; x < desc.dwWidth; ++x) row[x] = 0xF800;
-  }
-  surface.Unlock(nullptr);
-}
-
 DWORD RenderState(RenderDevice& d, D3DRENDERSTATETYPE state) {
   DWORD value = 0;
   d.device->GetRenderState(state, &value);
@@ -110,7 +100,8 @@ TEST(RenderDeviceFrames, ClearTextAndPresentReachTheWindow) {
     d->clearColor = 0x00FF0000;
     d->ClearFrame(false);
     EXPECT_EQ(d->lastResult, D3D_OK);
-    FillRed(*d->backSurface);  // what the clear leaves, without relying on the rasterizer here
+    d->clearColor = 0x0000FF00;
+    d->ClearFrame(true);  // depth only: the red stays
     d->DrawText(10, 10, RGB(255, 255, 255), "%s", "I");  // a vertical bar in column 2 of the cell
     d->Present();
     EXPECT_EQ(d->lastDDResult, DD_OK);
