@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <numbers>
+#include <string>
 
 #include "app/show_director.h"
 #include "assets/texture.h"
@@ -130,6 +135,47 @@ TEST_F(Preload, TheFirstFrameShowsThePictureAloneAndEachStepFillsBlocksFromTheLe
       EXPECT_LT(BlockCentreGreen(i), 40) << i;
     }
   }
+}
+
+// Runs the program without embedded art in a folder holding the art set but for one file.
+struct StartUp {
+  int status = -1;
+  std::string output;
+  bool shotWritten = false;
+};
+
+StartUp StartWithout(const std::string& missing) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::path(QUILLON_BINARY_DIR) / ("start_without_" + (missing.empty() ? "nothing" : missing));
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  for (const fs::directory_entry& file : fs::directory_iterator(QUILLON_EMBEDDED_ART_DIR)) {
+    if (file.path().filename() != missing) fs::create_symlink(file.path(), folder / file.path().filename());
+  }
+  const std::string command = "cd '" + folder.string() + "' && '" QUILLON_BINARY_DIR "/quillon-disk-art' " +
+                              "--no-setup --window --shot 0 shot.png 2>&1";
+  StartUp result;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
+    int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  result.shotWritten = fs::exists(folder / "shot.png");
+  fs::remove_all(folder);
+  return result;
+}
+
+TEST(PreloadFailure, AMissingPictureStopsStartUpWithTheLoadersMessage) {
+  StartUp complete = StartWithout("");
+  EXPECT_EQ(complete.status, 0) << complete.output;
+  EXPECT_TRUE(complete.shotWritten);
+
+  StartUp missing = StartWithout("pic7.jpg");
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.output.find("Error : Error opening file : [pic7.jpg].\n"), std::string::npos) << missing.output;
+  EXPECT_FALSE(missing.shotWritten);
 }
 
 }  // namespace
