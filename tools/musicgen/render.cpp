@@ -27,26 +27,27 @@ struct Channel {
   float gain;
   float reverb;  // send, 0..1
   float delay;   // send, 0..1
+  float duck;    // 0..1: how far each kick pushes the channel down
 };
 
 Channel ChannelOf(Instrument instrument) {
   switch (instrument) {
-    case Instrument::Pad: return {1.3f, 0.55f, 0.0f};
-    case Instrument::Drone: return {0.55f, 0.3f, 0.0f};
-    case Instrument::Bass: return {0.6f, 0.05f, 0.0f};
-    case Instrument::Lead: return {1.15f, 0.35f, 0.3f};
-    case Instrument::Bell: return {1.1f, 0.6f, 0.35f};
-    case Instrument::Pluck: return {0.85f, 0.3f, 0.4f};
-    case Instrument::Kick: return {0.8f, 0.03f, 0.0f};
-    case Instrument::Snare: return {0.95f, 0.3f, 0.0f};
-    case Instrument::Hat: return {0.8f, 0.1f, 0.1f};
-    case Instrument::Crash: return {0.6f, 0.4f, 0.0f};
-    case Instrument::Impact: return {0.9f, 0.6f, 0.0f};
-    case Instrument::Riser: return {0.5f, 0.5f, 0.2f};
-    case Instrument::Glitch: return {0.7f, 0.2f, 0.5f};
+    case Instrument::Pad: return {1.3f, 0.55f, 0.0f, 0.5f};
+    case Instrument::Drone: return {0.55f, 0.3f, 0.0f, 0.3f};
+    case Instrument::Bass: return {0.6f, 0.05f, 0.0f, 0.45f};
+    case Instrument::Lead: return {1.15f, 0.35f, 0.3f, 0.15f};
+    case Instrument::Bell: return {1.1f, 0.6f, 0.35f, 0.2f};
+    case Instrument::Pluck: return {0.85f, 0.3f, 0.4f, 0.35f};
+    case Instrument::Kick: return {0.8f, 0.03f, 0.0f, 0.0f};
+    case Instrument::Snare: return {0.95f, 0.3f, 0.0f, 0.0f};
+    case Instrument::Hat: return {0.8f, 0.1f, 0.1f, 0.1f};
+    case Instrument::Crash: return {0.6f, 0.4f, 0.0f, 0.0f};
+    case Instrument::Impact: return {0.9f, 0.6f, 0.0f, 0.0f};
+    case Instrument::Riser: return {0.5f, 0.5f, 0.2f, 0.0f};
+    case Instrument::Glitch: return {0.7f, 0.2f, 0.5f, 0.2f};
     case Instrument::Count: break;
   }
-  return {0.0f, 0.0f, 0.0f};
+  return {0.0f, 0.0f, 0.0f, 0.0f};
 }
 
 int64_t ToSample(double seconds) { return static_cast<int64_t>(std::llround(seconds * kSampleRate)); }
@@ -57,6 +58,35 @@ float MasterGain(double seconds) {
   if (seconds > kFadeOutFrom) g = static_cast<float>(std::max(0.0, (kPieceLength - seconds) / (kPieceLength - kFadeOutFrom)));
   return 1.25f * g * g;  // the mix sits about 2 dB under the soft limit's knee
 }
+
+// The kick pushes the pads, bass and arpeggios down for a moment and lets them swell back: the
+// pumping of dance music. Depth(i) is 1 just after a kick, falling to 0 over about 0.3 s.
+class KickDucker {
+ public:
+  KickDucker(const std::vector<Note>& kicks, int64_t start) : kicks_(kicks) {
+    for (int i = 0; i < kShape; ++i) shape_[i] = std::exp(-static_cast<float>(i) / (0.07f * kSampleRate));
+    Advance(start);
+  }
+  // Fills depth[0..n) for the block starting at sample `block`.
+  void Fill(float* depth, int64_t block, int n) {
+    for (int i = 0; i < n; ++i) {
+      Advance(block + i + 1);
+      int64_t since = block + i - last_;
+      depth[i] = since >= 0 && since < kShape ? shape_[since] : 0.0f;
+    }
+  }
+
+ private:
+  static constexpr int kShape = kSampleRate * 3 / 10;
+  // Moves past every kick starting before `sample`.
+  void Advance(int64_t sample) {
+    while (next_ < kicks_.size() && ToSample(kicks_[next_].start) < sample) last_ = ToSample(kicks_[next_++].start);
+  }
+  const std::vector<Note>& kicks_;
+  size_t next_ = 0;
+  int64_t last_ = -kShape;
+  float shape_[kShape];
+};
 
 // The notes of one instrument as they start and die within a span.
 struct InstrumentState {
@@ -106,10 +136,13 @@ std::vector<float> RenderSpan(const Score& score, int64_t first, int64_t end) {
 
   StereoDelay delay(3 * kBeat / 2, 0.42f);
   Reverb reverb;
+  auto ducker = std::make_unique<KickDucker>(score[Instrument::Kick], start);
+  float duckDepth[kBlock];
   std::vector<float> out(static_cast<size_t>(end - first) * 2);
   for (int64_t block = start; block < end; block += kBlock) {
     int n = static_cast<int>(std::min<int64_t>(kBlock, end - block));
     float dry[2][kBlock] = {}, reverbSend[2][kBlock] = {}, delaySend[2][kBlock] = {};
+    ducker->Fill(duckDepth, block, n);
     for (auto& state : instruments) {
       std::fill_n(state->left, n, 0.0f);
       std::fill_n(state->right, n, 0.0f);
@@ -133,7 +166,8 @@ std::vector<float> RenderSpan(const Score& score, int64_t first, int64_t end) {
       if (state->instrument == Instrument::Pad) state->padFilter.Process(state->left, state->right, n, block);
       const Channel& c = state->channel;
       for (int i = 0; i < n; ++i) {
-        float l = state->left[i] * c.gain, r = state->right[i] * c.gain;
+        float g = c.gain * (1.0f - c.duck * duckDepth[i]);
+        float l = state->left[i] * g, r = state->right[i] * g;
         dry[0][i] += l, dry[1][i] += r;
         reverbSend[0][i] += l * c.reverb, reverbSend[1][i] += r * c.reverb;
         delaySend[0][i] += l * c.delay, delaySend[1][i] += r * c.delay;

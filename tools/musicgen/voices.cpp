@@ -34,6 +34,11 @@ class TimedVoice : public Voice {
   }
   float Seconds() const { return static_cast<float>(t_) / kSampleRate; }
   bool Alive() const { return !amp_.Done(); }
+  // Adds one mono sample to the bus at its place in the stereo field.
+  void Put(float* left, float* right, int i, float v) const {
+    left[i] += v * pan_.left;
+    right[i] += v * pan_.right;
+  }
   Note note_;
   int64_t held_;
   int64_t t_ = 0;  // samples since the note started
@@ -56,8 +61,7 @@ class PadVoice final : public TimedVoice {
     for (int i = 0; i < n; ++i) {
       float a = NextAmp() * 0.11f;
       float v = (osc_[0].Saw() + 0.6f * osc_[1].Saw() + 0.6f * osc_[2].Saw()) * a;
-      left[i] += v * pan_.left;
-      right[i] += v * pan_.right;
+      Put(left, right, i, v);
     }
     return Alive();
   }
@@ -81,8 +85,7 @@ class DroneVoice final : public TimedVoice {
       }
       float a = NextAmp() * 0.22f;
       float v = filter_.LowPass(saw_.Saw() + 0.4f * saw2_.Saw()) + 0.6f * sub_.Sine();
-      left[i] += v * a * pan_.left;
-      right[i] += v * a * pan_.right;
+      Put(left, right, i, v * a);
     }
     return Alive();
   }
@@ -108,8 +111,7 @@ class BassVoice final : public TimedVoice {
       float a = NextAmp() * 0.3f;
       float v = filter_.LowPass(0.6f * pulse_.Pulse(0.4f) + 0.5f * saw_.Saw()) + 0.55f * sub_.Sine();
       v = SoftClip(1.5f * v);
-      left[i] += v * a * pan_.left;
-      right[i] += v * a * pan_.right;
+      Put(left, right, i, v * a);
     }
     return Alive();
   }
@@ -171,8 +173,7 @@ class BellVoice final : public TimedVoice {
       if (phase_ >= 1.0f) phase_ -= 1.0f;
       float v = SineOfPhase(phase_ + m * (1.0f / (2 * kPi))) + 0.25f * shimmer_.Sine();
       float a = NextAmp() * 0.13f;
-      left[i] += v * a * pan_.left;
-      right[i] += v * a * pan_.right;
+      Put(left, right, i, v * a);
     }
     return Alive();
   }
@@ -197,8 +198,7 @@ class PluckVoice final : public TimedVoice {
       if (t_ % kFilterStride == 0) filter_.Set(250.0f + note_.brightness * 7000.0f * e, 0.45f);
       float a = NextAmp() * 0.14f;
       float v = filter_.LowPass(osc_.Pulse(0.35f) + 0.6f * osc2_.Saw());
-      left[i] += v * a * pan_.left;
-      right[i] += v * a * pan_.right;
+      Put(left, right, i, v * a);
     }
     return Alive();
   }
@@ -216,6 +216,11 @@ class DrumVoice : public Voice {
       : note_(note), length_(static_cast<int64_t>(seconds * kSampleRate)), noise_(seed), noise2_(seed + 77777), pan_(note.pan) {}
   float Seconds() const { return static_cast<float>(t_) / kSampleRate; }
   bool More() const { return t_ < length_; }
+  // Adds one mono sample to the bus at its place in the stereo field.
+  void Put(float* left, float* right, int i, float v) const {
+    left[i] += v * pan_.left;
+    right[i] += v * pan_.right;
+  }
   Note note_;
   int64_t length_;
   int64_t t_ = 0;
@@ -235,8 +240,7 @@ class KickVoice final : public DrumVoice {
       float body = SineOfPhase(phase_) * amp_.Next();
       float click = s < 0.004f ? noise_.Next() * (1.0f - s / 0.004f) * 0.4f : 0.0f;
       float v = SoftClip(2.2f * (body + click)) * 0.42f * note_.velocity;
-      left[i] += v * pan_.left;
-      right[i] += v * pan_.right;
+      Put(left, right, i, v);
     }
     return More();
   }
@@ -259,8 +263,7 @@ class SnareVoice final : public DrumVoice {
       float nz = noise_.Next();
       float rattle = (band_.BandPass(nz) * 1.4f + 0.5f * high_.HighPass(nz)) * noiseAmp_.Next();
       float v = (0.6f * body + rattle) * 0.3f * note_.velocity;
-      left[i] += v * pan_.left;
-      right[i] += v * pan_.right;
+      Put(left, right, i, v);
     }
     return More();
   }
@@ -280,8 +283,7 @@ class HatVoice final : public DrumVoice {
   bool Render(float* left, float* right, int n) override {
     for (int i = 0; i < n && More(); ++i, ++t_) {
       float v = high_.HighPass(noise_.Next()) * amp_.Next() * 0.16f * note_.velocity;
-      left[i] += v * pan_.left;
-      right[i] += v * pan_.right;
+      Put(left, right, i, v);
     }
     return More();
   }
@@ -381,8 +383,7 @@ class GlitchVoice final : public TimedVoice {
       float a = NextAmp() * 0.12f;
       if (t_ % hold_ == 0) heldValue_ = std::round(osc_.Pulse(0.5f) * 0.8f * 8.0f) / 8.0f;
       else osc_.Pulse(0.5f);
-      left[i] += heldValue_ * a * pan_.left;
-      right[i] += heldValue_ * a * pan_.right;
+      Put(left, right, i, heldValue_ * a);
     }
     return Alive();
   }
