@@ -45,9 +45,14 @@ Surface DemonFace(Vec2 p) {
   }
   // Relief: a domed skull, heavy brows meeting in a ridge, a nose bridge and snout, cheek ridges,
   // a grinning mouth cavity, scales.
-  float brow = paint::Segment(m, {0.05f, 0.2f}, {0.36f, 0.3f}, 0.055f);
-  float crest = paint::Taper(p, {0, 0.22f}, {0, 0.55f}, 0.05f, 0.01f);
-  float bridge = paint::Taper(p, {0, 0.16f}, {0, -0.1f}, 0.035f, 0.07f);
+  // The face meets the quarters' join at x = 0, so everything on that line has a smooth profile
+  // across it (no crease that would read as a seam).
+  float brow = paint::SmoothUnion(paint::Segment(p, {0.05f, 0.2f}, {0.36f, 0.3f}, 0.055f),
+                                  paint::Segment(p, {-0.05f, 0.2f}, {-0.36f, 0.3f}, 0.055f), 0.06f);
+  auto ridge = [&](float y0, float y1, float width) {  // a rounded rod along x = 0
+    float along = paint::Smooth(y0, y0 + 0.04f, p.y) * paint::Smooth(y1, y1 - 0.04f, p.y);
+    return along * std::sqrt(std::max(0.0f, 1 - std::pow(p.x / width, 2.0f)));
+  };
   float snout = paint::Ellipse(p, {0, -0.13f}, 0.13f, 0.09f);
   float nostril = paint::Ellipse(paint::Rotate(m - Vec2{0.06f, -0.16f}, 0.5f), {0, 0}, 0.035f, 0.018f);
   float cheek = paint::Segment(m, {0.14f, -0.06f}, {0.38f, 0.04f}, 0.035f);
@@ -58,8 +63,8 @@ Surface DemonFace(Vec2 p) {
   float scales = paint::Smooth(0.0f, 0.3f, scale.f2 - scale.f1);
   float wrinkles = paint::Ridged(p.x * 3, p.y * 14, 3, 71) * paint::Smooth(0.25f, 0.45f, p.y);
   float dome = 1 - std::pow(p.x / 0.5f, 2.0f) - std::pow((p.y - 0.06f) / 0.66f, 2.0f);
-  s.height = 0.22f * std::sqrt(std::max(dome, 0.0f)) + 0.09f * std::sqrt(Bump(brow, 0.05f)) + 0.04f * Bump(crest, 0.03f) +
-             0.06f * std::sqrt(Bump(bridge, 0.04f)) + 0.08f * std::sqrt(Bump(snout, 0.09f)) + 0.04f * Bump(cheek, 0.03f) -
+  s.height = 0.22f * std::sqrt(std::max(dome, 0.0f)) + 0.09f * std::sqrt(Bump(brow, 0.05f)) + 0.035f * ridge(0.22f, 0.58f, 0.04f) +
+             0.05f * ridge(-0.12f, 0.2f, 0.06f) + 0.08f * std::sqrt(Bump(snout, 0.09f)) + 0.04f * Bump(cheek, 0.03f) -
              0.08f * Bump(mouth, 0.03f) - 0.05f * Bump(nostril, 0.015f) - 0.04f * Bump(eye, 0.03f) + 0.0025f * scales +
              0.015f * wrinkles + 0.06f * Bump(ear, 0.1f);
   s.albedo = Rgb(0.58f, 0.1f, 0.15f) * (0.75f + 0.3f * grain + 0.1f * scales);
