@@ -11,15 +11,15 @@ void NoPart(ShowDirector&) {}
 
 const std::array<PartEntry, 12> kPartsTable{{
     {1, NoPart, QuitInit, NoPart},
-    {2, PlaceholderRun, PlaceholderInit, NoPart},
-    {3, PlaceholderRun, PlaceholderInit, NoPart},
+    {2, CityNightRun, CityNightInit, CityNightFree},
+    {3, PictureGalleryRun, PictureGalleryInit, PictureGalleryFree},
     {4, NoPart, NoPart, NoPart},  // reserved: nothing switches to it
-    {5, PlaceholderRun, PlaceholderInit, NoPart},
-    {6, PlaceholderRun, PlaceholderInit, NoPart},
-    {7, PlaceholderRun, PlaceholderInit, NoPart},
-    {8, PlaceholderRun, PlaceholderInit, NoPart},
-    {9, PlaceholderRun, PlaceholderInit, NoPart},
-    {10, PlaceholderRun, PlaceholderInit, NoPart},
-    {11, PlaceholderRun, PlaceholderInit, NoPart},
-    {12, PlaceholderRun, PlaceholderInit, NoPart},
+    {5, TitleSphereRun, TitleSphereInit, TitleSphereFree},
+    {6, CemeteryFlightRun, CemeteryFlightInit, CemeteryFlightFree},
+    {7, WaterGreetingsRun, WaterGreetingsInit, WaterGreetingsFree},
+    {8, CaveFlightRun, CaveFlightInit, CaveFlightFree},
+    {9, GlyphRainPanelsRun, GlyphRainPanelsInit, GlyphRainPanelsFree},
+    {10, OpeningTitlesRun, OpeningTitlesInit, OpeningTitlesFree},
+    {11, EndCreditsRun, EndCreditsInit, EndCreditsFree},
+    {12, TowerFlightRun, TowerFlightInit, TowerFlightFree},
 }};

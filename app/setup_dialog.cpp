@@ -88,6 +88,12 @@ bool SetupDialog::Run(const std::string& caption, SetupChoice* choice, const std
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;  // the program writes nothing to disk
   io.LogFilename = nullptr;
+  // A proportional face keeps the long labels inside the right column; without it ImGui's own.
+  const char* face = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  if (SDL_RWops* probe = SDL_RWFromFile(face, "rb")) {
+    SDL_RWclose(probe);
+    io.Fonts->AddFontFromFileTTF(face, 13.0f);
+  }
   ImGui::StyleColorsDark();
   ImGuiStyle& style = ImGui::GetStyle();
   style.WindowRounding = 0;

@@ -5,7 +5,8 @@
 #include "render/render_device.h"
 #include "scene/scene.h"
 
-ShowDirector::ShowDirector(Clock& c, MessageQueue& q) : clock(c), queue(q) {
+ShowDirector::ShowDirector(Clock& c, MessageQueue& q, std::span<const PartEntry> table)
+    : clock(c), queue(q), partsTable(table) {
   identityMatrix._11 = identityMatrix._22 = identityMatrix._33 = identityMatrix._44 = 1.0f;
 }
 
@@ -35,10 +36,11 @@ void ShowDirector::SwitchTo(int id) {
   }
   if (free) free(*this);
   const PartEntry* found = nullptr;
-  for (const PartEntry& row : kPartsTable)
+  for (const PartEntry& row : partsTable)
     if (row.id == id) found = &row;
-  // An id outside the table leaves nothing to run: the do-nothing functions of row 4.
-  const PartEntry& row = found ? *found : kPartsTable[3];
+  // An id outside the table leaves nothing to run.
+  static constexpr PartEntry kNothing{0, [](ShowDirector&) {}, [](ShowDirector&) {}, [](ShowDirector&) {}};
+  const PartEntry& row = found ? *found : kNothing;
   run = row.run;
   init = row.init;
   free = row.free;

@@ -4,12 +4,23 @@
 // destroys it at exit. Main thread only.
 #pragma once
 #include <array>
+#include <span>
 #include <cstdint>
 #include <memory>
 
 #include "platform/clock/clock.h"
 #include "platform/crt/crt_random.h"
 #include "platform/d3d/d3d_types.h"
+#include "parts/cave_flight.h"
+#include "parts/cemetery_flight.h"
+#include "parts/city_night.h"
+#include "parts/end_credits.h"
+#include "parts/glyph_rain_panels.h"
+#include "parts/opening_titles.h"
+#include "parts/picture_gallery.h"
+#include "parts/title_sphere.h"
+#include "parts/tower_flight.h"
+#include "parts/water_greetings.h"
 #include "scene/quad_vertices.h"
 #include "scene/text_line.h"
 
@@ -35,8 +46,9 @@ extern const std::array<PartEntry, 12> kPartsTable;
 
 class ShowDirector {
  public:
-  // clock: the show clock's source. queue: where the quit row posts its quit message.
-  ShowDirector(Clock& clock, MessageQueue& queue);
+  // clock: the show clock's source. queue: where the quit row posts its quit message. table: the
+  // parts to switch between (tests give their own).
+  ShowDirector(Clock& clock, MessageQueue& queue, std::span<const PartEntry> table = kPartsTable);
   virtual ~ShowDirector();
   ShowDirector(const ShowDirector&) = delete;
   ShowDirector& operator=(const ShowDirector&) = delete;
@@ -93,9 +105,22 @@ class ShowDirector {
   std::array<std::unique_ptr<Texture>, 18> pictures;  // "pic1.jpg" ... "pic18.jpg"
   GlyphTable glyphs;  // slots 0-61: "Fonte21.jpg" ... "Fonte262.jpg"; 254: "Fonte1255.jpg"
 
+  // Each show part's own state, made by its init and released by its free.
+  OpeningTitlesState opening;
+  CaveFlightState caveFlight;
+  CemeteryFlightState cemeteryFlight;
+  PictureGalleryState gallery;
+  TowerFlightState towerFlight;
+  TitleSphereState titleSphere;
+  WaterGreetingsState waterGreetings;
+  GlyphRainPanelsState glyphRainPanels;
+  CityNightState cityNight;
+  EndCreditsState endCredits;
+
   CrtRandom random;  // the show's random numbers, from seed 1
   Clock& clock;
   MessageQueue& queue;
+  std::span<const PartEntry> partsTable;
 
  private:
   std::unique_ptr<Texture> loadingScreen_;  // the start sequence's own copy of the loading picture

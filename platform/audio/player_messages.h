@@ -24,7 +24,7 @@ constexpr int64_t kModeCloseOutputOnStop = 1;  // close the sound device wheneve
 enum NotificationCode : int {
   kNotifyReady = 64,          // -: the player is set up and takes requests
   kNotifyState = 65,          // player state (PlayerState)
-  kNotifyRefused = 66,        // the refused request's code: nothing open to apply it to, or a bad argument
+  kNotifyRefused = 66,        // the refused request's code: nothing open to apply it to
   kNotifyInputState = 67,     // 1 open, 0 closed
   kNotifyOutputState = 68,    // 1 open, 0 closed
   kNotifyDuration = 70,       // the input's length in milliseconds

@@ -9,7 +9,7 @@
 
 namespace raster {
 
-struct Rgba {  // one colour, for clears
+struct Rgba {
   int r = 0, g = 0, b = 0, a = 0;  // 0..255 each
 };
 
@@ -23,6 +23,21 @@ struct TargetFormat {
   bool is565 = true;
   friend bool operator==(TargetFormat, TargetFormat) = default;
 };
+
+// The target pixel at 8 bits a channel (top bits repeated), alpha 255.
+inline Rgba Expand16(uint16_t p, TargetFormat f) {
+  int r, g, b;
+  if (f.is565) {
+    r = p >> 11 & 31;
+    g = p >> 5 & 63;
+    b = p & 31;
+    return {r << 3 | r >> 2, g << 2 | g >> 4, b << 3 | b >> 2, 255};
+  }
+  r = p >> 10 & 31;
+  g = p >> 5 & 31;
+  b = p & 31;
+  return {r << 3 | r >> 2, g << 3 | g >> 2, b << 3 | b >> 2, 255};
+}
 
 // For each 8-bit level: the highest 5- or 6-bit level whose expansion is not above it, and how far
 // (0..15 sixteenths) the 8-bit level lies towards the next one. A level that a 16-bit pixel can

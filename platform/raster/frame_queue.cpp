@@ -1,8 +1,6 @@
 // Binning of queued work into tiles and the per-tile drawing on the worker pool.
 #include "platform/raster/frame_queue.h"
 
-#include <cstring>
-
 #include "platform/raster/span_filling.h"
 
 namespace raster {
@@ -61,28 +59,17 @@ void FrameQueue::AddClear(PixelRect rect, bool color, uint16_t colorValue, bool 
   Bin(rect, {Kind::Clear, static_cast<uint32_t>(clears_.size() - 1)});
 }
 
-namespace {
-
-// n copies of v from p on: a byte fill when both bytes agree (black, far depth), else 4 at a time.
-void Fill16(uint16_t* p, int n, uint16_t v) {
-  if ((v >> 8) == (v & 0xFF)) {
-    std::memset(p, v & 0xFF, static_cast<size_t>(n) * 2);
-    return;
-  }
-  uint64_t four = v * 0x0001000100010001ull;
-  int i = 0;
-  for (; i + 4 <= n; i += 4) std::memcpy(p + i, &four, 8);
-  for (; i < n; ++i) p[i] = v;
-}
-
-}  // namespace
-
 void FrameQueue::ClearTile(const Clear& c, PixelRect tile) {
   PixelRect r = Intersect(c.rect, tile);
-  if (r.Empty()) return;
   for (int y = r.y0; y < r.y1; ++y) {
-    if (c.color) Fill16(ColorAt(targets_, r.x0, y), r.x1 - r.x0, c.colorValue);
-    if (c.depth) Fill16(DepthAt(targets_, r.x0, y), r.x1 - r.x0, c.depthValue);
+    if (c.color) {
+      uint16_t* p = ColorAt(targets_, r.x0, y);
+      for (int x = r.x0; x < r.x1; ++x) *p++ = c.colorValue;
+    }
+    if (c.depth) {
+      uint16_t* p = DepthAt(targets_, r.x0, y);
+      for (int x = r.x0; x < r.x1; ++x) *p++ = c.depthValue;
+    }
   }
 }
 

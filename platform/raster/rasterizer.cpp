@@ -70,7 +70,9 @@ HRESULT Rasterizer::Draw(D3DPRIMITIVETYPE type, DWORD fvf, const void* vertices,
                                   std::move(lights));
   }
   int stages = settings_.multitexture ? 2 : 1;
-  for (int i = 0; i < stages; ++i) in.textures[i] = TextureOf(state.texture[i]);
+  // Only stages in use are looked at: a disabled stage may still name a texture freed since.
+  for (int i = 0; i < stages && state.stage[i][D3DTSS_COLOROP] != D3DTOP_DISABLE; ++i)
+    in.textures[i] = TextureOf(state.texture[i]);
   return renderer_.Draw(in, type, fvf, stride, vertices, vertexCount, indices, indices ? indexCount : 0, flags);
 }
 

@@ -1,6 +1,8 @@
 // Row-by-row coverage of set-up triangles and the pixel loop over each covered span.
 #include "platform/raster/span_filling.h"
 
+#include <cmath>
+
 namespace raster {
 
 void CoveredSpan(const SetupTriangle& t, int y, int& x0, int& x1) {
@@ -8,14 +10,13 @@ void CoveredSpan(const SetupTriangle& t, int y, int& x0, int& x1) {
   for (const EdgeFunction& e : t.edge) {
     int64_t k = e.b * y + e.c;  // the edge function at x = 0 of this row
     if (e.a > 0) {
-      // The smallest x with a * x + k >= 0: estimated in floating point (truncation is within one
-      // of it, and costs no library call), settled in integers.
-      int64_t first = static_cast<int64_t>(static_cast<double>(-k) * e.invA);
+      // The smallest x with a * x + k >= 0: estimated in floating point, settled in integers.
+      int64_t first = static_cast<int64_t>(std::ceil(static_cast<double>(-k) * e.invA));
       while (e.a * first + k < 0) ++first;
       while (e.a * (first - 1) + k >= 0) --first;
       if (first > lo) lo = first;
     } else if (e.a < 0) {
-      int64_t last = static_cast<int64_t>(static_cast<double>(-k) * e.invA);
+      int64_t last = static_cast<int64_t>(std::floor(static_cast<double>(-k) * e.invA));
       while (e.a * last + k < 0) --last;
       while (e.a * (last + 1) + k >= 0) ++last;
       if (last + 1 < hi) hi = last + 1;

@@ -33,8 +33,7 @@ TEST(ProgramOnADisplay, OpensItsWindowPresentsAndEndsOnEscape) {
     auto white = std::count(shown.begin(), shown.end(), 0xFFFFFFu);
     return !shown.empty() && white < static_cast<long>(shown.size() / 2);
   };
-  // Up to a minute: on a busy machine the start (loading screen, preload) can take a while.
-  for (int tries = 0; tries < 3000 && !painted(); ++tries) {
+  for (int tries = 0; tries < 750 && !painted(); ++tries) {
     ASSERT_EQ(program.Wait(std::chrono::milliseconds(20)), Spawned::kRunning) << "the program ended on its own";
     if (window == 0) window = x.FindWindow("Quillon");
     if (window && x.Placement(window, &left, &top, &width, &height)) shown = x.Grab(left, top, width, height);
@@ -45,7 +44,7 @@ TEST(ProgramOnADisplay, OpensItsWindowPresentsAndEndsOnEscape) {
   EXPECT_TRUE(painted()) << "the window shows no presented frame";
 
   x.PressEscape(window);
-  EXPECT_EQ(program.Wait(std::chrono::seconds(60)), 0) << "Escape ends the show with status 0";
+  EXPECT_EQ(program.Wait(std::chrono::seconds(15)), 0) << "Escape ends the show with status 0";
 }
 
 TEST(ProgramWithoutADisplay, ShotWritesTheFrameAsAPng) {

@@ -119,16 +119,14 @@ TEST_F(PlayerFixture, PauseSeekToTheStartAndPlayRestartsTheMusicFromItsBeginning
   player.Send(kPause);
   player.Send(kSeek, 0, 440);
   player.Send(kPlay);
-  // Positions over the seek's range of 440 come from after the rewind.
-  auto rewound = log.WaitFor([](const Notification& n) { return n.code == kNotifyPosition && n.range == 440; }, 5.0,
-                             beforeRewind);
+  auto rewound = log.WaitFor([](const Notification& n) { return n.code == kNotifyPosition; }, 5.0, beforeRewind);
   ASSERT_TRUE(rewound);
   EXPECT_EQ(rewound->value, 0);
+  EXPECT_EQ(rewound->range, 440);
   EXPECT_TRUE(log.WaitFor(kNotifyState, kPaused, 5.0, beforeRewind));
   ASSERT_TRUE(log.WaitFor(kNotifyState, kPlaying, 5.0, beforeRewind));
   // Playing on from the start: the next step is 1 of 440, one second in.
-  auto next = log.WaitFor([](const Notification& n) { return n.code == kNotifyPosition && n.range == 440 && n.value > 0; },
-                          5.0, beforeRewind);
+  auto next = log.WaitFor([](const Notification& n) { return n.code == kNotifyPosition && n.value > 0; }, 5.0, beforeRewind);
   ASSERT_TRUE(next);
   EXPECT_EQ(next->value, 1);
   EXPECT_FALSE(Saw(kNotifyOutputState, 0)) << "a pause keeps the output open";

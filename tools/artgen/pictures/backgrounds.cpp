@@ -59,28 +59,21 @@ Canvas PaintSphereBackground() {
   return c;
 }
 
-// Sphere-map coordinates: the direction seen at (u, v) of the disc. Outside the disc (reached only
-// by filtering at its rim) the rim's direction continues, so the rim shows no edge.
-// Returns the distance from the centre (1 at the rim), for fading the corners out.
-float SphereDirection(float u, float v, float& x, float& y, float& z) {
+// Sphere-map coordinates: the direction seen at (u, v) of the disc; false outside it.
+bool SphereDirection(float u, float v, float& x, float& y, float& z) {
   x = (u - 0.5f) * 2;
   y = (0.5f - v) * 2;
-  float rr = x * x + y * y, r = std::sqrt(rr);
-  if (rr > 1) {
-    float k = 1 / std::sqrt(rr);
-    x *= k;
-    y *= k;
-    rr = 1;
-  }
+  float rr = x * x + y * y;
+  if (rr > 1) return false;
   z = std::sqrt(1 - rr);
-  return r;
+  return true;
 }
 
 Canvas PaintNightEnvironment() {
   Canvas c(256, 256);
   c.Fill([](float u, float v) {
     float x, y, z;
-    SphereDirection(u, v, x, y, z);
+    if (!SphereDirection(u, v, x, y, z)) return palette::kNight * 0.5f;
     // Reflected direction's elevation: the upper part is sky, the lower dark ground.
     float el = y;
     Rgb sky = Mix(palette::kDusk * 0.8f, palette::kNight, paint::Clamp01(el * 1.3f)) + Rgb(Stars(u, v, 40, 12) * 0.6f);
@@ -97,7 +90,7 @@ Canvas PaintVividEnvironment() {
   Canvas c(256, 256);
   c.Fill([](float u, float v) {
     float x, y, z;
-    float r = SphereDirection(u, v, x, y, z);
+    if (!SphereDirection(u, v, x, y, z)) return Rgb();
     // Streaks swept around the sphere's rim, like bright interiors seen in curved chrome.
     float bands = paint::Fbm(x * 1.8f + 2 + 1.5f * y * y, y * 4.0f + 1.2f * x, 4, 77);
     Rgb col = Mix(palette::kViolet, palette::kBlue, paint::Clamp01(0.5f + bands)) * (0.45f * paint::Clamp01(0.4f + bands));
@@ -105,16 +98,8 @@ Canvas PaintVividEnvironment() {
     col += palette::kCandle * (0.9f * std::exp(-std::pow(paint::Length({x + 0.35f, y - 0.4f}) / 0.12f, 2.0f)));
     col += Rgb(0.2f, 0.9f, 1.0f) * (0.5f * std::exp(-std::pow(paint::Length({x - 0.45f, y + 0.1f}) / 0.08f, 2.0f)));
     col += Rgb(1.0f, 0.3f, 0.7f) * (0.5f * std::exp(-std::pow((y + 0.45f - 0.2f * x * x) / 0.04f, 2.0f)));
-    // A ring of stained-glass windows around the horizon, bent by the sphere.
-    float band = y - 0.08f * std::sin(3 * x) + 0.05f;
-    if (std::fabs(band) < 0.09f) {
-      int pane = int(std::floor((x + 1) * 7));
-      float lead = paint::Smooth(0.08f, 0.2f, std::fabs(std::remainder((x + 1) * 7, 1.0f)));
-      const Rgb glass[4] = {palette::kViolet, Rgb(0.2f, 0.8f, 1.0f), palette::kGold, Rgb(0.9f, 0.15f, 0.2f)};
-      col += glass[paint::Hash(pane, 0, 79) % 4] * (0.5f * lead * paint::Smooth(0.09f, 0.04f, std::fabs(band)));
-    }
-    col += palette::kEmber * (0.35f * std::pow(1 - z, 4.0f));
-    return col * paint::Smooth(1.2f, 1.02f, r);
+    col += palette::kEmber * (0.6f * std::pow(1 - z, 3.0f));
+    return col;
   });
   return c;
 }

@@ -21,72 +21,46 @@ namespace {
 Surface DemonFace(Vec2 p) {
   Vec2 m{std::fabs(p.x), p.y};
   Surface s;
-  float head = paint::Ellipse(p, {0, 0.06f}, 0.46f, 0.62f);
-  head = paint::SmoothUnion(head, paint::Ellipse(m, {0.3f, 0.02f}, 0.24f, 0.2f), 0.1f);  // cheekbones
-  head = paint::SmoothUnion(head, paint::Triangle(m, {0, -0.4f}, {0.27f, -0.36f}, {0, -0.8f}), 0.08f);  // chin
-  float ear = paint::Triangle(m, {0.4f, 0.2f}, {0.44f, -0.02f}, {0.8f, 0.38f});
+  float head = paint::Ellipse(p, {0, 0.02f}, 0.5f, 0.66f);
+  head = paint::SmoothUnion(head, paint::Ellipse(m, {0.3f, 0.05f}, 0.25f, 0.22f), 0.1f);  // cheekbones
+  head = paint::SmoothUnion(head, paint::Triangle(m, {0, -0.45f}, {0.28f, -0.4f}, {0, -0.82f}), 0.08f);  // chin
+  float ear = paint::Triangle(m, {0.42f, 0.22f}, {0.46f, 0.0f}, {0.78f, 0.36f});
+  // Horns: a curve of shrinking rings from the brow outward and up.
   float horn = 1e9f;
   for (int i = 0; i < 40; ++i) {
     float t = i / 39.0f;
-    Vec2 c{0.28f + 0.42f * t + 0.1f * t * t, 0.46f + 0.08f * t + 0.3f * t * t};
+    Vec2 c{0.3f + 0.42f * t + 0.1f * t * t, 0.45f + 0.08f * t + 0.3f * t * t};
     horn = std::min(horn, paint::Circle(m, c, 0.11f * (1 - 0.8f * t)));
   }
   float shape = std::min({head, ear, horn});
   s.cover = paint::Coverage(shape, 0.004f);
   if (s.cover <= 0) return s;
-
+  // Relief: a dome, heavy brows, cheeks, a snout, horn rings, a grinning mouth cavity.
+  float brow = paint::Segment(m, {0.06f, 0.2f}, {0.38f, 0.32f}, 0.06f);
+  float snout = paint::Ellipse(p, {0, -0.1f}, 0.12f, 0.16f);
+  float nostril = paint::Ellipse(m, {0.05f, -0.17f}, 0.03f, 0.02f);
+  float mouth = paint::Ellipse(p, {0, -0.4f}, 0.3f - 0.4f * p.x * p.x, 0.06f);
+  float eye = paint::Ellipse(paint::Rotate(m - Vec2{0.2f, 0.12f}, -0.3f), {0, 0}, 0.09f, 0.035f);
+  float wrinkles = paint::Ridged(p.x * 6, p.y * 9, 3, 71) * 0.02f;
+  s.height = 0.25f * Bump(head, 0.4f) + 0.1f * Bump(brow, 0.06f) + 0.13f * Bump(snout, 0.12f) +
+             0.06f * Bump(paint::Ellipse(m, {0.3f, 0.02f}, 0.18f, 0.12f), 0.15f) - 0.1f * Bump(mouth, 0.05f) -
+             0.05f * Bump(nostril, 0.02f) - 0.04f * Bump(eye, 0.03f) + wrinkles;
+  if (horn < head) s.height = 0.3f + 0.08f * Bump(horn, 0.08f) + 0.006f * std::sin(paint::Length(m - Vec2{0.3f, 0.45f}) * 70);
   float grain = paint::Fbm(p.x * 14, p.y * 14, 4, 73);
-  if (horn < std::min(head, ear)) {
-    float rings = 0.5f + 0.5f * std::sin(paint::Length(m - Vec2{0.3f, 0.45f}) * 70);
-    s.height = 0.3f + 0.08f * std::sqrt(Bump(horn, 0.08f)) + 0.005f * rings;
-    s.albedo = Rgb(0.5f, 0.45f, 0.38f) * (0.75f + 0.25f * rings + 0.2f * grain);
-    s.shine = 0.6f;
-    return s;
-  }
-  // Relief: a domed skull, heavy brows meeting in a ridge, a nose bridge and snout, cheek ridges,
-  // a grinning mouth cavity, scales.
-  // The face meets the quarters' join at x = 0, so everything on that line has a smooth profile
-  // across it (no crease that would read as a seam).
-  float brow = paint::SmoothUnion(paint::Segment(p, {0.05f, 0.2f}, {0.36f, 0.3f}, 0.055f),
-                                  paint::Segment(p, {-0.05f, 0.2f}, {-0.36f, 0.3f}, 0.055f), 0.06f);
-  auto ridge = [&](float y0, float y1, float width) {  // a rounded rod along x = 0
-    float along = paint::Smooth(y0, y0 + 0.04f, p.y) * paint::Smooth(y1, y1 - 0.04f, p.y);
-    return along * std::sqrt(std::max(0.0f, 1 - std::pow(p.x / width, 2.0f)));
-  };
-  float snout = paint::Ellipse(p, {0, -0.13f}, 0.13f, 0.09f);
-  float nostril = paint::Ellipse(paint::Rotate(m - Vec2{0.06f, -0.16f}, 0.5f), {0, 0}, 0.035f, 0.018f);
-  float cheek = paint::Segment(m, {0.14f, -0.06f}, {0.38f, 0.04f}, 0.035f);
-  float grin = p.y + 0.4f - 0.35f * p.x * p.x;  // the mouth's centre line curls up at the corners
-  float mouth = std::max(std::fabs(grin) - (0.05f - 0.12f * p.x * p.x), m.x - 0.3f);
-  float eye = paint::Ellipse(paint::Rotate(m - Vec2{0.2f, 0.12f}, -0.35f), {0, 0}, 0.095f, 0.038f);
-  paint::Cell scale = paint::Worley(p.x * 55, p.y * 55, 77);
-  float scales = paint::Smooth(0.0f, 0.3f, scale.f2 - scale.f1);
-  float wrinkles = paint::Ridged(p.x * 3, p.y * 14, 3, 71) * paint::Smooth(0.25f, 0.45f, p.y);
-  float dome = 1 - std::pow(p.x / 0.5f, 2.0f) - std::pow((p.y - 0.06f) / 0.66f, 2.0f);
-  s.height = 0.22f * std::sqrt(std::max(dome, 0.0f)) + 0.09f * std::sqrt(Bump(brow, 0.05f)) + 0.035f * ridge(0.22f, 0.58f, 0.04f) +
-             0.05f * ridge(-0.12f, 0.2f, 0.06f) + 0.08f * std::sqrt(Bump(snout, 0.09f)) + 0.04f * Bump(cheek, 0.03f) -
-             0.08f * Bump(mouth, 0.03f) - 0.05f * Bump(nostril, 0.015f) - 0.04f * Bump(eye, 0.03f) + 0.0025f * scales +
-             0.015f * wrinkles + 0.06f * Bump(ear, 0.1f);
-  s.albedo = Rgb(0.58f, 0.1f, 0.15f) * (0.75f + 0.3f * grain + 0.1f * scales);
-  s.shine = 0.35f;
+  s.albedo = horn < head ? Rgb(0.55f, 0.5f, 0.42f) * (0.8f + 0.3f * grain) : Rgb(0.55f, 0.1f, 0.16f) * (0.8f + 0.3f * grain);
+  s.shine = horn < head ? 0.6f : 0.3f;
+  // Fangs in the mouth, burning eyes.
   float inMouth = paint::Coverage(mouth, 0.004f);
   float fangs = 1e9f;
-  for (int i = -4; i <= 4; ++i) {
-    float x = i * 0.065f, top = -0.4f + 0.35f * x * x + 0.04f - 0.12f * x * x;
-    float len = std::abs(i) == 2 ? 0.11f : 0.045f;
-    fangs = std::min(fangs, paint::Triangle(p, {x - 0.022f, top}, {x + 0.022f, top}, {x, top - len}));
-    float bottom = -0.4f + 0.35f * x * x - 0.04f + 0.12f * x * x;
-    if (std::abs(i) == 3) fangs = std::min(fangs, paint::Triangle(p, {x - 0.02f, bottom}, {x + 0.02f, bottom}, {x, bottom + 0.07f}));
+  for (int i = -3; i <= 3; ++i) {
+    float x = i * 0.075f, len = (std::abs(i) == 2 ? 0.1f : 0.05f);
+    fangs = std::min(fangs, paint::Triangle(p, {x - 0.025f, -0.36f}, {x + 0.025f, -0.36f}, {x, -0.36f - len}));
   }
-  float dark = std::max(inMouth, paint::Coverage(nostril, 0.004f));
-  s.albedo = Mix(s.albedo, Rgb(0.03f, 0.0f, 0.01f), dark);
-  float fang = paint::Coverage(fangs, 0.004f) * inMouth;
-  s.albedo = Mix(s.albedo, Rgb(0.95f, 0.9f, 0.75f), fang);
-  // Burning eyes with slit pupils, and the furnace glow inside the mouth.
+  s.albedo = Mix(s.albedo, Rgb(0.03f, 0.0f, 0.01f), std::max(inMouth, paint::Coverage(nostril, 0.004f)));
+  s.albedo = Mix(s.albedo, Rgb(0.95f, 0.9f, 0.75f), paint::Coverage(fangs, 0.004f) * inMouth);
   float eyeLight = paint::Coverage(eye, 0.006f);
-  float pupil = paint::Coverage(paint::Ellipse(m, {0.2f, 0.12f}, 0.012f, 0.032f), 0.004f);
-  s.emission = Rgb(1.0f, 0.65f, 0.15f) * (eyeLight * (1 - pupil)) + palette::kEmber * (0.55f * paint::SoftGlow(eye, 0.09f));
-  s.emission += palette::kEmber * (0.35f * inMouth * (1 - fang) * paint::Smooth(-0.1f, 0.05f, -std::fabs(grin)));
+  float pupil = paint::Coverage(paint::Ellipse(m, {0.2f, 0.12f}, 0.012f, 0.03f), 0.004f);
+  s.emission = (Rgb(1.0f, 0.6f, 0.1f) * eyeLight * (1 - pupil)) + palette::kEmber * (0.5f * paint::SoftGlow(eye, 0.08f));
   return s;
 }
 

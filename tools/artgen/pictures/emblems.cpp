@@ -18,11 +18,11 @@ static float Wing(Vec2 p) {
   d = paint::SmoothUnion(d, paint::Triangle(p, {0.55f, 0.34f}, {0.62f, 0.02f}, {0.22f, -0.14f}), 0.04f);
   d = paint::SmoothUnion(d, paint::Triangle(p, {0.55f, 0.34f}, {0.92f, 0.38f}, {0.62f, 0.02f}), 0.03f);
   for (int i = 0; i < 5; ++i) {
-    // Fingered primaries fanning from the hand: the front one up and out, the last down.
-    float a = 0.32f - i * 0.24f;
-    Vec2 root{0.84f - i * 0.06f, 0.34f - i * 0.07f};
-    Vec2 tip = root + Vec2{std::cos(a), std::sin(a)} * (0.22f + 0.02f * i);
-    d = paint::SmoothUnion(d, paint::Taper(p, root, tip, 0.045f, 0.014f), 0.025f);
+    float a = 0.28f - i * 0.2f;
+    Vec2 root{0.62f + i * 0.04f, 0.08f + i * 0.05f};
+    root = {0.88f - i * 0.065f, 0.33f - i * 0.065f};
+    Vec2 tip = root + Vec2{std::cos(a), std::sin(a)} * (0.16f + 0.02f * i);
+    d = paint::SmoothUnion(d, paint::Taper(p, root, tip, 0.035f, 0.012f), 0.02f);
   }
   for (int i = 0; i < 5; ++i) {
     Vec2 c{0.17f + i * 0.1f, -0.1f + i * 0.03f};

@@ -46,54 +46,28 @@ Canvas PaintRaven() {
 
 Canvas PaintHand() {
   Canvas c = GalleryGround(palette::kBlue * 0.5f, 103);
-  // A hand reaching up into a pool of moonlight, out of a dark sleeve.
-  c.Apply([](float u, float v, Rgb old) {
-    float r = paint::Length(GalleryFrame(u, v) - Vec2{0.0f, 0.75f});
-    return old + palette::kMoon * (0.35f * std::exp(-r * r * 4));
-  });
   Lights l;
   l.underColour = Rgb(0.1f, 0.05f, 0.2f);
-  PaintRelief(c, kGalleryHalf, kGalleryHalf, kGalleryHalf, 1, l, [](Vec2 p) {
+  PaintRelief(c, kGalleryHalf, kGalleryHalf * 1.05f, kGalleryHalf, 1, l, [](Vec2 p) {
     Surface s;
-    float palm = paint::Box(p, {0, -0.18f}, 0.19f, 0.2f, 0.12f);
-    float fingers = 1e9f, nails = 1e9f;
-    const float lengths[4] = {0.36f, 0.44f, 0.41f, 0.31f};
+    float palm = paint::Box(p, {0, -0.15f}, 0.2f, 0.22f, 0.12f);
+    float wrist = paint::Taper(p, {0, -0.3f}, {0.08f, -0.95f}, 0.17f, 0.2f);
+    float fingers = 1e9f;
+    const float lengths[4] = {0.42f, 0.5f, 0.47f, 0.36f};
     for (int i = 0; i < 4; ++i) {
-      // Three phalanges each, fanning out and curling a little at the tips.
-      float a = 1.5707963f + (1.5f - i) * 0.13f;
-      Vec2 joint{-0.14f + i * 0.094f, 0.0f};
-      float radius = 0.05f;
-      for (int k = 0; k < 3; ++k) {
-        float len = lengths[i] * (k == 0 ? 0.42f : k == 1 ? 0.33f : 0.25f);
-        Vec2 next = joint + Vec2{std::cos(a), std::sin(a)} * len;
-        fingers = paint::SmoothUnion(fingers, paint::Taper(p, joint, next, radius, radius * 0.9f), 0.012f);
-        if (k == 2) nails = std::min(nails, paint::Ellipse(p, next - Vec2{std::cos(a), std::sin(a)} * 0.03f, 0.025f, 0.03f));
-        joint = next;
-        radius *= 0.88f;
-        a += 0.08f;
-      }
+      float a = 1.5707963f + (1.5f - i) * 0.2f;
+      Vec2 root{-0.15f + i * 0.1f, 0.05f};
+      Vec2 mid = root + Vec2{std::cos(a), std::sin(a)} * (lengths[i] * 0.55f);
+      Vec2 tip = mid + Vec2{std::cos(a + 0.3f), std::sin(a + 0.3f)} * (lengths[i] * 0.45f);
+      fingers = std::min({fingers, paint::Taper(p, root, mid, 0.062f, 0.055f), paint::Taper(p, mid, tip, 0.055f, 0.04f)});
     }
-    float thumb = paint::SmoothUnion(paint::Taper(p, {0.12f, -0.3f}, {0.33f, -0.12f}, 0.075f, 0.06f),
-                                     paint::Taper(p, {0.33f, -0.12f}, {0.43f, 0.05f}, 0.055f, 0.042f), 0.02f);
-    float wrist = paint::Taper(p, {0, -0.32f}, {0.02f, -0.62f}, 0.16f, 0.15f);
-    float hand = paint::SmoothUnion(paint::SmoothUnion(palm, fingers, 0.04f), std::min(thumb, wrist), 0.05f);
-    float sleeve = paint::Taper(p, {0.02f, -0.62f}, {0.06f, -1.1f}, 0.22f, 0.3f);
-    float lace = std::fabs(p.y + 0.62f + 0.02f * std::sin(p.x * 60)) - 0.02f;
-    float all = std::min(hand, sleeve);
-    s.cover = paint::Coverage(all, 0.008f);
-    if (sleeve < hand) {
-      s.height = 0.1f * Bump(sleeve, 0.2f) + 0.01f * std::sin(p.x * 50);
-      s.albedo = lace < 0 ? Rgb(0.7f, 0.7f, 0.8f) : Rgb(0.14f, 0.06f, 0.22f);
-      s.shine = 0.3f;
-      return s;
-    }
-    // Palm as a smooth cushion (a distance field's inside has creases), fingers as round rods.
-    float dome = 1 - std::pow(p.x / 0.24f, 2.0f) - std::pow((p.y + 0.18f) / 0.28f, 2.0f);
-    float rods = std::min({fingers, thumb, wrist});
-    s.height = std::max(0.13f * std::sqrt(std::max(dome, 0.0f)), 0.1f * std::sqrt(Bump(rods, 0.05f))) +
-               0.02f * std::sqrt(Bump(hand, 0.02f));
-    s.albedo = Mix(Rgb(0.74f, 0.7f, 0.8f), Rgb(0.85f, 0.8f, 0.85f), paint::Coverage(nails, 0.006f));
-    s.shine = 0.25f + 0.5f * paint::Coverage(nails, 0.006f);
+    float thumb = std::min(paint::Taper(p, {0.12f, -0.25f}, {0.32f, -0.08f}, 0.08f, 0.06f), paint::Taper(p, {0.32f, -0.08f}, {0.42f, 0.1f}, 0.06f, 0.045f));
+    float hand = paint::SmoothUnion(paint::SmoothUnion(palm, fingers, 0.05f), std::min(thumb, wrist), 0.06f);
+    s.cover = paint::Coverage(hand, 0.008f);
+    s.height = 0.15f * Bump(hand, 0.08f) + 0.02f * Bump(palm, 0.2f);
+    float knuckles = 0.5f + 0.5f * std::sin(p.y * 40);
+    s.albedo = Rgb(0.72f, 0.7f, 0.78f) * (0.9f + 0.1f * knuckles);
+    s.shine = 0.2f;
     return s;
   });
   return c;

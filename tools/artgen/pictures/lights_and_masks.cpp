@@ -91,11 +91,10 @@ Canvas PaintBurst() {
 
 Canvas PaintScrollMask() {
   Canvas c(64, 256);
-  c.Fill([](float u, float v) {
-    // Visible between v 0.1 and 0.9; full in the middle half, a band of misty light.
+  c.Fill([](float, float v) {
+    // Visible between v 0.1 and 0.9; full in the middle half.
     float band = paint::Smooth(0.1f, 0.32f, v) * (1 - paint::Smooth(0.68f, 0.9f, v));
-    float mist = 0.85f + 0.3f * paint::Fbm(u * 2, v * 6, 4, 37);
-    return Rgb(0.28f, 0.25f, 0.4f) * (band * mist);
+    return Rgb(0.28f, 0.25f, 0.4f) * band;
   });
   return c;
 }

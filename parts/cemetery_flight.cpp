@@ -1,0 +1,133 @@
+// Part 6, the cemetery flight: the preloaded cemetery along its camera in black fog, six columns
+// mirroring the night sky, a gargoyle that fades in and away, the cave's flash dying out, and at
+// the end a darkening while the fog closes to black.
+#include "app/show_director.h"
+#include "assets/texture.h"
+#include "parts/part_helpers.h"
+#include "parts/parts.h"
+#include "platform/crt/message_text.h"
+#include "render/render_device.h"
+#include "scene/mesh.h"
+#include "scene/scene.h"
+#include "scene/timed_quads.h"
+
+CemeteryFlightState::CemeteryFlightState() = default;
+CemeteryFlightState::~CemeteryFlightState() = default;
+
+namespace {
+
+constexpr const char* kColumns[6] = {"Cav_Col_Int03", "Cav_Pt_Col_Int02", "Cav_Pt_Col_Int01",
+                                     "Cav_Col_Int02", "Cav_Col_Int01",    "Cav_Col_Int04"};
+
+}  // namespace
+
+void CemeteryFlightInit(ShowDirector& d) {
+  CemeteryFlightState& s = d.cemeteryFlight;
+  RenderDevice& device = *d.device;
+  IDirect3DDevice3* d3d = device.device;
+
+  const float x[4] = {1, 1, -1, -1}, y[4] = {1.5f, -1.5f, 1.5f, -1.5f};
+  const float u[4] = {0.002f, 0.002f, 0.998f, 0.998f}, v[4] = {0.002f, 0.998f, 0.002f, 0.998f};
+  for (int i = 0; i < 4; ++i) d.partQuad[i] = D3DLVERTEX{x[i], y[i], 0, 0, 0xFFFFFF, 0, u[i], v[i]};
+
+  device.SetCameraEye(0, 0, 10);
+  device.SetCameraTarget(0, 0, 0);
+  device.SetCameraRoll(0);
+  device.SetFieldOfView(1.57079637f);
+  device.SetClipPlanes(0.01f, 8);
+  device.ApplyCamera();
+
+  d3d->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_CW);
+  d3d->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_ONE);
+  d3d->SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_ONE);
+  d3d->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, FALSE);
+  d3d->SetRenderState(D3DRENDERSTATE_ZENABLE, TRUE);
+
+  s.gargoyle = std::make_unique<Texture>(device, "Gargouille.jpg", 0);
+  s.white = std::make_unique<Texture>(device, "blanc.jpg", 0);
+  s.envmap = std::make_unique<Texture>(device, "envmap.jpg", 0);
+
+  if (!d.fixVoodoo) {
+    for (int i = 0; i < 6; ++i) {
+      Mesh* column = d.cemeteryScene->FindMesh(kColumns[i]);
+      if (column == nullptr) ThrowMessageText("The object [%s] is missing from the scene [Cimetierre.mdl]", kColumns[i]);
+      column->flags |= EnvironmentMap;
+      column->envTexture = s.envmap.get();
+      s.columns[i] = column;
+    }
+  }
+
+  s.gargoyleQuad = std::make_unique<FadeQuad>(d.partQuad);
+  s.gargoyleQuad->Setup(57200, 2000, 6000, 1000, -0.8f, -0.6f, 0.6f, 0.6f);
+  s.gargoyleQuad->Bind(d3d);
+  s.darken = std::make_unique<DarkenQuad>(d.partQuad);
+  s.darken->Setup(105000, 1000, 3.5f, 3.0f, 1);
+  s.darken->Bind(d3d);
+  s.flash = std::make_unique<FadeQuad>(d.partQuad);
+  s.flash->Setup(57200, 1, 100, 1000, 0, 0, 3.5f, 3.5f);
+  s.flash->Bind(d3d);
+
+  device.FogOn(0, 7, 0.4f);
+  device.clearColor = 0;
+  s.start = static_cast<float>(d.Elapsed() - d.showStart);
+  d.partTime = s.start;
+}
+
+void CemeteryFlightRun(ShowDirector& d) {
+  CemeteryFlightState& s = d.cemeteryFlight;
+  RenderDevice& device = *d.device;
+  IDirect3DDevice3* d3d = device.device;
+  double t = d.Elapsed() - d.showStart;
+  d.partTime = t;
+
+  d3d->SetRenderState(D3DRENDERSTATE_ZENABLE, TRUE);
+  int32_t frame = static_cast<int32_t>((t - s.start) * 66);
+  if (frame < 3400) d.cemeteryScene->Draw(d3d, frame);
+  d3d->SetRenderState(D3DRENDERSTATE_ZENABLE, FALSE);
+
+  PushTransforms(d);
+  LookAtOrigin(d, 0, 0, 1);
+  d3d->SetRenderState(D3DRENDERSTATE_FOGENABLE, FALSE);
+  device.SetAdditiveBlend(true);
+  uint32_t ms = Milliseconds(t);
+  s.gargoyleQuad->Draw(ms, s.gargoyle->d3dTexture);
+  s.darken->Draw(ms, s.white->d3dTexture);
+  s.flash->Draw(ms, s.white->d3dTexture);
+  device.SetAdditiveBlend(false);
+  d3d->SetRenderState(D3DRENDERSTATE_FOGENABLE, TRUE);
+  PopTransforms(d);
+
+  if (t >= 105.7) {
+    // Close the fog: everything fogged goes black.
+    if (device.hasTableFog) {
+      d3d->SetRenderState(D3DRENDERSTATE_FOGCOLOR, 0);
+      d3d->SetRenderState(D3DRENDERSTATE_FOGTABLEMODE, D3DFOG_LINEAR);
+      d3d->SetRenderState(D3DRENDERSTATE_FOGTABLESTART, FloatBits(0.0f));
+      d3d->SetRenderState(D3DRENDERSTATE_FOGTABLEEND, FloatBits(0.0f));
+    } else if (device.hasVertexFog) {
+      d3d->SetRenderState(D3DRENDERSTATE_FOGCOLOR, 0);
+      d3d->SetLightState(D3DLIGHTSTATE_FOGMODE, D3DFOG_LINEAR);
+      d3d->SetLightState(D3DLIGHTSTATE_FOGDENSITY, FloatBits(1.0f));
+      d3d->SetLightState(D3DLIGHTSTATE_FOGSTART, FloatBits(0.0f));
+      d3d->SetLightState(D3DLIGHTSTATE_FOGEND, FloatBits(0.0f));
+    }
+  }
+
+  if (t > 107) d.SwitchTo(3);
+}
+
+void CemeteryFlightFree(ShowDirector& d) {
+  CemeteryFlightState& s = d.cemeteryFlight;
+  d.device->FogOff();
+  d.device->d3d->EvictManagedTextures();
+  if (!d.loopShow && d.cemeteryScene) {
+    d.cemeteryScene->FreeTextures();
+    d.cemeteryScene.reset();
+  }
+  s.gargoyle.reset();
+  s.white.reset();
+  s.envmap.reset();
+  s.gargoyleQuad.reset();
+  s.darken.reset();
+  s.flash.reset();
+}

@@ -1,0 +1,36 @@
+#include "parts/part_helpers.h"
+
+#include "render/render_device.h"
+
+void WriteUnitQuad(PartQuad& quad) {
+  const float x[4] = {1, 1, -1, -1}, y[4] = {1, -1, 1, -1};
+  const float u[4] = {0.002f, 0.002f, 0.998f, 0.998f}, v[4] = {0.998f, 0.002f, 0.998f, 0.002f};
+  for (int i = 0; i < 4; ++i) quad[i] = D3DLVERTEX{x[i], y[i], 0, 0, 0xFFFFFF, 0, u[i], v[i]};
+}
+
+void PushTransforms(ShowDirector& d) {
+  IDirect3DDevice3* d3d = d.device->device;
+  D3DMATRIX m;
+  for (D3DTRANSFORMSTATETYPE t : {D3DTRANSFORMSTATE_WORLD, D3DTRANSFORMSTATE_VIEW, D3DTRANSFORMSTATE_PROJECTION}) {
+    d3d->GetTransform(t, &m);
+    d.device->transformStack.Push(m);
+  }
+}
+
+void PopTransforms(ShowDirector& d) {
+  IDirect3DDevice3* d3d = d.device->device;
+  TransformStack& stack = d.device->transformStack;
+  for (D3DTRANSFORMSTATETYPE t : {D3DTRANSFORMSTATE_PROJECTION, D3DTRANSFORMSTATE_VIEW, D3DTRANSFORMSTATE_WORLD}) {
+    d3d->SetTransform(t, &stack.Top());
+    stack.Pop();
+  }
+}
+
+void LookAtOrigin(ShowDirector& d, float x, float y, float z, float roll) {
+  RenderDevice& device = *d.device;
+  device.SetCameraEye(x, y, z);
+  device.SetCameraTarget(0, 0, 0);
+  device.SetCameraRoll(roll);
+  device.SetFieldOfView(1.57079637f);
+  device.ApplyCamera();
+}

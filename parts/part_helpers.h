@@ -1,0 +1,23 @@
+// Small steps several parts share: the unit PartQuad, saving and restoring the three transforms
+// around an overlay, placing the overlay camera, and the show time as milliseconds.
+#pragma once
+#include <cstdint>
+
+#include "app/show_director.h"
+
+// The unit quad in the z = 0 plane, white, texture coordinates 0.002 inside the picture's edges.
+void WriteUnitQuad(PartQuad& quad);
+
+// Pushes WORLD, VIEW and PROJECTION (as read from the device) onto the transform stack.
+void PushTransforms(ShowDirector& d);
+// Pops PROJECTION, VIEW and WORLD from the stack and sets them again.
+void PopTransforms(ShowDirector& d);
+
+// Camera at eye (x, y, z) looking at the origin, roll 0 unless given, field of view π/2; view and
+// projection set (the clip planes stay as they are).
+void LookAtOrigin(ShowDirector& d, float x, float y, float z, float roll = 0);
+
+// trunc(t × 1000): what the timed objects take.
+inline uint32_t Milliseconds(double t) { return static_cast<uint32_t>(static_cast<int64_t>(t * 1000)); }
+// trunc(v × 255).
+inline uint32_t GreyLevel(double v) { return static_cast<uint32_t>(static_cast<int64_t>(v * 255)); }

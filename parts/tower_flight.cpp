@@ -1,0 +1,128 @@
+// Part 12, the tower and its ghost: the preloaded tower along its camera in black fog, rising out
+// of a darkening; late in the flight the ghost turns to light; the group logo comes and goes, two
+// bursts of light flash, and from 207 s the fog closes in.
+#include "app/show_director.h"
+#include "assets/texture.h"
+#include "parts/part_helpers.h"
+#include "parts/parts.h"
+#include "platform/crt/message_text.h"
+#include "render/render_device.h"
+#include "scene/mesh.h"
+#include "scene/scene.h"
+#include "scene/timed_quads.h"
+
+TowerFlightState::TowerFlightState() = default;
+TowerFlightState::~TowerFlightState() = default;
+
+void TowerFlightInit(ShowDirector& d) {
+  TowerFlightState& s = d.towerFlight;
+  RenderDevice& device = *d.device;
+  IDirect3DDevice3* d3d = device.device;
+
+  device.SetCameraEye(0, 0, 10);
+  device.SetCameraTarget(0, 0, 0);
+  device.SetCameraRoll(0);
+  device.SetFieldOfView(1.57079637f);
+  device.SetClipPlanes(0.01f, 10);
+  device.ApplyCamera();
+  d3d->SetRenderState(D3DRENDERSTATE_ZENABLE, TRUE);
+  d3d->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_CW);
+
+  s.logo = std::make_unique<Texture>(device, d.fixVoodoo ? "logokestrelfix.jpg" : "logokestrel.jpg", 0);
+  s.white = std::make_unique<Texture>(device, "blanc.jpg", 0);
+  s.burst = std::make_unique<Texture>(device, "mask2.jpg", 0);
+  device.FogOn(0, 6, 0.4f);
+  device.clearColor = 0;
+
+  s.ghost = d.towerScene->FindMesh("Fantome");
+  if (s.ghost == nullptr) ThrowMessageText("The object [%s] is missing from the scene [%s]", "Fantome", "tour.mdl");
+
+  const float x[4] = {1, 1, -1, -1}, y[4] = {1, -1, 1, -1};
+  const float u[4] = {0.002f, 0.002f, 0.998f, 0.998f}, v[4] = {0.002f, 0.998f, 0.002f, 0.998f};
+  for (int i = 0; i < 4; ++i) d.partQuad[i] = D3DLVERTEX{x[i], y[i], 0, 0, 0xFFFFFF, 0, u[i], v[i]};
+
+  s.darken = std::make_unique<DarkenQuad>(d.partQuad);
+  s.darken->Setup(156000, 6000, 3.5f, 3.0f, 0);
+  s.darken->Bind(d3d);
+  float scale = d.fixVoodoo ? 0.7f : 0.8f;
+  s.logoQuad = std::make_unique<FadeQuad>(d.partQuad);
+  s.logoQuad->Setup(179000, 1000, 5000, 1000, -0.48f, -0.9f, scale, scale);
+  s.logoQuad->Bind(d3d);
+  const uint32_t flashStart[2] = {184600, 190100};
+  for (int i = 0; i < 2; ++i) {
+    s.flashes[i] = std::make_unique<FadeQuad>(d.partQuad);
+    s.flashes[i]->Setup(flashStart[i], 10, 100, 1000, 0, 0, 3.5f, 3.5f);
+    s.flashes[i]->Bind(d3d);
+  }
+
+  s.start = static_cast<float>(d.Elapsed() - d.showStart);
+  d.partTime = s.start;
+
+  d3d->SetTextureStageState(0, D3DTSS_TEXCOORDINDEX, 0);
+  d3d->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+  d3d->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+  d3d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+  d3d->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+  d3d->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+  d3d->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
+  d3d->SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
+}
+
+void TowerFlightRun(ShowDirector& d) {
+  TowerFlightState& s = d.towerFlight;
+  RenderDevice& device = *d.device;
+  IDirect3DDevice3* d3d = device.device;
+  double t = d.Elapsed() - d.showStart;
+  d.partTime = t;
+
+  int32_t frame = static_cast<int32_t>((t - s.start) * 66);
+  if (frame > 2780) s.ghost->flags = d.fixVoodoo ? (Additive | DepthTest) : Additive;
+  if (frame < 3680) d.towerScene->Draw(d3d, frame);
+
+  PushTransforms(d);
+  LookAtOrigin(d, 0, 0, 1);
+  d3d->SetRenderState(D3DRENDERSTATE_ZENABLE, FALSE);
+  d3d->SetRenderState(D3DRENDERSTATE_FOGENABLE, FALSE);
+  device.SetAdditiveBlend(true);
+  uint32_t ms = Milliseconds(t);
+  s.darken->Draw(ms, s.white->d3dTexture);
+  s.logoQuad->Draw(ms, s.logo->d3dTexture);
+  for (auto& flash : s.flashes) flash->Draw(ms, s.burst->d3dTexture);
+  device.SetAdditiveBlend(false);
+  d3d->SetRenderState(D3DRENDERSTATE_FOGENABLE, TRUE);
+  d3d->SetRenderState(D3DRENDERSTATE_ZENABLE, TRUE);
+  PopTransforms(d);
+
+  if (t > 207) {
+    float end = static_cast<float>(6 - 2.95 * (t - 207));
+    if (device.hasTableFog) {
+      d3d->SetRenderState(D3DRENDERSTATE_FOGCOLOR, 0);
+      d3d->SetRenderState(D3DRENDERSTATE_FOGTABLEMODE, D3DFOG_LINEAR);
+      d3d->SetRenderState(D3DRENDERSTATE_FOGTABLESTART, FloatBits(0.0f));
+      d3d->SetRenderState(D3DRENDERSTATE_FOGTABLEEND, FloatBits(end));
+    } else if (device.hasVertexFog) {
+      d3d->SetRenderState(D3DRENDERSTATE_FOGCOLOR, 0);
+      d3d->SetLightState(D3DLIGHTSTATE_FOGMODE, D3DFOG_LINEAR);
+      d3d->SetLightState(D3DLIGHTSTATE_FOGDENSITY, FloatBits(0.4f));
+      d3d->SetLightState(D3DLIGHTSTATE_FOGSTART, FloatBits(0.0f));
+      d3d->SetLightState(D3DLIGHTSTATE_FOGEND, FloatBits(end));
+    }
+  }
+  if (t > 210) d.SwitchTo(5);
+}
+
+void TowerFlightFree(ShowDirector& d) {
+  TowerFlightState& s = d.towerFlight;
+  d.device->FogOff();
+  d.device->d3d->EvictManagedTextures();
+  s.darken.reset();
+  s.logoQuad.reset();
+  for (auto& flash : s.flashes) flash.reset();
+  s.logo.reset();
+  s.white.reset();
+  s.burst.reset();
+  if (!d.loopShow && d.towerScene) {
+    d.towerScene->FreeTextures();
+    d.towerScene.reset();
+  }
+}
