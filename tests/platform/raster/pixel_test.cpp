@@ -227,3 +227,20 @@ TEST(RasterPixels, DitherKeepsFlatColoursAndBreaksUpGradients) {
   }
   EXPECT_GE(mixedColumns, 8);
 }
+
+TEST(RasterPixels, TexCoordIndexPicksThePairOfTheMeshVertex) {
+  // The 36-byte mesh vertex carries two pairs: (0, 0) picks the blue texel, (0.75, 0) the red one.
+  auto texture = Texture565(2, 1, {0x001F, 0xF800});
+  for (DWORD index : {0u, 1u}) {
+    TestFrame f;
+    f.state.stage[0][D3DTSS_COLOROP] = D3DTOP_SELECTARG1;
+    f.state.stage[0][D3DTSS_TEXCOORDINDEX] = index;
+    f.inputs.textures[0] = texture;
+    std::vector<MeshVertex> quad;
+    for (auto [x, y] : {std::pair{-1.0f, 1.0f}, {1.0f, 1.0f}, {-1.0f, -1.0f}, {1.0f, -1.0f}})
+      quad.push_back({x, y, 0.5f, 0xFFFFFFFF, 0, 0, 0, 0.75f, 0});
+    f.renderer.Draw(f.inputs, D3DPT_TRIANGLESTRIP, D3DFVF_MESHVERTEX, sizeof(MeshVertex), quad.data(), 4, nullptr, 0,
+                    D3DDP_DONOTLIGHT);
+    EXPECT_EQ(f.At(5, 5), index == 0 ? 0x001F : 0xF800) << index;
+  }
+}
