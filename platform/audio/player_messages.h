@@ -17,7 +17,9 @@ enum Request : int {
   kOpenInput = 7,  // file name: the MP3 file to play
   kSetMode = 29,   // flags (kModeCloseOutputOnStop)
 };
-constexpr int64_t kModeCloseOutputOnStop = 1;  // close the sound device whenever playback stops
+// Mode flag: close the sound device whenever the player stops (a stop request or the end of the
+// stream); a pause keeps it open.
+constexpr int64_t kModeCloseOutputOnStop = 1;
 
 // Notifications (code, arguments). The kit's codes run from 64 to 106; those not listed here are
 // never posted by this kit.
