@@ -4,17 +4,15 @@
 // a check of geometry, cameras and the bake, good to a pixel or so.
 #include "tools/artgen/scenes/preview.h"
 
-#include <jpeglib.h>
-#include <png.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <map>
-#include <memory>
 
 #include "tools/artgen/artgen.h"
+#include "tools/artgen/paint/image_io.h"
 #include "tools/artgen/scenes/animation.h"
 #include "tools/artgen/scenes/light_bake.h"
 
@@ -47,16 +45,15 @@ struct Frame {
 };
 
 struct Texture {
-  const Image* image = nullptr;
+  const paint::Canvas* image = nullptr;
   Vec3 Sample(float u, float v) const {
     if (!image || image->width == 0) {  // no picture: a grey check so shapes read
       bool odd = (int(std::floor(u * 4)) + int(std::floor(v * 4))) & 1;
       return Vec3{1, 1, 1} * (odd ? 0.55f : 0.7f);
     }
-    int x = int(std::floor((u - std::floor(u)) * float(image->width))) % image->width;
-    int y = int(std::floor((v - std::floor(v)) * float(image->height))) % image->height;
-    const uint8_t* p = &image->rgb[size_t(y * image->width + x) * 3];
-    return Vec3{float(p[0]), float(p[1]), float(p[2])} * (1 / 255.f);
+    int x = int(std::floor((u - std::floor(u)) * float(image->width))), y = int(std::floor((v - std::floor(v)) * float(image->height)));
+    paint::Rgb c = image->Wrapped(x, y);
+    return {c.r, c.g, c.b};
   }
 };
 
@@ -137,47 +134,6 @@ Vec3 Rotate(const std::array<float, 4>& q, Vec3 p) {
   return {Dot(r0, p), Dot(r1, p), Dot(r2, p)};
 }
 
-Image DecodeJpeg(const std::vector<uint8_t>& bytes) {
-  Image img;
-  jpeg_decompress_struct info;
-  jpeg_error_mgr err;
-  info.err = jpeg_std_error(&err);
-  jpeg_create_decompress(&info);
-  jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
-  jpeg_read_header(&info, TRUE);
-  info.out_color_space = JCS_RGB;
-  jpeg_start_decompress(&info);
-  img.width = int(info.output_width), img.height = int(info.output_height);
-  img.rgb.resize(size_t(img.width * img.height) * 3);
-  while (info.output_scanline < info.output_height) {
-    JSAMPROW row = &img.rgb[size_t(info.output_scanline) * size_t(img.width) * 3];
-    jpeg_read_scanlines(&info, &row, 1);
-  }
-  jpeg_finish_decompress(&info);
-  jpeg_destroy_decompress(&info);
-  return img;
-}
-
-bool WritePng(const std::string& path, const Image& img) {
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    std::fclose(file);
-    return false;
-  }
-  png_init_io(png, file);
-  png_set_IHDR(png, info, uint32_t(img.width), uint32_t(img.height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  for (int y = 0; y < img.height; ++y) png_write_row(png, &img.rgb[size_t(y * img.width) * 3]);
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return std::fclose(file) == 0;
-}
-
 }  // namespace
 
 CameraPose CameraAt(const mdl::SceneFile& scene, const SceneView& view, uint32_t frame) {
@@ -199,7 +155,7 @@ CameraPose CameraAt(const mdl::SceneFile& scene, const SceneView& view, uint32_t
   return pose;
 }
 
-Image RenderPreview(const mdl::SceneFile& scene, const SceneView& view, uint32_t frame, int width, int height,
+paint::Canvas RenderPreview(const mdl::SceneFile& scene, const SceneView& view, uint32_t frame, int width, int height,
                     const TextureSource& textures) {
   CameraPose pose = CameraAt(scene, view, frame);
   Vec3 forward = Normalised(pose.target - pose.eye);
@@ -209,7 +165,7 @@ Image RenderPreview(const mdl::SceneFile& scene, const SceneView& view, uint32_t
 
   Frame f{width, height, std::vector<float>(size_t(width * height), 1e30f), std::vector<Vec3>(size_t(width * height))};
   auto colours = BakeVertexColours(scene, view.lightFloor);
-  std::map<std::string, Image> pictures;
+  std::map<std::string, paint::Canvas> pictures;
   uint32_t count = scene.frameCount * 2, t = frame % count;
 
   for (size_t mi = 0; mi < scene.meshes.size(); ++mi) {
@@ -222,7 +178,7 @@ Image RenderPreview(const mdl::SceneFile& scene, const SceneView& view, uint32_t
         tex.image = &pictures[file];
       }
     if (mesh.materialName.empty()) {
-      static const Image white{1, 1, {255, 255, 255}};
+      static const paint::Canvas white(1, 1, paint::Rgb(1));
       tex.image = &white;
     }
     // Pose from the mesh's own track, as the show does (the city's half turn first).
@@ -259,21 +215,16 @@ Image RenderPreview(const mdl::SceneFile& scene, const SceneView& view, uint32_t
       DrawTriangle(f, state, tex, v);
     }
   }
-  Image out{width, height, std::vector<uint8_t>(size_t(width * height) * 3)};
-  for (size_t i = 0; i < f.colour.size(); ++i) {
-    Vec3 c = f.colour[i];
-    out.rgb[i * 3] = uint8_t(std::clamp(c.x, 0.f, 1.f) * 255);
-    out.rgb[i * 3 + 1] = uint8_t(std::clamp(c.y, 0.f, 1.f) * 255);
-    out.rgb[i * 3 + 2] = uint8_t(std::clamp(c.z, 0.f, 1.f) * 255);
-  }
+  paint::Canvas out(width, height);
+  for (size_t i = 0; i < f.colour.size(); ++i) out.data[i] = {f.colour[i].x, f.colour[i].y, f.colour[i].z};
   return out;
 }
 
-float LitFraction(const Image& image) {
-  size_t lit = 0, n = size_t(image.width * image.height);
-  for (size_t i = 0; i < n; ++i)
-    if (std::max({image.rgb[i * 3], image.rgb[i * 3 + 1], image.rgb[i * 3 + 2]}) > 24) ++lit;
-  return n ? float(lit) / float(n) : 0;
+float LitFraction(const paint::Canvas& image) {
+  size_t lit = 0;
+  for (const paint::Rgb& c : image.data)
+    if (std::max({c.r, c.g, c.b}) > 24.5f / 255) ++lit;
+  return image.data.empty() ? 0 : float(lit) / float(image.data.size());
 }
 
 int PreviewMain(const std::vector<std::string>& args) {
@@ -298,22 +249,25 @@ int PreviewMain(const std::vector<std::string>& args) {
   AddScenes(art);
   TextureSource textures = [&art](const std::string& name) {
     for (const auto& file : art)
-      if (Lower(file.name) == Lower(name)) return DecodeJpeg(file.make());
-    return Image{};
+      if (Lower(file.name) == Lower(name)) return paint::DecodeJpeg(file.make());
+    return paint::Canvas{};
   };
   mdl::SceneFile scene = view->make();
   const int w = 320, h = 240;
-  Image strip{w * int(frames.size()), h, std::vector<uint8_t>(size_t(w * h) * 3 * frames.size())};
+  paint::Canvas strip(w * int(frames.size()), h);
   for (size_t i = 0; i < frames.size(); ++i) {
-    Image shot = RenderPreview(scene, *view, frames[i], w, h, textures);
+    paint::Canvas shot = RenderPreview(scene, *view, frames[i], w, h, textures);
     CameraPose pose = CameraAt(scene, *view, frames[i]);
     std::printf("%s frame %u: lit %.0f %%, eye (%.2f, %.2f, %.2f) target (%.2f, %.2f, %.2f)\n", view->file.c_str(),
                 frames[i], 100 * LitFraction(shot), pose.eye.x, pose.eye.y, pose.eye.z, pose.target.x, pose.target.y,
                 pose.target.z);
     for (int y = 0; y < h; ++y)
-      std::copy_n(&shot.rgb[size_t(y * w) * 3], w * 3, &strip.rgb[(size_t(y) * size_t(strip.width) + i * w) * 3]);
+      for (int x = 0; x < w; ++x) strip.at(int(i) * w + x, y) = shot.at(x, y);
   }
-  if (!WritePng(args[1], strip)) {
+  std::vector<uint8_t> png = paint::EncodePng(strip);
+  std::ofstream out(args[1], std::ios::binary);
+  out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+  if (!out) {
     std::fprintf(stderr, "artgen: cannot write %s\n", args[1].c_str());
     return 1;
   }

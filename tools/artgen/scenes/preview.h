@@ -8,24 +8,20 @@
 #include <string>
 #include <vector>
 
+#include "tools/artgen/paint/canvas.h"
 #include "tools/artgen/scenes/scene_file.h"
 
 namespace artgen {
 
-struct Image {
-  int width = 0, height = 0;
-  std::vector<uint8_t> rgb;  // rows top first, 3 bytes a pixel
-};
-
-// A texture by file name (letter case ignored), or an empty image when the art set has none.
-using TextureSource = std::function<Image(const std::string&)>;
+// A texture by file name (letter case ignored), or an empty canvas when the art set has none.
+using TextureSource = std::function<paint::Canvas(const std::string&)>;
 
 // Renders `scene` as `view` says at scene frame `frame` (the camera the view picks for it).
-Image RenderPreview(const mdl::SceneFile& scene, const SceneView& view, uint32_t frame, int width, int height,
+paint::Canvas RenderPreview(const mdl::SceneFile& scene, const SceneView& view, uint32_t frame, int width, int height,
                     const TextureSource& textures);
 
 // Fraction of pixels brighter than a dim grey (any channel above 24 of 255).
-float LitFraction(const Image& image);
+float LitFraction(const paint::Canvas& image);
 
 // The camera eye and target the show uses at a scene frame (camera `index` of the file).
 struct CameraPose {
