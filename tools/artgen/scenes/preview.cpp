@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 
@@ -240,7 +241,15 @@ int PreviewMain(const std::vector<std::string>& args) {
     return 2;
   }
   std::vector<uint32_t> frames;
-  for (size_t i = 2; i < args.size(); ++i) frames.push_back(uint32_t(std::stoul(args[i])));
+  for (size_t i = 2; i < args.size(); ++i) {
+    char* end = nullptr;
+    unsigned long frame = std::strtoul(args[i].c_str(), &end, 10);
+    if (args[i].empty() || *end != '\0' || frame > 1000000) {
+      std::fprintf(stderr, "artgen: %s is not a scene frame number\n", args[i].c_str());
+      return 2;
+    }
+    frames.push_back(uint32_t(frame));
+  }
   uint32_t shown = std::max<uint32_t>(view->shownFrames, 1);
   if (frames.empty()) frames = {0, shown / 2, shown - 1};
 
