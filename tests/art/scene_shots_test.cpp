@@ -2,8 +2,8 @@
 // scene's camera at the start, middle and end of what its part shows, set up as the part sets it
 // (clip planes, culling, fog, light floor, textures, the city's half turn, the environment maps
 // on the columns and cars, the ghost turning additive). Each shot must show the scene: enough lit
-// pixels and real contrast, not black and not one flat wall. The shots are written beside the
-// build ("scene_shots/") to be looked at.
+// pixels and real contrast, not black and not one flat wall. The city's cars, posed by the
+// drawing, must drive front first all the way. The shots are written beside the build ("scene_shots/") to be looked at.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -48,6 +48,66 @@ Stats Measure(const std::vector<uint8_t>& rgb) {
   return {float(lit) / float(n), float(std::sqrt(std::max(0.0, sum2 / double(n) - mean * mean)))};
 }
 
+// After drawing a frame of the city, every driving vehicle's front (the end of its picture at
+// u = 1) leads the way it moves, within about 35 degrees: the half turn of the scene transform
+// is allowed for, and the turning keys keep up with the moving ones at the corners.
+void ExpectVehiclesDriveForwards(const Scene& scene, int32_t frame) {
+  for (const char* name : {"Voit01", "Taxi01", "Bus01", "Decap01", "Voit02", "Police01", "Police02"}) {
+    const Mesh* m = scene.FindMesh(name);
+    ASSERT_TRUE(m && m->positionSamples.size() > size_t(frame) + 4) << name;
+    float front[3] = {0, 0, 0}, back[3] = {0, 0, 0};  // x, z sums and count
+    for (const MeshVertex& v : m->workVertices) {
+      float* end = v.tu1 > 0.95f ? front : v.tu1 < 0.05f ? back : nullptr;
+      if (!end) continue;
+      end[0] += v.x, end[1] += v.z, end[2] += 1;
+    }
+    ASSERT_GT(front[2] * back[2], 0.f) << name;
+    const Key &now = m->positionSamples[size_t(frame)], &soon = m->positionSamples[size_t(frame) + 4];
+    float dx = front[0] / front[2] - back[0] / back[2], dz = front[1] / front[2] - back[1] / back[2];
+    float mx = soon.x - now.x, mz = soon.z - now.z;
+    float alignment = (dx * mx + dz * mz) / std::sqrt((dx * dx + dz * dz) * (mx * mx + mz * mz) + 1e-12f);
+    EXPECT_GT(alignment, 0.8f) << name << " at frame " << frame << " drives askew or backwards";
+  }
+}
+
+// The show's device on a headless window of one 16-bit mode.
+struct ShowDevice {
+  ShowDevice(int w, int h) : screen(w, h) {
+    DisplayInfo display;
+    display.description = "Primary display";
+    display.modes = {{w, h, 16}};
+    catalogue.displays.push_back(display);
+    device = std::make_unique<RenderDevice>(screen.window, catalogue);
+    device->CreateDevice(0, 0, 0);
+  }
+  TestWindow screen;
+  DisplayCatalogue catalogue;
+  std::unique_ptr<RenderDevice> device;
+};
+
+// The city as the preload leaves it: full brightness, the half turn about y, textures.
+void LoadCity(Scene& scene, RenderDevice& device) {
+  scene.device = &device;
+  scene.lightFloor = {255, 255, 255};
+  scene.Load("ville.mdl");
+  scene.transform._11 = -1, scene.transform._13 = std::sin(3.14159265f);
+  scene.transform._31 = -std::sin(3.14159265f), scene.transform._33 = -1;
+  scene.LoadTextures();
+}
+
+TEST(SceneShots, CityVehiclesDriveFrontFirstAllTheWay) {
+  ShowDevice rig(64, 48);
+  Scene scene;
+  LoadCity(scene, *rig.device);
+  for (int32_t frame = 0; frame + 8 < int32_t(scene.frameCount); frame += 61) {
+    rig.device->device->BeginScene();
+    scene.Draw(rig.device->device, frame);
+    rig.device->device->EndScene();
+    ExpectVehiclesDriveForwards(scene, frame);
+  }
+  scene.FreeTextures();
+}
+
 TEST(SceneShots, EachFlightShowsItsSceneAtStartMiddleAndEnd) {
   const Shot shots[] = {
       {"Grotte.mdl", 0.3f, 28, 0, true, false, {}, {0, 774, 1548}},
@@ -62,29 +122,23 @@ TEST(SceneShots, EachFlightShowsItsSceneAtStartMiddleAndEnd) {
   const int width = 320, height = 240;
   const std::string folder = std::string(QUILLON_BINARY_DIR) + "/scene_shots";
   std::filesystem::create_directories(folder);
-
-  TestWindow screen(width, height);
-  DisplayCatalogue catalogue;
-  DisplayInfo display;
-  display.description = "Primary display";
-  display.modes = {{width, height, 16}};
-  catalogue.displays.push_back(display);
-  RenderDevice device(screen.window, catalogue);
-  device.CreateDevice(0, 0, 0);
+  ShowDevice rig(width, height);
+  RenderDevice& device = *rig.device;
+  TestWindow& screen = rig.screen;
   IDirect3DDevice3* d3d = device.device;
   Texture envmap(device, "envmap.jpg", 0);
 
   for (const Shot& shot : shots) {
     SCOPED_TRACE(shot.file);
     Scene scene;
-    scene.device = &device;
-    if (shot.lightFloor) scene.lightFloor = {255, 255, 255};
-    scene.Load(shot.file);
-    if (std::string(shot.file) == "ville.mdl") {  // the preload's half turn about y
-      scene.transform._11 = -1, scene.transform._13 = std::sin(3.14159265f);
-      scene.transform._31 = -std::sin(3.14159265f), scene.transform._33 = -1;
+    if (std::string(shot.file) == "ville.mdl") {
+      LoadCity(scene, device);
+    } else {
+      scene.device = &device;
+      if (shot.lightFloor) scene.lightFloor = {255, 255, 255};
+      scene.Load(shot.file);
+      scene.LoadTextures();
     }
-    scene.LoadTextures();
     for (const char* name : shot.mirrored) {
       Mesh* m = scene.FindMesh(name);
       ASSERT_TRUE(m) << name;

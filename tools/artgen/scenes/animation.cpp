@@ -63,6 +63,40 @@ std::vector<Vec3> Path::Points(float spacing) const {
   return out;
 }
 
+std::vector<Vec3> RoundedPolyline(const std::vector<Vec3>& corners, bool closed, float radius, float spacing) {
+  size_t n = corners.size();
+  std::vector<Vec3> out;
+  auto straight = [&](Vec3 a, Vec3 b) {  // from a (included) towards b (left for what follows)
+    int steps = std::max(1, int(std::round(artgen::Length(b - a) / spacing)));
+    for (int k = 0; k < steps; ++k) out.push_back(Lerp(a, b, float(k) / float(steps)));
+  };
+  auto before = [&](size_t i) { return corners[i] + Normalised(corners[(i + n - 1) % n] - corners[i]) * radius; };
+  auto after = [&](size_t i) { return corners[i] + Normalised(corners[(i + 1) % n] - corners[i]) * radius; };
+  auto bend = [&](size_t i) {  // a quadratic curve from before to after, pulled towards the corner
+    int steps = std::max(2, int(std::ceil(2 * radius / spacing)));
+    for (int k = 0; k < steps; ++k) {
+      float t = float(k) / float(steps);
+      out.push_back(before(i) * ((1 - t) * (1 - t)) + corners[i] * (2 * t * (1 - t)) + after(i) * (t * t));
+    }
+  };
+  if (closed) {
+    for (size_t i = 0; i < n; ++i) {
+      bend(i);
+      straight(after(i), before((i + 1) % n));
+    }
+    return out;
+  }
+  Vec3 from = corners[0];
+  for (size_t i = 1; i + 1 < n; ++i) {
+    straight(from, before(i));
+    bend(i);
+    from = after(i);
+  }
+  straight(from, corners[n - 1]);
+  out.push_back(corners[n - 1]);
+  return out;
+}
+
 Vec3 TimedPath::At(float time) const {
   if (times_.empty()) return {};
   if (time <= times_.front()) return points_.front();

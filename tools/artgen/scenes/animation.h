@@ -25,6 +25,11 @@ class Path {
   bool closed_;
 };
 
+// Points about `spacing` apart along the polyline through `corners`, each corner rounded off over
+// `radius` before and after it (a closed polyline rounds every corner, an open one its inner ones).
+// Evenly spaced points keep a Path through them from overshooting at the corners.
+std::vector<Vec3> RoundedPolyline(const std::vector<Vec3>& corners, bool closed, float radius, float spacing);
+
 // A curve through points reached at given times (file frames), Catmull-Rom between them.
 class TimedPath {
  public:

@@ -265,6 +265,45 @@ mdl::SceneFile MakeCimetierre() {
   column("Cav_Pt_Col_Int01", -1.3f, back - 1.6f, 0.13f, 1.9f);
   column("Cav_Pt_Col_Int02", 1.3f, back - 1.6f, 0.13f, 1.9f);
 
+  // Two bats circling over the graves, well above the walker's head: position and heading tracks.
+  // (This scene has no turn of its own, so the bats are written as they fly.)
+  struct Circle {
+    Vec3 centre;
+    float radius, start, speed;  // radians at frame 0, radians a file frame
+  };
+  const Circle circles[] = {{{-2.5f, 3.0f, 10}, 2.6f, 0, 0.045f}, {{3.5f, 3.3f, 22}, 3.0f, 2.0f, -0.038f}};
+  int bat = 0;
+  for (const Circle& c : circles) {
+    auto at = [&](float f) {
+      float a = c.start + c.speed * f;
+      return c.centre + Vec3{c.radius * std::sin(a), 0.35f * std::sin(f * 0.09f), c.radius * std::cos(a)};
+    };
+    Mesh m;
+    AddLathe(m, {0, -0.04f, 0}, {{0.01f, 0}, {0.035f, 0.02f}, {0.03f, 0.06f}, {0.005f, 0.09f}}, 6, 1, 1);
+    m.Transform([](Vec3 p) { return Vec3{p.x, p.z, p.y}; });  // the body lies along z, head forward
+    for (float side : {-1.f, 1.f})
+      for (Vec3 toward : {Vec3{0, 1, 0}, Vec3{0, -1, 0}}) {
+        uint32_t root = m.Vertex({0, 0, 0.02f}, 0.5f, 0), tip = m.Vertex({side * 0.2f, 0.05f, -0.02f}, 0, 0.2f),
+                 back = m.Vertex({side * 0.04f, 0, -0.06f}, 0.4f, 1), mid = m.Vertex({side * 0.12f, 0.02f, -0.07f}, 0.2f, 0.8f);
+        AddFacingTriangle(m, root, tip, mid, toward);
+        AddFacingTriangle(m, root, mid, back, toward);
+      }
+    Vec3 pivot = at(0);
+    m.Transform([&](Vec3 p) { return p + pivot; });
+    std::snprintf(name, sizeof name, "ChauveSouris%02d", ++bat);
+    AddMesh(scene, m, name, "Ecorce", pivot);
+    mdl::TrackRecord track;
+    track.name = name;
+    track.positionKeys = KeysOver(at, 0, kFileFrames, 6);
+    track.rotationKeys = HeadingKeysOver(
+        [&](float f) {
+          Vec3 d = at(f + 1) - at(f - 1);
+          return std::atan2(d.x, d.z);
+        },
+        0, kFileFrames, 6);
+    scene.tracks.push_back(track);
+  }
+
   // The moon, low over the right-hand wall where the walk bends towards it.
   // Seen from the walk (smaller x), where +z is the viewer's left.
   Mesh moon;

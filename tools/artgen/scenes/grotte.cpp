@@ -143,6 +143,7 @@ mdl::SceneFile MakeGrotte() {
   const float clusters[] = {12, 19, 23, 26, 29, 32, 36, 44, 50, 53, 56, 59, 64, 70};
   int cluster = 0;
   std::vector<mdl::LightRecord> lights;
+  std::vector<Vec3> glowAt;  // in front of each cluster
   for (float s : clusters) {
     Mesh c;
     float side = (cluster % 2) ? 1.f : -1.f;
@@ -158,21 +159,35 @@ mdl::SceneFile MakeGrotte() {
     char name[32];
     std::snprintf(name, sizeof name, "Cristaux%02d", ++cluster);
     AddMesh(scene, c, name, "Cristal");
+    glowAt.push_back(root + inward * 0.9f + Vec3{0, 0.5f, 0});
   }
 
-  // Lights: a torch or a crystal glow every 2.6 units, alternating sides.
+  // Lights: a torch every 2.6 units or so, alternating sides and heights.
   const Vec3 torch{1.0f, 0.58f, 0.22f}, ember{0.95f, 0.35f, 0.12f}, ice{0.35f, 0.75f, 1.0f}, violet{0.65f, 0.35f, 1.0f},
              jade{0.3f, 0.95f, 0.6f};
-  const Vec3 palette[] = {torch, ice, ember, violet, torch, jade, torch, ice, ember};
+  const Vec3 palette[] = {torch, ember, torch, violet, torch, ember, torch, ice, ember};
   int n = 0;
-  const float spacing = (length - 14) / 29;
-  for (float s = 5; n < 30; s += spacing, ++n) {
+  const float spacing = (length - 14) / 28;
+  std::vector<float> lightAlong;
+  for (float s = 5; n < 29; s += spacing, ++n) {
     float side = (n % 2) ? 1.f : -1.f;
     Vec3 p = wallPoint(s, side * (n % 3 == 2 ? 2.05f : 1.35f), 0.55f);
     Vec3 c = palette[n % 9];
     char name[32];
     std::snprintf(name, sizeof name, "Omni%02d", n + 1);
     lights.push_back({name, ToFile(p), ToFile(c), 0.0125f});
+    lightAlong.push_back(s);
+  }
+  // The wall light nearest each crystal cluster moves in front of it and takes a cold colour,
+  // so the crystals glow.
+  const Vec3 glows[] = {ice, violet, jade};
+  for (size_t k = 0; k < glowAt.size(); ++k) {
+    size_t nearest = 0;
+    for (size_t i = 0; i < lightAlong.size(); ++i)
+      if (std::abs(lightAlong[i] - clusters[k]) < std::abs(lightAlong[nearest] - clusters[k])) nearest = i;
+    lights[nearest].position = ToFile(glowAt[k]);
+    lights[nearest].colour = ToFile(glows[k % 3]);
+    lightAlong[nearest] = -1000;  // taken
   }
   // Far away, beyond anyone's reach: they add no colour but give every vertex
   // some light at a grazing distance, which is what lets the near lights show at full strength.

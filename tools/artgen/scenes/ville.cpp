@@ -69,14 +69,8 @@ Path Loop(int kx0, int kx1, int kz0, int kz1, float lane, bool clockwise) {
   float x0 = Street(kx0) + lane, x1 = Street(kx1) - lane, z0 = Street(kz0) + lane, z1 = Street(kz1) - lane;
   std::vector<Vec3> corners{{x0, 0, z0}, {x0, 0, z1}, {x1, 0, z1}, {x1, 0, z0}};
   if (!clockwise) std::reverse(corners.begin(), corners.end());
-  std::vector<Vec3> points;
-  for (size_t i = 0; i < 4; ++i) {  // round each corner with points 0.6 before and after it
-    Vec3 prev = corners[(i + 3) % 4], c = corners[i], next = corners[(i + 1) % 4];
-    points.push_back(c + Normalised(prev - c) * 0.6f);
-    points.push_back(c + (Normalised(prev - c) + Normalised(next - c)) * 0.12f);
-    points.push_back(c + Normalised(next - c) * 0.6f);
-  }
-  return Path(points, true, 8);
+  std::vector<Vec3> points = RoundedPolyline(corners, true, 0.6f, 0.3f);
+  return Path(points, true, 4);
 }
 
 struct Driver {
@@ -282,17 +276,7 @@ mdl::SceneFile MakeVille() {
   // Cam04: a long flight round the streets at the height of the first floors.
   std::vector<Vec3> route{{Street(-1), 0, -12}, {Street(-1), 0, Street(0)}, {Street(1), 0, Street(0)}, {Street(1), 0, Street(1)},
                           {Street(-2), 0, Street(1)}, {Street(-2), 0, Street(-2)}, {Street(0), 0, Street(-2)}, {Street(0), 0, Street(-1)}};
-  std::vector<Vec3> rounded;
-  for (size_t i = 0; i < route.size(); ++i) {
-    if (i == 0 || i + 1 == route.size()) {
-      rounded.push_back(route[i]);
-      continue;
-    }
-    rounded.push_back(route[i] + Normalised(route[i - 1] - route[i]) * 0.7f);
-    rounded.push_back(route[i] + (Normalised(route[i - 1] - route[i]) + Normalised(route[i + 1] - route[i])) * 0.15f);
-    rounded.push_back(route[i] + Normalised(route[i + 1] - route[i]) * 0.7f);
-  }
-  Path flight(rounded, false, 8);
+  Path flight(RoundedPolyline(route, false, 0.7f, 0.35f), false, 4);
   const float flightFrames = float(kFileFrames) - cut3;
   auto cam4At = [&](float f) { return std::clamp((f - cut3) / flightFrames, 0.f, 1.f) * (flight.Length() - 3); };
   auto cam4 = [&](float f) {
