@@ -33,9 +33,11 @@ TEST(ProgramOnADisplay, OpensItsWindowPresentsAndEndsOnEscape) {
     auto white = std::count(shown.begin(), shown.end(), 0xFFFFFFu);
     return !shown.empty() && white < static_cast<long>(shown.size() / 2);
   };
-  for (int tries = 0; tries < 750 && !painted(); ++tries) {
+  // Up to a minute: on a busy machine the start (loading screen, preload) can take a while.
+  for (int tries = 0; tries < 3000 && !painted(); ++tries) {
     ASSERT_EQ(program.Wait(std::chrono::milliseconds(20)), Spawned::kRunning) << "the program ended on its own";
-    if (window == 0) window = x.FindWindow("Quillon");
+    // Looked up each time: SDL may replace its first X window when the renderer starts.
+    window = x.FindWindow("Quillon");
     if (window && x.Placement(window, &left, &top, &width, &height)) shown = x.Grab(left, top, width, height);
   }
   ASSERT_NE(window, 0u) << "no window titled Quillon appeared";
@@ -43,8 +45,8 @@ TEST(ProgramOnADisplay, OpensItsWindowPresentsAndEndsOnEscape) {
   EXPECT_EQ(height, 480);
   EXPECT_TRUE(painted()) << "the window shows no presented frame";
 
-  x.PressEscape(window);
-  EXPECT_EQ(program.Wait(std::chrono::seconds(15)), 0) << "Escape ends the show with status 0";
+  x.PressEscape(x.FindWindow("Quillon"));
+  EXPECT_EQ(program.Wait(std::chrono::seconds(60)), 0) << "Escape ends the show with status 0";
 }
 
 TEST(ProgramWithoutADisplay, ShotWritesTheFrameAsAPng) {

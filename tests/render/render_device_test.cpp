@@ -125,7 +125,8 @@ TEST(RenderDeviceFrames, PresentRestoresLostSurfaces) {
   EXPECT_EQ(d->lastDDResult, DD_OK);
   EXPECT_EQ(rig.Screen().FramesPresented(), 1u);
 
-  auto full = DeviceRig().SetUp(false);
+  DeviceRig fullScreenRig;
+  auto full = fullScreenRig.SetUp(false);
   full->frontSurface->MarkLost();
   full->Present();  // refused, and the front surface restored for the next one
   EXPECT_EQ(full->lastDDResult, DDERR_SURFACELOST);

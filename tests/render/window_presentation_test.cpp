@@ -67,7 +67,7 @@ TEST(WindowPresentation, PresentedFrameIsOnTheXScreen) {
     MSG msg;
     while (desktop.Queue().PeekMessage(&msg, PM_REMOVE)) DispatchMessage(&msg);
     device.Present();
-    if (xWindow == 0) xWindow = x.FindWindow("Presentation test");
+    xWindow = x.FindWindow("Presentation test");  // SDL may replace its first X window for the renderer
     if (xWindow && x.Placement(xWindow, &left, &top, &width, &height)) {
       shown = x.Grab(left, top, width, height);
       if (!shown.empty() && shown[static_cast<size_t>(height / 2) * width + width / 4] == 0xFF0000) break;
