@@ -8,13 +8,20 @@ void OffscreenPresenter::PresentFrame(const FrameView& frame) {
   width_ = frame.width;
   height_ = frame.height;
   rgb_.resize(static_cast<size_t>(width_) * height_ * 3);
+  // Every 16-bit value widened once per format; a frame is then one look-up per pixel.
+  if (expanded_.empty() || expanded565_ != frame.rgb565) {
+    expanded_.resize(65536 * 3);
+    for (unsigned p = 0; p < 65536; ++p) Expand16(static_cast<uint16_t>(p), frame.rgb565, &expanded_[p * 3]);
+    expanded565_ = frame.rgb565;
+  }
+  const uint8_t* table = expanded_.data();
   for (int y = 0; y < height_; ++y) {
     const uint8_t* row = frame.pixels + static_cast<size_t>(y) * frame.pitch;
     uint8_t* out = rgb_.data() + static_cast<size_t>(y) * width_ * 3;
     for (int x = 0; x < width_; ++x) {
       uint16_t p;
       std::memcpy(&p, row + x * 2, 2);
-      Expand16(p, frame.rgb565, out + x * 3);
+      std::memcpy(out + x * 3, table + p * 3, 3);
     }
   }
   ++frames_;

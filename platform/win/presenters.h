@@ -22,6 +22,8 @@ class OffscreenPresenter final : public FramePresenter {
 
  private:
   std::vector<uint8_t> rgb_;
+  std::vector<uint8_t> expanded_;  // R, G, B of every 16-bit value in the last frame's format
+  bool expanded565_ = true;
   int width_ = 0, height_ = 0;
   uint64_t frames_ = 0;
 };
