@@ -55,7 +55,10 @@ HRESULT Rasterizer::Draw(D3DPRIMITIVETYPE type, DWORD fvf, const void* vertices,
   IDirect3DViewport3* viewport = device_.CurrentViewport();
   if (!viewport) return D3DERR_NOCURRENTVIEWPORT;
   const DeviceState& state = device_.State();
-  if (logging_) log_.push_back({type, fvf, vertexCount, indexCount, flags, state});
+  if (logging_) {
+    const auto* bytes = static_cast<const unsigned char*>(vertices);
+    log_.push_back({type, fvf, vertexCount, indexCount, flags, state, {bytes, bytes + size_t{stride} * vertexCount}});
+  }
   if (settings_.skipRasterization || !BindTargets()) return D3D_OK;
 
   DrawInputs in;

@@ -18,6 +18,7 @@ struct DrawRecord {
   DWORD indexCount;   // 0 for a draw without indices
   DWORD flags;
   DeviceState state;  // the device's states, transforms and textures at that draw
+  std::vector<unsigned char> vertices;  // a copy of the vertices given, in their own format
 };
 
 class Rasterizer final : public PendingWork {
