@@ -20,6 +20,7 @@ struct AppOptions {
   double shotSeconds = -1;    // >= 0: write the first frame at or after this show time, then stop
   std::string shotFile;
   std::string captureFile;    // non-empty: capture the show to this video file
+  std::string framesDir;      // non-empty: capture the show as numbered PNG frames in this folder
   double untilSeconds = -1;   // >= 0: end a capture or benchmark at this show time
   bool bench = false;         // play the whole show headless and report frame times per part
 };

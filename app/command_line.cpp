@@ -48,6 +48,7 @@ const char* HelpText() {
          "Running headless:\n"
          "  --shot SECONDS FILE  write the frame at that show time as a PNG and stop\n"
          "  --capture FILE       capture the show with its soundtrack to a video (FILE.mp4, .mkv, ...)\n"
+         "  --frames DIR         capture the show as numbered PNG frames in DIR instead\n"
          "  --until SECONDS      end a capture or benchmark at that show time\n"
          "  --bench              play the whole show headless and print frame times per part\n"
          "  --fps N              steps a second of the fixed-step clock (default 60)\n"
@@ -112,6 +113,10 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       const char* f = value();
       if (!f || !*f) return fail("--capture needs a video file name, for example quillon.mp4");
       o.captureFile = f;
+    } else if (a == "--frames") {
+      const char* f = value();
+      if (!f || !*f) return fail("--frames needs a folder for the PNG frames");
+      o.framesDir = f;
     } else if (a == "--until") {
       const char* t = value();
       if (!t || !ParseSeconds(t, &o.untilSeconds)) return fail("--until needs a show time in seconds");
@@ -121,7 +126,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       return fail("unknown option '" + std::string(a) + "' (see quillon --help)");
     }
   }
-  if (o.shotSeconds >= 0 || !o.captureFile.empty() || o.bench) {
+  if (o.shotSeconds >= 0 || !o.captureFile.empty() || !o.framesDir.empty() || o.bench) {
     o.headless = true;
     o.noSetup = true;
     if (o.fixedStepFps == 0) o.fixedStepFps = 60;

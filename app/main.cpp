@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/command_line.h"
+#include "app/frame_sequence.h"
 #include "app/entry.h"
 #include "app/screenshot_listener.h"
 #include "app/show_benchmark.h"
@@ -71,6 +72,24 @@ int Capture(Desktop& desktop, Clock& clock, const DisplayCatalogue& catalogue, c
   return 0;
 }
 
+int Frames(Desktop& desktop, Clock& clock, const DisplayCatalogue& catalogue, const AppOptions& options) {
+  FrameSequence frames(options.framesDir, options.untilSeconds, &g_interrupted);
+  std::string error;
+  if (!frames.Prepare(&error)) {
+    std::fprintf(stderr, "quillon: %s\n", error.c_str());
+    return 1;
+  }
+  std::signal(SIGINT, OnInterrupt);
+  std::signal(SIGTERM, OnInterrupt);
+  int status = RunShow(desktop, clock, catalogue, options, &frames);
+  if (!frames.Error().empty()) {
+    std::fprintf(stderr, "quillon: frames stopped after %ld: %s\n", frames.Frames(), frames.Error().c_str());
+    return 1;
+  }
+  std::fprintf(stderr, "%s: %ld frames\n", options.framesDir.c_str(), frames.Frames());
+  return status;
+}
+
 int Bench(Desktop& desktop, Clock& clock, const DisplayCatalogue& catalogue, const AppOptions& options) {
   ShowBenchmark bench(options.untilSeconds);
   int status = RunShow(desktop, clock, catalogue, options, &bench);
@@ -114,6 +133,7 @@ int main(int argc, char** argv) {
   DisplayCatalogue catalogue = DescribeMachine(desktop, options);
   if (options.shotSeconds >= 0) return Shot(desktop, *clock, catalogue, options);
   if (!options.captureFile.empty()) return Capture(desktop, *clock, catalogue, options);
+  if (!options.framesDir.empty()) return Frames(desktop, *clock, catalogue, options);
   if (options.bench) return Bench(desktop, *clock, catalogue, options);
   return RunShow(desktop, *clock, catalogue, options);
 }

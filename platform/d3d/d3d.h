@@ -65,6 +65,10 @@ class IDirect3DMaterial3 : public RefCounted {
   HRESULT GetHandle(IDirect3DDevice3* device, D3DMATERIALHANDLE* handle);
   D3DMATERIAL value;
   D3DMATERIALHANDLE handle = 0;
+  IDirect3DDevice3* device = nullptr;  // the device that resolves handle; cleared when it goes
+
+ private:
+  ~IDirect3DMaterial3() override;  // a registered material is forgotten by its device
 };
 
 class IDirect3DLight : public RefCounted {

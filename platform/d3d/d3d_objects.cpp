@@ -116,9 +116,16 @@ HRESULT IDirect3DMaterial3::GetMaterial(D3DMATERIAL* material) {
 
 HRESULT IDirect3DMaterial3::GetHandle(IDirect3DDevice3* device, D3DMATERIALHANDLE* out) {
   if (device == nullptr || out == nullptr) return DDERR_INVALIDPARAMS;
-  if (handle == 0) handle = device->RegisterMaterial(this);
+  if (handle == 0) {
+    handle = device->RegisterMaterial(this);
+    this->device = device;
+  }
   *out = handle;
   return D3D_OK;
+}
+
+IDirect3DMaterial3::~IDirect3DMaterial3() {
+  if (device) device->ForgetMaterial(this);
 }
 
 HRESULT IDirect3DLight::SetLight(D3DLIGHT2* light) {

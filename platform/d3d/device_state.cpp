@@ -82,8 +82,11 @@ IDirect3DDevice3::~IDirect3DDevice3() {
     v->Release();
   }
   if (viewport_) viewport_->Release();
-  for (IDirect3DMaterial3* m : materials_)
-    if (m) m->handle = 0;
+  for (IDirect3DMaterial3* m : materials_)  // only living ones: a released material forgets itself
+    if (m) {
+      m->handle = 0;
+      m->device = nullptr;
+    }
   if (zbuffer_) zbuffer_->Release();
   target_->Release();
   d3d_->Release();

@@ -1,0 +1,27 @@
+// Capture of the show as a numbered PNG sequence (frame_000000.png, ...) in a folder, one file a
+// presented frame, until a show time or the end of the show.
+#pragma once
+#include <csignal>
+#include <string>
+
+#include "app/frame_listener.h"
+
+class FrameSequence final : public FrameListener {
+ public:
+  // until: seconds of show time to stop at (< 0: the whole show). interrupted: Ctrl+C flag or null.
+  FrameSequence(std::string folder, double until, const volatile std::sig_atomic_t* interrupted)
+      : folder_(std::move(folder)), until_(until), interrupted_(interrupted) {}
+  // Creates the folder; false with *error when it cannot be made or written.
+  bool Prepare(std::string* error);
+  bool FramePresented(DemoApp& app, double showTime) override;
+
+  long Frames() const { return frames_; }
+  const std::string& Error() const { return error_; }  // empty unless writing failed or was interrupted
+
+ private:
+  std::string folder_;
+  double until_;
+  const volatile std::sig_atomic_t* interrupted_;
+  long frames_ = 0;
+  std::string error_;
+};
