@@ -5,6 +5,7 @@
 
 #include "app/show_director.h"
 #include "assets/texture.h"
+#include "parts/part_helpers.h"
 #include "parts/parts.h"
 #include "render/matrices.h"
 #include "render/render_device.h"
@@ -42,13 +43,6 @@ void SetCorners(PartQuad& q, float x0, float y0, float x1, float y1, float x2, f
   q[3].x = x3, q[3].y = y3;
 }
 
-void DrawQuad(ShowDirector& d, IDirect3DTexture2* texture) {
-  d.device->device->SetTexture(0, texture);
-  d.device->device->DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_LVERTEX, d.partQuad.data(), 4, 0);
-}
-
-uint32_t Level(double v) { return static_cast<uint32_t>(static_cast<int64_t>(v * 255)); }
-
 void DrawFlareAndLogo(ShowDirector& d, double t, float r, double pulse, bool fadingIn);
 
 }  // namespace
@@ -62,9 +56,7 @@ void OpeningTitlesInit(ShowDirector& d) {
   s.background = std::make_unique<Texture>(device, "fonddebut.jpg", 0);
   s.flare = std::make_unique<Texture>(device, "lens3.jpg", 0);
 
-  const float u[4] = {0.002f, 0.002f, 0.998f, 0.998f}, v[4] = {0.998f, 0.002f, 0.998f, 0.002f};
-  const float x[4] = {1, 1, -1, -1}, y[4] = {1, -1, 1, -1};
-  for (int i = 0; i < 4; ++i) d.partQuad[i] = D3DLVERTEX{x[i], y[i], 0, 0, 0xFFFFFF, 0, u[i], v[i]};
+  WriteUnitQuad(d.partQuad);
 
   s.flareDisc = std::make_unique<VertexBuffer>(&device, 152);
   MeshVertex* disc = s.flareDisc->Lock();
@@ -128,11 +120,11 @@ void OpeningTitlesRun(ShowDirector& d) {
   SetCorners(d.partQuad, 2, -2, 2, 2, -2, -2, -2, 2);
   uint32_t g1, g2;
   if (phase == A) {
-    g1 = Level(0.5 * t);
-    g2 = Level(0.4 * t);
+    g1 = GreyLevel(0.5 * t);
+    g2 = GreyLevel(0.4 * t);
   } else if (phase == B) {
-    g1 = Level(std::max(1 - 0.33 * (t - 2), 0.2));
-    g2 = Level(std::max(1 - 0.33 * (t - 2), 0.1));
+    g1 = GreyLevel(std::max(1 - 0.33 * (t - 2), 0.2));
+    g2 = GreyLevel(std::max(1 - 0.33 * (t - 2), 0.1));
   } else {
     g1 = 0x33;
     g2 = 0x19;
@@ -140,17 +132,16 @@ void OpeningTitlesRun(ShowDirector& d) {
   D3DMATRIX world = RotationZ(static_cast<float>(0.2 * t));
   d3d->SetTransform(D3DTRANSFORMSTATE_WORLD, &world);
   SetGrey(d.partQuad, g1);
-  DrawQuad(d, s.background->d3dTexture);
+  DrawPartQuad(d, s.background->d3dTexture);
   world = RotationZ(static_cast<float>(0.4 * t));
   d3d->SetTransform(D3DTRANSFORMSTATE_WORLD, &world);
   SetGrey(d.partQuad, g2);
-  DrawQuad(d, s.background->d3dTexture);
+  DrawPartQuad(d, s.background->d3dTexture);
 
   if (phase != A) {
     DrawFlareAndLogo(d, t, r, pulse, phase == B);
     if (phase == C) {
-      uint32_t ms = static_cast<uint32_t>(static_cast<int64_t>(t * 1000));
-      for (auto& line : s.lines) line->Draw(ms, d.glyphs);
+      for (auto& line : s.lines) line->Draw(Milliseconds(t), d.glyphs);
     }
   }
   if (t > 34) d.SwitchTo(8);
@@ -170,7 +161,7 @@ void DrawFlareAndLogo(ShowDirector& d, double t, float r, double pulse, bool fad
   world._43 = 0;
   d3d->SetTransform(D3DTRANSFORMSTATE_WORLD, &world);
   MeshVertex* disc = s.flareDisc->Lock();
-  uint32_t centre = fadingIn ? Level((1 - 0.2 * r) * (t - 2) * 0.33) : Level(1 - 0.2 * r);
+  uint32_t centre = fadingIn ? GreyLevel((1 - 0.2 * r) * (t - 2) * 0.33) : GreyLevel(1 - 0.2 * r);
   disc[0] = MeshVertex{0, 0, 0, GreyWord(centre), 0, 0.5f, 0.5f, 0, 0};
   float theta = 0;
   for (int i = 1; i <= kRimVertices; ++i) {
@@ -189,11 +180,11 @@ void DrawFlareAndLogo(ShowDirector& d, double t, float r, double pulse, bool fad
   // The group logo, pulsing between 10 % and 50 %.
   SetCorners(d.partQuad, 0.68f, -0.84f, 0.68f, 0.76f, -0.92f, -0.84f, -0.92f, 0.76f);
   for (D3DLVERTEX& q : d.partQuad) q.z = 0;
-  double logo = fadingIn ? (0.4 * pulse + 0.1) * (t - 2) * 0.33333334 : 0.4 * pulse + 0.1;
-  SetGrey(d.partQuad, Level(logo));
+  double logo = fadingIn ? (0.4 * pulse + 0.1) * (t - 2) * 0.33333334f : 0.4 * pulse + 0.1;
+  SetGrey(d.partQuad, GreyLevel(logo));
   world = RotationZ(0);
   d3d->SetTransform(D3DTRANSFORMSTATE_WORLD, &world);
-  DrawQuad(d, s.logo->d3dTexture);
+  DrawPartQuad(d, s.logo->d3dTexture);
 }
 
 }  // namespace

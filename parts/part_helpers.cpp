@@ -8,6 +8,11 @@ void WriteUnitQuad(PartQuad& quad) {
   for (int i = 0; i < 4; ++i) quad[i] = D3DLVERTEX{x[i], y[i], 0, 0, 0xFFFFFF, 0, u[i], v[i]};
 }
 
+void DrawPartQuad(ShowDirector& d, IDirect3DTexture2* texture) {
+  d.device->device->SetTexture(0, texture);
+  d.device->device->DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_LVERTEX, d.partQuad.data(), 4, 0);
+}
+
 void PushTransforms(ShowDirector& d) {
   IDirect3DDevice3* d3d = d.device->device;
   D3DMATRIX m;

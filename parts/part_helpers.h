@@ -1,4 +1,4 @@
-// Small steps several parts share: the unit PartQuad, saving and restoring the three transforms
+// Small steps several parts share: the unit PartQuad and its drawing, saving and restoring the three transforms
 // around an overlay, placing the overlay camera, and the show time as milliseconds.
 #pragma once
 #include <cstdint>
@@ -7,6 +7,9 @@
 
 // The unit quad in the z = 0 plane, white, texture coordinates 0.002 inside the picture's edges.
 void WriteUnitQuad(PartQuad& quad);
+
+// Sets texture on stage 0 and draws the PartQuad as a four-vertex triangle strip.
+void DrawPartQuad(ShowDirector& d, IDirect3DTexture2* texture);
 
 // Pushes WORLD, VIEW and PROJECTION (as read from the device) onto the transform stack.
 void PushTransforms(ShowDirector& d);

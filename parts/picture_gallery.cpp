@@ -65,11 +65,6 @@ void SetZ(PartQuad& q, float z) {
   for (D3DLVERTEX& v : q) v.z = z;
 }
 
-void Draw(ShowDirector& d, const Texture& picture) {
-  d.device->device->SetTexture(0, picture.d3dTexture);
-  d.device->device->DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_LVERTEX, d.partQuad.data(), 4, 0);
-}
-
 // The four creatures (or any four pictures from first on) on the quarters of the screen.
 void DrawQuarters(ShowDirector& d, int first) {
   static constexpr float kCorners[4][4][2] = {
@@ -83,7 +78,7 @@ void DrawQuarters(ShowDirector& d, int first) {
       d.partQuad[i].x = kCorners[c][i][0];
       d.partQuad[i].y = kCorners[c][i][1];
     }
-    Draw(d, *d.gallery.pictures[first + c]);
+    DrawPartQuad(d, d.gallery.pictures[first + c]->d3dTexture);
   }
 }
 
@@ -93,7 +88,7 @@ void DrawCastle(ShowDirector& d, float lift) {
   for (int k = 0; k < 3; ++k) {
     if (k > 0)
       for (D3DLVERTEX& v : d.partQuad) v.y -= 16;
-    Draw(d, *d.gallery.pictures[K1 + k]);
+    DrawPartQuad(d, d.gallery.pictures[K1 + k]->d3dTexture);
   }
 }
 
