@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/win/frame_presenter.h"
+
 struct AppOptions {
   // Choices of the setup dialog. noSetup starts with these (or the dialog's defaults) unasked.
   bool noSetup = false;
@@ -23,4 +25,11 @@ struct AppOptions {
   std::string framesDir;      // non-empty: capture the show as numbered PNG frames in this folder
   double untilSeconds = -1;   // >= 0: end a capture or benchmark at this show time
   bool bench = false;         // play the whole show headless and report frame times per part
+
+  // The viewer's comforts.
+  bool noAudio = false;        // no soundtrack at all
+  double startSeconds = 0;     // > 0: begin at this show time, replayed as a seek is
+  FrameScaling scaling = FrameScaling::kFit;
+  int vsync = -1;              // -1: in full screen only; 0: never; 1: always
+  bool modeSwitch = false;     // full screen switches the display's mode (else the desktop's own)
 };

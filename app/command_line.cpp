@@ -43,7 +43,15 @@ const char* HelpText() {
          "  --mode WxH           display mode, for example 800x600 (default 640x480)\n"
          "  --loop               loop the show\n"
          "  --fix-voodoo         the compatibility variant for old 3D cards\n"
-         "  --display N          the display (driver) to use, counted from 0\n"
+         "  --display N          the display (driver) to use, counted from 0; full screen opens on it\n"
+         "\n"
+         "Viewing:\n"
+         "  --no-audio           play without the soundtrack\n"
+         "  --start SECONDS      begin at that show time (the show is replayed up to it, as a seek)\n"
+         "  --scale MODE         fit (keep 4:3 with black bars, the default), integer (whole multiples\n"
+         "                       of the picture's pixels) or stretch (fill the window or screen)\n"
+         "  --vsync, --no-vsync  wait for the display's refresh always / never (default: full screen only)\n"
+         "  --mode-switch        full screen switches the display's mode (default: the desktop's own)\n"
          "\n"
          "Running headless:\n"
          "  --shot SECONDS FILE  write the frame at that show time as a PNG and stop\n"
@@ -59,7 +67,17 @@ const char* HelpText() {
          "  --version            the program's version\n"
          "  --resources          list the embedded pictures and scenes: name and size in bytes\n"
          "\n"
-         "Keys: Escape ends the show.\n";
+         "Keys:\n"
+         "  Escape               end the show\n"
+         "  Alt+Enter, F11       full screen / window\n"
+         "  Space                pause / resume (picture and music)\n"
+         "  M                    mute / unmute the music\n"
+         "  Right, Left          5 seconds forward / back (with Shift: 30 seconds)\n"
+         "  Page Down, Page Up   the start of the next / previous part\n"
+         "  Home                 back to the start\n"
+         "  F1                   show / hide the show time, the part and the frame rate\n"
+         "  F12                  save the picture as a PNG in your pictures folder\n"
+         "                       ($XDG_PICTURES_DIR, else ~/Pictures); the path is printed\n";
 }
 
 CommandLine ParseCommandLine(int argc, const char* const* argv) {
@@ -120,6 +138,24 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     } else if (a == "--until") {
       const char* t = value();
       if (!t || !ParseSeconds(t, &o.untilSeconds)) return fail("--until needs a show time in seconds");
+    } else if (a == "--no-audio") {
+      o.noAudio = true;
+    } else if (a == "--start") {
+      const char* t = value();
+      if (!t || !ParseSeconds(t, &o.startSeconds)) return fail("--start needs a show time in seconds");
+    } else if (a == "--scale") {
+      const char* v = value();
+      std::string_view mode = v ? v : "";
+      if (mode == "fit") o.scaling = FrameScaling::kFit;
+      else if (mode == "integer") o.scaling = FrameScaling::kInteger;
+      else if (mode == "stretch") o.scaling = FrameScaling::kStretch;
+      else return fail("--scale needs fit, integer or stretch");
+    } else if (a == "--vsync") {
+      o.vsync = 1;
+    } else if (a == "--no-vsync") {
+      o.vsync = 0;
+    } else if (a == "--mode-switch") {
+      o.modeSwitch = true;
     } else if (a == "--bench") {
       o.bench = true;
     } else {

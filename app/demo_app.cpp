@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/info_overlay.h"
 #include "app/setup_choice.h"
 #include "app/setup_dialog.h"
 #include "app/show_director.h"
@@ -32,7 +33,11 @@ LRESULT CALLBACK_MainWindow(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     case WM_SETCURSOR:
       hwnd->Owner().SetCursor(nullptr);
       break;
+    case WM_SYSKEYDOWN:
+      if (app && app->TakeViewerKey(message, wParam, lParam)) return 0;
+      break;
     case WM_KEYDOWN:
+      if (app && app->TakeViewerKey(message, wParam, lParam)) return 0;
       if (wParam == VK_ESCAPE) {
         if (app) {
           app->active = false;
@@ -52,7 +57,12 @@ LRESULT CALLBACK_MainWindow(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 }  // namespace
 
 DemoApp::DemoApp(Desktop& desktop, Clock& clock, const DisplayCatalogue& catalogue, const AppOptions& options)
-    : title(kWindowTitle), desktop_(desktop), clock_(clock), catalogue_(catalogue), options_(options) {
+    : title(kWindowTitle),
+      desktop_(desktop),
+      clock_(clock),
+      catalogue_(catalogue),
+      options_(options),
+      showClock_(dynamic_cast<ShowClock*>(&clock)) {
   CreateMainWindow();
   UpdateWindowRects();
   frameTimeBase = 0;
@@ -96,6 +106,10 @@ void DemoApp::CreateMainWindow() {
   width = choice.mode->width;
   height = choice.mode->height;
   windowed = !choice.fullScreen;
+  window->SetFullScreenDisplay(options_.display);
+  window->SetModeSwitch(options_.modeSwitch);
+  window->SetVsyncChoice(options_.vsync);
+  if (window->Presenter()) window->Presenter()->SetScaling(options_.scaling);
   if (windowed) window->SetSize(width + 2 * frame, height + caption + 2 * frame);
   if (windowed) window->Show(SW_SHOWNORMAL);
 
@@ -104,6 +118,7 @@ void DemoApp::CreateMainWindow() {
   UpdateWindowRects();
   desktop_.SetCursor(nullptr);
   Start();
+  if (options_.startSeconds > 0) SeekTo(SeekTarget{options_.startSeconds, 1});
 }
 
 void DemoApp::Start() {
@@ -114,6 +129,18 @@ void DemoApp::Start() {
   player->Send(xaudio::kStop);
   player->Send(xaudio::kSeek, 0, 440);
 
+  if (options_.noAudio && player->player) {
+    // Without the kit's player every request is dropped: the show runs silently.
+    xaudio::DeletePlayer(player->player);
+    player->player = nullptr;
+  }
+  StartDirector(std::move(player));
+  // Refused too (no file named yet); the music starts when the main loop's first turn hands the
+  // player's ready notification to OnPlayerReady.
+  director_->player->Send(xaudio::kPlay);
+}
+
+void DemoApp::StartDirector(std::unique_ptr<SoundtrackPlayer> player) {
   director_ = std::make_unique<ShowDirector>(clock_, desktop_.Queue());
   director_->device = device_.get();
   director_->player = player.release();
@@ -128,9 +155,7 @@ void DemoApp::Start() {
   director_->Preload();
 
   director_->SwitchTo(10);
-  // Refused too (no file named yet); the music starts when the main loop's first turn hands the
-  // player's ready notification to OnPlayerReady.
-  director_->player->Send(xaudio::kPlay);
+  partsStarted_.assign(1, PartStart{director_->currentPart, 0.0});
 }
 
 void DemoApp::UpdateWindowRects() {
@@ -146,13 +171,18 @@ int DemoApp::Run() {
   MSG msg;
   MessageQueue& queue = desktop_.Queue();
   while (msg.message != WM_QUIT) {
-    bool have = (active || quitting) ? queue.PeekMessage(&msg, PM_NOREMOVE) : true;
+    // Paused, nothing moves until the next message: wait for it.
+    bool have = (active || quitting) && !(paused_ && !quitting) ? queue.PeekMessage(&msg, PM_NOREMOVE) : true;
     if (have) {
       if (!queue.GetMessage(&msg)) return static_cast<int>(msg.wParam);
       TranslateMessage(&msg);
       DispatchMessage(&msg);
     }
-    RenderFrame();
+    if (musicToMove_ && director_->player->durationMs > 0) MoveMusicTo(ShowSeconds());
+    if (paused_ && !quitting)
+      ShowPausedFrame();
+    else
+      RenderFrame();
   }
   return 1;
 }
@@ -162,6 +192,8 @@ void DemoApp::RenderFrame() {
   if (d3d) device_->lastResult = d3d->BeginScene();
   director_->RunPart();
   if (d3d) device_->lastResult = d3d->EndScene();
+  NotePartReached();
+  AfterFrameDrawn();
 
   float now = static_cast<float>(clock_.timeGetTime()) * 0.001f;
   ++frameCount;
@@ -170,6 +202,7 @@ void DemoApp::RenderFrame() {
     frameCount = 0;
     frameTimeBase = now;
   }
+  if (overlayShown) DrawInfoOverlay(*device_, OverlayFacts{director_->partTime, director_->currentPart, framesPerSecond, paused_, muted_});
   device_->DrawText(10, 10, 0x000000FF, "%s", "");
   device_->Present();
   if (listener_ && !listener_->FramePresented(*this, director_->partTime)) {
@@ -180,4 +213,5 @@ void DemoApp::RenderFrame() {
   device_->ClearFrame(false);
   ++framesRendered;
   clock_.FrameDone();
+  if (paused_ && showClock_) showClock_->SetPaused(true);  // the frame that stands had its step
 }

@@ -5,16 +5,32 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/app_options.h"
 #include "app/frame_listener.h"
 #include "platform/clock/clock.h"
+#include "platform/clock/show_clock.h"
 #include "platform/d3d/ddraw.h"
 #include "platform/win/desktop.h"
 
 class RenderDevice;
 class ShowDirector;
 class SoundtrackPlayer;
+struct ViewerKey;
+
+// Where a seek lands: the first frame at or after a show time, once the show has started at least
+// a number of parts (counted from 1, the opening part).
+struct SeekTarget {
+  double showSeconds = 0;
+  size_t partsStarted = 1;
+};
+
+// A part as the show reached it: its id and the show time (seconds) of its switch.
+struct PartStart {
+  int id;
+  double showSeconds;
+};
 
 class DemoApp {
  public:
@@ -48,6 +64,24 @@ class DemoApp {
   // Called after every presented frame from now on (null: none). Not owned.
   void SetFrameListener(FrameListener* listener) { listener_ = listener; }
 
+  // ---- the viewer's comforts (viewer_commands.cpp, show_seek.cpp): never reached without a key ----
+  // A viewer key press: runs its command and returns true, or false for a key of the show's own.
+  bool TakeViewerKey(UINT message, WPARAM key, LPARAM modifiers);
+  // Replays the show from its start without drawing pixels, on the clock's fixed step, up to the
+  // target; then plays on in real time with the music moved to match. Needs a ShowClock (else
+  // nothing happens). A target past the end ends the show as playing there would.
+  void SeekTo(const SeekTarget& target);
+  void TogglePause();
+  void ToggleMute();
+  // Writes the next finished frame (the current one when paused) to the pictures folder.
+  void SaveScreenshot();
+  bool Paused() const { return paused_; }
+  bool Muted() const { return muted_; }
+  bool overlayShown = false;  // F1
+  // The parts reached since the show (or the last replay) started, in order; never empty after Start.
+  const std::vector<PartStart>& PartsStarted() const { return partsStarted_; }
+  double ShowSeconds();  // the show time of the next frame
+
   RenderDevice* Device() { return device_.get(); }
   ShowDirector* Director() { return director_.get(); }
   Desktop& Owner() { return desktop_; }
@@ -55,6 +89,20 @@ class DemoApp {
  private:
   void CreateMainWindow();
   void Start();
+  // The director with the shared assets loaded and the first part started (the start sequence's
+  // steps 3 to 6); the player moves into it.
+  void StartDirector(std::unique_ptr<SoundtrackPlayer> player);
+  // Frees the current part with the transforms restored, hands back the player, drops the director.
+  std::unique_ptr<SoundtrackPlayer> StopDirector();
+  void NotePartReached();
+  // The back buffer's pixels now: raw 16-bit rows (pitch width * 2) and as RGB.
+  bool ReadBackBuffer(std::vector<uint8_t>* raw);
+  void WriteScreenshot(const std::vector<uint8_t>& raw, double showSeconds);
+  void WriteBackBuffer(const std::vector<uint8_t>& raw);
+  void ShowPausedFrame();
+  void AfterFrameDrawn();  // the pause and screenshot requests, on the finished picture
+  // Seeks the music to the show time and plays it unless paused or muted.
+  void MoveMusicTo(double showSeconds);
 
   Desktop& desktop_;
   Clock& clock_;
@@ -63,6 +111,13 @@ class DemoApp {
   std::unique_ptr<RenderDevice> device_;
   std::unique_ptr<ShowDirector> director_;
   FrameListener* listener_ = nullptr;
+
+  ShowClock* showClock_ = nullptr;  // clock_ when it is one: pause and seek need it
+  bool paused_ = false, pauseRequested_ = false, muted_ = false, screenshotRequested_ = false;
+  bool musicToMove_ = false;  // a seek came before the soundtrack was open
+  std::vector<uint8_t> pausedFrame_;  // the back buffer's raw pixels while paused
+  double pausedSeconds_ = 0;
+  std::vector<PartStart> partsStarted_;
 };
 
 // The published application object, for the main window's procedure; null outside a run.

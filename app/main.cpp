@@ -12,10 +12,14 @@
 #include "app/show_benchmark.h"
 #include "app/video_capture.h"
 #include "app/version.h"
+#include "platform/clock/show_clock.h"
 #include "platform/resources/resource_table.h"
 #include "platform/win/display_catalogue.h"
 
 namespace {
+
+// The step of a seek's replay: the --shot and --capture step; the whole show replays in under a second.
+constexpr int kSeekStepsPerSecond = 60;
 
 // The displays and device the 3D layer offers: SDL's displays (or the off-screen target), each
 // also offering the size the command line asked for.
@@ -125,11 +129,16 @@ int main(int argc, char** argv) {
                  desktop.NoDisplayReason().c_str());
     return 1;
   }
+  // Headless runs step; on a display the viewer's clock follows real time (or the step asked for)
+  // and can pause and replay for a seek.
+  RealClock realTime;
   std::unique_ptr<Clock> clock;
-  if (options.fixedStepFps > 0)
+  if (options.headless)
     clock = std::make_unique<FixedStepClock>(options.fixedStepFps);
+  else if (options.fixedStepFps > 0)
+    clock = std::make_unique<ShowClock>(nullptr, options.fixedStepFps);
   else
-    clock = std::make_unique<RealClock>();
+    clock = std::make_unique<ShowClock>(&realTime, kSeekStepsPerSecond);
   DisplayCatalogue catalogue = DescribeMachine(desktop, options);
   if (options.shotSeconds >= 0) return Shot(desktop, *clock, catalogue, options);
   if (!options.captureFile.empty()) return Capture(desktop, *clock, catalogue, options);

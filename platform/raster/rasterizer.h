@@ -44,6 +44,8 @@ class Rasterizer final : public PendingWork {
   void ClearDrawLog() { log_.clear(); }
 
   unsigned Threads() const { return renderer_.Threads(); }
+  // Switches DeviceSettings::skipRasterization at run time (a replay that draws no pixel).
+  void SetSkipRasterization(bool skip) { settings_.skipRasterization = skip; }
 
  private:
   bool BindTargets();  // false without a 16-bit target

@@ -21,6 +21,11 @@ constexpr UINT CS_HREDRAW = 0x2;
 using HCURSOR = void*;
 inline const HWND HWND_MESSAGE = reinterpret_cast<HWND>(static_cast<intptr_t>(-3));  // parent of message-only windows
 
+// A key message's lParam: the modifier keys held (either side), as these bits.
+constexpr LPARAM kKeyShift = 0x0003;
+constexpr LPARAM kKeyControl = 0x00C0;
+constexpr LPARAM kKeyAlt = 0x0300;
+
 struct DesktopOptions {
   bool headless = false;     // never open a display, even if there is one
   bool messageBoxes = true;  // show message boxes on the display (they always go to stderr too)

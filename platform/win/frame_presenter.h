@@ -10,6 +10,10 @@ struct FrameView {
   bool rgb565 = true;               // false: 5-5-5
 };
 
+// How a frame fills a larger target: fit keeps its aspect with black bars, integer also keeps
+// whole multiples of its pixels (centred, at least 1x), stretch fills the target.
+enum class FrameScaling { kFit, kInteger, kStretch };
+
 class FramePresenter {
  public:
   virtual ~FramePresenter() = default;
@@ -18,4 +22,11 @@ class FramePresenter {
   // Whether a present waits for the display's vertical blank (full screen: as a flipping chain
   // does). Targets without a display ignore it.
   virtual void SetVsync(bool) {}
+  virtual void SetScaling(FrameScaling) {}
 };
+
+struct FrameRect {
+  int x = 0, y = 0, width = 0, height = 0;  // pixels of the target
+};
+// Where a width x height frame goes on a targetWidth x targetHeight target.
+FrameRect PlaceFrame(int width, int height, int targetWidth, int targetHeight, FrameScaling scaling);

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
 
 void OffscreenPresenter::PresentFrame(const FrameView& frame) {
@@ -25,6 +26,23 @@ void OffscreenPresenter::PresentFrame(const FrameView& frame) {
     }
   }
   ++frames_;
+}
+
+FrameRect PlaceFrame(int width, int height, int targetWidth, int targetHeight, FrameScaling scaling) {
+  FrameRect r{0, 0, targetWidth, targetHeight};
+  if (scaling == FrameScaling::kStretch || width <= 0 || height <= 0) return r;
+  if (scaling == FrameScaling::kInteger) {
+    int times = std::max(1, std::min(targetWidth / width, targetHeight / height));
+    r.width = width * times;
+    r.height = height * times;
+  } else if (static_cast<int64_t>(targetWidth) * height > static_cast<int64_t>(targetHeight) * width) {
+    r.width = static_cast<int>(static_cast<int64_t>(targetHeight) * width / height);
+  } else {
+    r.height = static_cast<int>(static_cast<int64_t>(targetWidth) * height / width);
+  }
+  r.x = (targetWidth - r.width) / 2;
+  r.y = (targetHeight - r.height) / 2;
+  return r;
 }
 
 SdlWindowPresenter::SdlWindowPresenter(SDL_Window* window, bool vsync) : window_(window), vsync_(vsync) {}
@@ -59,15 +77,8 @@ void SdlWindowPresenter::PresentFrame(const FrameView& frame) {
   SDL_UpdateTexture(texture_, nullptr, frame.pixels, frame.pitch);
   int outW = 0, outH = 0;
   SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-  // Keep the frame's aspect (4:3 for the show's modes): fit it inside, black bars around.
-  SDL_Rect dst{0, 0, outW, outH};
-  if (static_cast<int64_t>(outW) * frame.height > static_cast<int64_t>(outH) * frame.width) {
-    dst.w = static_cast<int>(static_cast<int64_t>(outH) * frame.width / frame.height);
-    dst.x = (outW - dst.w) / 2;
-  } else {
-    dst.h = static_cast<int>(static_cast<int64_t>(outW) * frame.height / frame.width);
-    dst.y = (outH - dst.h) / 2;
-  }
+  FrameRect place = PlaceFrame(frame.width, frame.height, outW, outH, scaling_);
+  SDL_Rect dst{place.x, place.y, place.width, place.height};
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, texture_, nullptr, &dst);

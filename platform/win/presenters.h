@@ -1,5 +1,5 @@
 // The two presentation targets: a window on the display (an SDL renderer with a streaming
-// RGB565 texture, scaled to the window keeping the frame's aspect with black bars) and an off-screen target
+// RGB565 texture, scaled to the window as its FrameScaling says) and an off-screen target
 // that keeps the last frame (headless runs, screenshots, capture).
 #pragma once
 #include <cstdint>
@@ -35,6 +35,7 @@ class SdlWindowPresenter final : public FramePresenter {
   ~SdlWindowPresenter() override;
   void PresentFrame(const FrameView& frame) override;
   void SetVsync(bool vsync) override;
+  void SetScaling(FrameScaling scaling) override { scaling_ = scaling; }
 
  private:
   SDL_Window* window_;
@@ -43,6 +44,7 @@ class SdlWindowPresenter final : public FramePresenter {
   int textureWidth_ = 0, textureHeight_ = 0;
   bool texture565_ = true;
   bool vsync_;
+  FrameScaling scaling_ = FrameScaling::kFit;
 };
 
 // Expands one 16-bit pixel to 8 bits per channel, replicating the high bits into the low ones.

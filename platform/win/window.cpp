@@ -32,7 +32,7 @@ void Window::CreateSdlWindow() {
   if (sdl_ == nullptr) return;
   sdlId_ = SDL_GetWindowID(sdl_);
   SDL_GetWindowPosition(sdl_, &x_, &y_);
-  presenter_ = std::make_unique<SdlWindowPresenter>(sdl_, false);  // windowed: no waiting
+  presenter_ = std::make_unique<SdlWindowPresenter>(sdl_, Vsync());
 }
 
 LRESULT Window::Send(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -67,18 +67,47 @@ void Window::EnterFullScreen(int width, int height) {
   width_ = width;
   height_ = height;
   fullScreen_ = true;
-  if (sdl_) {
-    SDL_SetWindowFullscreen(sdl_, SDL_WINDOW_FULLSCREEN_DESKTOP);
-    if (presenter_) presenter_->SetVsync(true);
-    SDL_ShowWindow(sdl_);
-    visible_ = true;
+  if (sdl_ == nullptr) return;
+  if (fullScreenDisplay_ >= 0 && fullScreenDisplay_ < SDL_GetNumVideoDisplays() &&
+      SDL_GetWindowDisplayIndex(sdl_) != fullScreenDisplay_) {
+    int at = static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(fullScreenDisplay_));
+    SDL_SetWindowPosition(sdl_, at, at);
   }
+  Uint32 flags = SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (modeSwitch_) {
+    SDL_DisplayMode wanted{0, width, height, 0, nullptr}, closest;
+    int display = SDL_GetWindowDisplayIndex(sdl_);
+    if (display >= 0 && SDL_GetClosestDisplayMode(display, &wanted, &closest) &&
+        SDL_SetWindowDisplayMode(sdl_, &closest) == 0)
+      flags = SDL_WINDOW_FULLSCREEN;
+  }
+  SDL_SetWindowFullscreen(sdl_, flags);
+  if (presenter_) presenter_->SetVsync(Vsync());
+  SDL_ShowWindow(sdl_);
+  visible_ = true;
 }
 
 void Window::LeaveFullScreen() {
   fullScreen_ = false;
-  if (sdl_) SDL_SetWindowFullscreen(sdl_, 0);
-  if (presenter_) presenter_->SetVsync(false);
+  if (sdl_) {
+    SDL_SetWindowFullscreen(sdl_, 0);
+    SDL_SetWindowSize(sdl_, width_, height_);
+  }
+  if (presenter_) presenter_->SetVsync(Vsync());
+}
+
+void Window::SetVsyncChoice(int vsync) {
+  vsyncChoice_ = vsync;
+  if (presenter_) presenter_->SetVsync(Vsync());
+}
+
+void Window::ToggleFullScreen() {
+  if (fullScreen_) {
+    LeaveFullScreen();
+    Show(SW_SHOWNORMAL);
+  } else {
+    EnterFullScreen(width_, height_);
+  }
 }
 
 void Window::Destroy() {

@@ -49,10 +49,19 @@ class Window {
   const std::string& Title() const { return title_; }
   const std::string& ClassName() const { return className_; }
 
-  // Exclusive full screen at the given render size (the picture is scaled to the display).
+  // Full screen at the given render size (the picture is scaled to the display): the desktop's
+  // own mode, or with SetModeSwitch a real switch to width x height. Opens on the display chosen by
+  // SetFullScreenDisplay, else on the one the window is on.
   void EnterFullScreen(int width, int height);
   void LeaveFullScreen();
   bool FullScreen() const { return fullScreen_; }
+  // Between full screen and window, keeping the render size (the viewer's Alt+Enter).
+  void ToggleFullScreen();
+  // display: SDL's display index (0 .. displays - 1), -1: the one the window is on.
+  void SetFullScreenDisplay(int display) { fullScreenDisplay_ = display; }
+  void SetModeSwitch(bool modeSwitch) { modeSwitch_ = modeSwitch; }
+  // Whether presents wait for the vertical blank: unset, in full screen only (as a flipping chain).
+  void SetVsyncChoice(int vsync);  // -1 unset, 0 never, 1 always
 
   // Sends WM_DESTROY once and closes the SDL window. Further messages to it are ignored.
   void Destroy();
@@ -71,6 +80,7 @@ class Window {
 
  private:
   void CreateSdlWindow();
+  bool Vsync() const { return vsyncChoice_ < 0 ? fullScreen_ : vsyncChoice_ == 1; }
 
   Desktop& desktop_;
   std::string className_, title_;
@@ -79,6 +89,9 @@ class Window {
   bool messageOnly_;
   int x_ = 0, y_ = 0, width_, height_;
   bool visible_ = false, fullScreen_ = false, destroyed_ = false;
+  int fullScreenDisplay_ = -1;
+  bool modeSwitch_ = false;
+  int vsyncChoice_ = -1;
   SDL_Window* sdl_ = nullptr;
   uint32_t sdlId_ = 0;
   std::unique_ptr<FramePresenter> presenter_;
