@@ -162,6 +162,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       return fail("unknown option '" + std::string(a) + "' (see quillon --help)");
     }
   }
+  if ((o.shotSeconds >= 0 || !o.captureFile.empty() || !o.framesDir.empty() || o.bench) && o.startSeconds > 0)
+    return fail("--start is for watching; --shot, --capture and --bench play from the start");
   if (o.shotSeconds >= 0 || !o.captureFile.empty() || !o.framesDir.empty() || o.bench) {
     o.headless = true;
     o.noSetup = true;
