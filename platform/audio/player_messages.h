@@ -26,7 +26,7 @@ constexpr int64_t kModeCloseOutputOnStop = 1;
 enum NotificationCode : int {
   kNotifyReady = 64,          // -: the player is set up and takes requests
   kNotifyState = 65,          // player state (PlayerState)
-  kNotifyRefused = 66,        // the refused request's code: nothing open to apply it to
+  kNotifyRefused = 66,        // the refused request's code: nothing open to apply it to, or a bad argument
   kNotifyInputState = 67,     // 1 open, 0 closed
   kNotifyOutputState = 68,    // 1 open, 0 closed
   kNotifyDuration = 70,       // the input's length in milliseconds

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "app/entry.h"
@@ -49,6 +50,23 @@ TEST_F(AppFixture, TheShowEndsByItselfAndNoFrameFollowsTheQuitRow) {
   // the quit row's stop (there is no soundtrack here) is queued before the quit: one more turn.
   EXPECT_GE(app.framesRendered, 1750u);
   EXPECT_LE(app.framesRendered, 1751u);
+}
+
+TEST_F(AppFixture, WithoutItsSoundtrackTheShowRunsToItsEndSilentlyWithOneLineOfExplanation) {
+  std::filesystem::path here = std::filesystem::current_path();
+  std::filesystem::current_path(std::filesystem::temp_directory_path());  // no sfx folder there
+  testing::internal::CaptureStderr();
+  {
+    DemoApp app(desktop, clock, catalogue, Windowed());
+    g_application = &app;
+    EXPECT_EQ(app.Run(), 0);
+    g_application = nullptr;
+    EXPECT_EQ(app.Director()->currentPart, 1);
+    EXPECT_EQ(app.Director()->player->lastPosition, 0);
+  }
+  std::string err = testing::internal::GetCapturedStderr();
+  std::filesystem::current_path(here);
+  EXPECT_EQ(err, "audio: can't open sfx\\wb-quillon.mp3: No such file or directory; going on without sound\n");
 }
 
 TEST_F(AppFixture, EscapeEndsTheLoopOnALaterTurnAndEveryTurnUntilThenRendersAFrame) {

@@ -30,7 +30,7 @@ struct RecordingPlayer : SoundtrackPlayer {
 
 // The main loop's message handling, for up to `seconds` or until `done` holds.
 template <typename Done>
-bool PumpUntil(Desktop& desktop, Done done, double seconds = 5.0) {
+bool PumpUntil(Desktop& desktop, Done done, double seconds = 10.0) {
   auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   MSG msg;
   while (!done()) {

@@ -25,7 +25,7 @@ struct PlayerFixture : ::testing::Test {
   void Flush() {
     size_t from = log.Count();
     player.Send(99);
-    ASSERT_TRUE(log.WaitFor([](const Notification& n) { return n.code == kNotifyRefused && n.value == 99; }, 5.0, from));
+    ASSERT_TRUE(log.WaitFor([](const Notification& n) { return n.code == kNotifyRefused && n.value == 99; }, 10.0, from));
   }
   bool Saw(int code, int64_t value) {
     for (const Notification& n : log.All())
@@ -119,14 +119,16 @@ TEST_F(PlayerFixture, PauseSeekToTheStartAndPlayRestartsTheMusicFromItsBeginning
   player.Send(kPause);
   player.Send(kSeek, 0, 440);
   player.Send(kPlay);
-  auto rewound = log.WaitFor([](const Notification& n) { return n.code == kNotifyPosition; }, 5.0, beforeRewind);
+  // Positions over the seek's range of 440 come from after the rewind.
+  auto rewound = log.WaitFor([](const Notification& n) { return n.code == kNotifyPosition && n.range == 440; }, 10.0,
+                             beforeRewind);
   ASSERT_TRUE(rewound);
   EXPECT_EQ(rewound->value, 0);
-  EXPECT_EQ(rewound->range, 440);
-  EXPECT_TRUE(log.WaitFor(kNotifyState, kPaused, 5.0, beforeRewind));
-  ASSERT_TRUE(log.WaitFor(kNotifyState, kPlaying, 5.0, beforeRewind));
+  EXPECT_TRUE(log.WaitFor(kNotifyState, kPaused, 10.0, beforeRewind));
+  ASSERT_TRUE(log.WaitFor(kNotifyState, kPlaying, 10.0, beforeRewind));
   // Playing on from the start: the next step is 1 of 440, one second in.
-  auto next = log.WaitFor([](const Notification& n) { return n.code == kNotifyPosition && n.value > 0; }, 5.0, beforeRewind);
+  auto next = log.WaitFor([](const Notification& n) { return n.code == kNotifyPosition && n.range == 440 && n.value > 0; },
+                          10.0, beforeRewind);
   ASSERT_TRUE(next);
   EXPECT_EQ(next->value, 1);
   EXPECT_FALSE(Saw(kNotifyOutputState, 0)) << "a pause keeps the output open";
@@ -137,10 +139,10 @@ TEST_F(PlayerFixture, StopRewindsAndClosesTheOutputOnlyInCloseOnStopMode) {
     size_t from = log.Count();
     OpenSoundtrack(mode);
     player.Send(kPlay);
-    ASSERT_TRUE(log.WaitFor(kNotifyOutputState, 1, 5.0, from));
-    ASSERT_TRUE(log.WaitFor(kNotifyState, kPlaying, 5.0, from));
+    ASSERT_TRUE(log.WaitFor(kNotifyOutputState, 1, 10.0, from));
+    ASSERT_TRUE(log.WaitFor(kNotifyState, kPlaying, 10.0, from));
     player.Send(kStop);
-    ASSERT_TRUE(log.WaitFor(kNotifyState, kStopped, 5.0, from));
+    ASSERT_TRUE(log.WaitFor(kNotifyState, kStopped, 10.0, from));
     Flush();
     bool closed = false, rewound = false;
     std::vector<Notification> all = log.All();

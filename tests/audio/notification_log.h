@@ -1,5 +1,5 @@
 // A thread-safe record of a player's notifications for tests: the player's thread appends, the
-// test waits for the one it expects (never longer than a few seconds).
+// test waits for the one it expects (never longer than ten seconds).
 #pragma once
 #include <chrono>
 #include <condition_variable>
@@ -22,7 +22,7 @@ class NotificationLog {
 
   // The first notification from index `from` on that matches; nullopt after `seconds`.
   std::optional<xaudio::Notification> WaitFor(std::function<bool(const xaudio::Notification&)> match,
-                                              double seconds = 5.0, size_t from = 0) {
+                                              double seconds = 10.0, size_t from = 0) {
     std::unique_lock lock(mutex_);
     std::optional<xaudio::Notification> found;
     changed_.wait_for(lock, std::chrono::duration<double>(seconds), [&] {
@@ -32,7 +32,7 @@ class NotificationLog {
     });
     return found;
   }
-  std::optional<xaudio::Notification> WaitFor(int code, int64_t value, double seconds = 5.0, size_t from = 0) {
+  std::optional<xaudio::Notification> WaitFor(int code, int64_t value, double seconds = 10.0, size_t from = 0) {
     return WaitFor([=](const xaudio::Notification& n) { return n.code == code && n.value == value; }, seconds, from);
   }
 

@@ -78,6 +78,12 @@ void Cemetery(Composer& c) {  // 57.5 .. 107: full drums, then the fog closes
   }
   c.Drums(Instrument::Hat, drums, "..x...x...x...xO", 0.55f);
   c.Arpeggio(Instrument::Pluck, {73.5, 105}, kGrave, 2, 0.25, "0120312031203102", 60, 0.55f, {0.2f, 0.75f});
+  // A mourning line over the graves, two bars a chord.
+  const std::vector<MelodyNote> lament = {{0, 2, 74},  {2, 1, 77},  {3, 1, 76},  {4, 2, 74},  {6, 2, 69},   // Dm
+                                          {8, 2, 70},  {10, 1, 74}, {11, 1, 79}, {12, 2, 77}, {14, 2, 74},  // Gm
+                                          {16, 3, 77}, {19, 1, 74}, {20, 2, 70}, {22, 2, 72},               // Bb
+                                          {24, 2, 73}, {26, 2, 76}, {28, 3, 81}, {31, 1, 79}};              // A
+  c.Melody(Instrument::Lead, 89.5, lament, 0, 0.5f, 0.4f);
   c.Add(Instrument::Riser, {104.0, 3.0, 60, 0.5f, 0.0f, 0.5f});
   c.Add(Instrument::Crash, {107.0, 2.0, 60, 0.55f, 0.2f, 0.5f});
 }
