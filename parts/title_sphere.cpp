@@ -22,6 +22,10 @@ namespace {
 
 constexpr float kXStreak = 219.2f;  // start of the finale (single precision)
 
+// The sine and cosine of a float angle taken in double precision and stored as floats.
+float Sin(float a) { return static_cast<float>(std::sin(static_cast<double>(a))); }
+float Cos(float a) { return static_cast<float>(std::cos(static_cast<double>(a))); }
+
 void SetMaterialGrey(ShowDirector& d, float g) {
   D3DMATERIAL m;
   m.diffuse = m.ambient = D3DCOLORVALUE{g, g, g, 1};
@@ -69,13 +73,13 @@ void Wobble(ShowDirector& d, float a) {
   for (size_t i = 0; i < n; ++i) {
     MeshVertex& p = P[i];
     float d1 = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
-    float e1 = static_cast<float>(std::sin(a + d1 * 0.0434f) * 800.0 / (d1 + 5.0f));
+    float e1 = static_cast<float>(std::sin(static_cast<double>(a + d1 * 0.0434f)) * 800.0 / (d1 + 5.0f));
     p.x += e1;
     float d2 = std::sqrt(p.x * p.x + p.z * p.z);
-    float e2 = static_cast<float>(std::sin(a + d2 * 0.0434f) * 800.0 / (d2 + 5.0f));
+    float e2 = static_cast<float>(std::sin(static_cast<double>(a + d2 * 0.0434f)) * 800.0 / (d2 + 5.0f));
     p.y += e2;
     float d3 = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
-    float e3 = static_cast<float>(std::sin(d3 * 0.0436f + 22.0f - a) * 800.0 / (d3 + 50.0f));
+    float e3 = static_cast<float>(std::sin(static_cast<double>(d3 * 0.0436f + 22.0f - a)) * 800.0 / (d3 + 50.0f));
     p.z += e3;
     MeshVertex& q = Q[i];
     if (d.fixVoodoo) {
@@ -95,7 +99,7 @@ void Sphere(ShowDirector& d, double t, float k) {
   float time = static_cast<float>(t);
   Wobble(d, time);
   float A = time * 0.1f, B = time, C = time * -0.6f;
-  float sA = std::sin(A), cA = std::cos(A), sB = std::sin(B), cB = std::cos(B), sC = std::sin(C), cC = std::cos(C);
+  float sA = Sin(A), cA = Cos(A), sB = Sin(B), cB = Cos(B), sC = Sin(C), cC = Cos(C);
   D3DMATRIX r;
   r._11 = cC * cA + sC * sB * sA, r._12 = cB * sA, r._13 = sC * cA - cC * sB * sA;
   r._21 = sC * sB * cA - cC * sA, r._22 = cB * cA, r._23 = -cC * sB * cA - sC * sA;
@@ -217,7 +221,7 @@ void TitleSphereRun(ShowDirector& d) {
   if (t > 209) {
     d3d->SetRenderState(D3DRENDERSTATE_ZENABLE, FALSE);
     RestoreSpheres(s);
-    float c3 = std::cos(3 * static_cast<float>(t)), s3 = std::sin(3 * static_cast<float>(t));
+    float c3 = static_cast<float>(std::cos(3 * t)), s3 = static_cast<float>(std::sin(3 * t));
     if (t < 212) {
       double f = (t - s.start) / (212 - s.start);
       if (t - s.start > 0) {
