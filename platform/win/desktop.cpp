@@ -37,6 +37,9 @@ Desktop::Desktop(DesktopOptions options) : options_(options) {
     noDisplayReason_ = "running headless";
     return;
   }
+  // SDL would turn SIGINT and SIGTERM into a quit event that no window asked for; let them end
+  // the process as they end any other.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     noDisplayReason_ = SDL_GetError();
     return;

@@ -19,6 +19,7 @@
 #include "app/viewer_keys.h"
 #include "platform/win/presenters.h"
 #include "tests/support/scoped_env.h"
+#include "tests/support/spawned.h"
 #include "tests/support/xvfb.h"
 
 namespace {
@@ -286,4 +287,15 @@ TEST(ViewerOnADisplay, AltEnterTogglesTheWindowsFullScreenFlag) {
   EXPECT_FALSE(app.window->FullScreen());
   EXPECT_FALSE(SDL_GetWindowFlags(app.window->Sdl()) & SDL_WINDOW_FULLSCREEN_DESKTOP);
   g_application = nullptr;
+}
+
+TEST(ViewerOnADisplay, TheProgramEndsOnSigtermAsAnyProcessDoes) {
+  Xvfb server;
+  if (!server.Available()) GTEST_SKIP() << "Xvfb is not available";
+  ScopedEnv env{{"SDL_AUDIODRIVER", "dummy"}};
+  Spawned program(std::string(QUILLON_BINARY_DIR) + "/quillon", {"--no-setup", "--window", "--no-audio"});
+  ASSERT_TRUE(program.Started());
+  ASSERT_EQ(program.Wait(std::chrono::seconds(2)), Spawned::kRunning) << "the program ended on its own";
+  program.Terminate();
+  EXPECT_EQ(program.Wait(std::chrono::seconds(10)), -1) << "killed by the signal, not left running";
 }
