@@ -202,7 +202,8 @@ void DemoApp::RenderFrame() {
     frameCount = 0;
     frameTimeBase = now;
   }
-  if (overlayShown) DrawInfoOverlay(*device_, OverlayFacts{director_->partTime, director_->currentPart, framesPerSecond, paused_, muted_});
+  if (overlayShown)
+    DrawInfoOverlay(*device_, OverlayFacts{director_->partTime, director_->currentPart, framesPerSecond, paused_, muted_});
   device_->DrawText(10, 10, 0x000000FF, "%s", "");
   device_->Present();
   if (listener_ && !listener_->FramePresented(*this, director_->partTime)) {

@@ -88,10 +88,14 @@ void DemoApp::SaveScreenshot() {
 
 void DemoApp::WriteScreenshot(const std::vector<uint8_t>& raw, double showSeconds) {
   std::string folder = PicturesFolder();
+  if (folder.empty()) {
+    std::fprintf(stderr, "quillon: no screenshot written: no home folder for the pictures\n");
+    return;
+  }
   std::error_code error;
-  if (folder.empty() || (std::filesystem::create_directories(folder, error), error)) {
-    std::fprintf(stderr, "quillon: no screenshot written: no pictures folder%s%s\n", folder.empty() ? "" : " ",
-                 folder.c_str());
+  std::filesystem::create_directories(folder, error);
+  if (error) {
+    std::fprintf(stderr, "quillon: no screenshot written: cannot make %s: %s\n", folder.c_str(), error.message().c_str());
     return;
   }
   bool rgb565 = device_->greenMask == 0x07E0;
