@@ -63,7 +63,8 @@ void SdlWindowPresenter::PresentFrame(const FrameView& frame) {
     renderer_ = SDL_CreateRenderer(window_, -1, flags);
     if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (renderer_ == nullptr) return;
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // Whole multiples stay sharp; other scales are smoothed.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, scaling_ == FrameScaling::kInteger ? "nearest" : "linear");
   }
   if (texture_ == nullptr || textureWidth_ != frame.width || textureHeight_ != frame.height || texture565_ != frame.rgb565) {
     if (texture_) SDL_DestroyTexture(texture_);
