@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <thread>
 #include <vector>
 
 #include "app/command_line.h"
@@ -16,6 +17,7 @@
 #include "app/picture_folder.h"
 #include "app/screenshot_listener.h"
 #include "app/show_director.h"
+#include "app/soundtrack_player.h"
 #include "app/viewer_keys.h"
 #include "platform/win/presenters.h"
 #include "tests/support/scoped_env.h"
@@ -130,6 +132,36 @@ TEST_F(ViewerFixture, PageDownInsidePartSixLandsAtPartThreesStartAndPageUpGoesBa
   EXPECT_TRUE(app.TakeViewerKey(WM_KEYDOWN, VK_HOME, 0));
   EXPECT_EQ(app.Director()->currentPart, 10);
   EXPECT_DOUBLE_EQ(app.ShowSeconds(), 0.0);
+}
+
+TEST_F(ViewerFixture, AfterASeekTheMusicPlaysFromTheShowTime) {
+  struct InBuildFolder {  // the show opens its soundtrack relative to the working folder
+    std::filesystem::path was = std::filesystem::current_path();
+    InBuildFolder() { std::filesystem::current_path(QUILLON_BINARY_DIR); }
+    ~InBuildFolder() { std::filesystem::current_path(was); }
+  } inBuild;
+  ShowClock clock(nullptr, kSteps);
+  AppOptions options = Quiet();
+  options.noAudio = false;
+  DemoApp app(desktop, clock, catalogue, options);
+  g_application = &app;
+  app.SeekTo(SeekTarget{120, 1});  // before the soundtrack is open: it moves once its length is known
+  SoundtrackPlayer& player = *app.Director()->player;
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  struct UntilMoved final : FrameListener {
+    SoundtrackPlayer& player;
+    std::chrono::steady_clock::time_point until;
+    UntilMoved(SoundtrackPlayer& p, std::chrono::steady_clock::time_point u) : player(p), until(u) {}
+    bool FramePresented(DemoApp&, double) override {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));  // let the music's threads run
+      return player.lastPosition < 100000 && std::chrono::steady_clock::now() < until;
+    }
+  } moved(player, until);
+  app.SetFrameListener(&moved);
+  app.Run();
+  g_application = nullptr;
+  ASSERT_GT(player.durationMs, 120000) << "the soundtrack did not open";
+  EXPECT_NEAR(player.lastPosition, 120000, 3000) << "milliseconds into the music, of " << player.durationMs;
 }
 
 TEST_F(ViewerFixture, SpaceHoldsTheShowTimeAndTheShowResumesWhereItStopped) {
