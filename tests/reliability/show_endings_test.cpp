@@ -1,0 +1,95 @@
+// How the show ends when its surroundings fail it: the window closed in the middle of a part ends
+// the show cleanly with status 0; no audio device leaves it silent but playing; no display at all
+// refuses to start (status 1) unless a shot or capture is asked for.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "app/demo_app.h"
+#include "app/entry.h"
+#include "app/show_director.h"
+
+namespace {
+
+// Posts WM_CLOSE on the third frame of the given part, and counts the frames after it.
+class CloseDuringPart final : public FrameListener {
+ public:
+  explicit CloseDuringPart(int part) : part_(part) {}
+  bool FramePresented(DemoApp& app, double) override {
+    if (closed) {
+      ++framesAfterClose;
+    } else if (app.Director()->currentPart == part_ && ++framesInPart_ == 3) {
+      PostMessage(app.window, WM_CLOSE, 0, 0);
+      closed = true;
+    }
+    return true;
+  }
+  bool closed = false;
+  int framesAfterClose = 0;
+
+ private:
+  int part_;
+  int framesInPart_ = 0;
+};
+
+TEST(ShowEndings, ClosingTheWindowInTheMiddleOfAPartEndsTheShowWithStatusZero) {
+  for (int part : {2, 5, 9}) {
+    SCOPED_TRACE(part);
+    Desktop desktop{DesktopOptions{.headless = true}};
+    FixedStepClock clock{1};
+    DisplayCatalogue catalogue;
+    DisplayInfo display;
+    display.description = "test display";
+    display.modes = {{160, 120, 16}};
+    catalogue.displays.push_back(display);
+    AppOptions options;
+    options.noSetup = true;
+    options.fullScreen = false;
+    options.modeWidth = 160;
+    options.modeHeight = 120;
+    CloseDuringPart closer(part);
+    EXPECT_EQ(RunShow(desktop, clock, catalogue, options, &closer), 0);
+    EXPECT_TRUE(closer.closed);
+    EXPECT_LE(closer.framesAfterClose, 3);  // the close is taken on the next turns, not at the show's end
+  }
+}
+
+struct Result {
+  int status = -1;
+  std::string errors;
+};
+
+Result RunProgram(const std::string& environment, const std::string& arguments) {
+  const std::string command = environment + " '" QUILLON_BINARY_DIR "/quillon' " + arguments + " 2>&1 >/dev/null";
+  Result result;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.errors.append(buffer, n);
+    const int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  return result;
+}
+
+TEST(ShowEndings, WithoutAnAudioDeviceTheShowPlaysOnSilently) {
+  const std::filesystem::path shot = std::filesystem::path(QUILLON_BINARY_DIR) / "no_audio_shot.png";
+  std::filesystem::remove(shot);
+  const Result run = RunProgram("SDL_AUDIODRIVER=no-such-driver", "--shot 12 '" + shot.string() + "' --size 160x120");
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_TRUE(std::filesystem::exists(shot));
+  std::filesystem::remove(shot);
+}
+
+TEST(ShowEndings, WithoutADisplayTheShowRefusesToStartAndSaysHowToRenderInstead) {
+  const Result run = RunProgram("DISPLAY=:9999 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy", "--no-setup --window");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.errors.find("quillon: no display"), std::string::npos) << run.errors;
+  EXPECT_NE(run.errors.find("--shot SECONDS FILE.png"), std::string::npos) << run.errors;
+}
+
+}  // namespace
