@@ -3,6 +3,7 @@
 // precision, truncating where the products become integers; channels past 255 spill into specular.
 #include "scene/lighting_bake.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -16,6 +17,9 @@ struct VertexLight {
   uint32_t weight = 0;      // sum of the reaches (2000 x range) of the lights within reach
   float red = 0, green = 0, blue = 0;
 };
+
+// The largest float below 2^32: reaches summed past it (absurd ranges in a file) saturate there.
+constexpr float kMaxWeight = 4294967040.0f;
 
 void AddLight(const Light& light, const Mesh& mesh, std::vector<VertexLight>& work) {
   const float reach = 2000 * light.range;
@@ -34,15 +38,19 @@ void AddLight(const Light& light, const Mesh& mesh, std::vector<VertexLight>& wo
       w.red += (reach - distance) * light.colour.x;
       w.green += (reach - distance) * light.colour.y;
       w.blue += (reach - distance) * light.colour.z;
-      w.weight = uint32_t(float(w.weight) + reach);
+      w.weight = uint32_t(std::min(float(w.weight) + reach, kMaxWeight));
     }
   }
 }
 
+// Truncation towards zero. Only a file's absurd light (a colour or range near the float limits)
+// reaches past ±1e9, where the conversion would be undefined: it saturates there; NaN gives 0.
+int64_t Truncate(float value) { return std::isnan(value) ? 0 : int64_t(std::clamp(value, -1e9f, 1e9f)); }
+
 // One channel from its accumulated colour: floored, with the excess over 255 as specular.
 void Channel(float accumulated, float scale, float factor, uint32_t floor, uint32_t& diffuse, uint32_t& specular) {
   int64_t c = 0;
-  if (scale > 0) c = int64_t((1 - factor) * float(int64_t(accumulated * scale * 255)));
+  if (scale > 0) c = Truncate((1 - factor) * float(Truncate(accumulated * scale * 255)));
   if (c < int64_t(floor)) c = floor;
   uint32_t excess = c > 255 ? uint32_t(std::min<int64_t>(c - 255, 255)) : 0;
   diffuse = diffuse << 8 | uint32_t(std::min<int64_t>(c, 255));
