@@ -7,6 +7,7 @@
 
 #include "platform/win/display_catalogue.h"
 #include "tests/render/device_rig.h"
+#include "tests/support/system_leaks.h"
 #include "tests/support/x_screen.h"
 #include "tests/support/xvfb.h"
 
@@ -30,6 +31,7 @@ void PaintHalves(IDirectDrawSurface4& surface) {
 }  // namespace
 
 TEST(WindowPresentation, PresentedFrameIsOnTheXScreen) {
+  SystemLibraryAllocations systemLibraries;
   Xvfb server;  // points DISPLAY and SDL at itself
   if (!server.Available()) GTEST_SKIP() << "Xvfb is not available";
   XScreen x(server.Display());
