@@ -207,6 +207,7 @@ void DemoApp::RenderFrame() {
   device_->DrawText(10, 10, 0x000000FF, "%s", "");
   device_->Present();
   if (listener_ && !listener_->FramePresented(*this, director_->partTime)) {
+    listener_ = nullptr;  // done: frames drawn while the quit waits behind other messages are not its
     quitting = true;
     active = false;
     desktop_.Queue().PostQuitMessage(0);

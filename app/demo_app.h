@@ -61,7 +61,8 @@ class DemoApp {
   float framesPerSecond = 0;   // last measured rate
   uint64_t framesRendered = 0; // every frame since the start (ours: tests and tools)
 
-  // Called after every presented frame from now on (null: none). Not owned.
+  // Called after every presented frame from now on, until it asks to end the show (null: none).
+  // Not owned.
   void SetFrameListener(FrameListener* listener) { listener_ = listener; }
 
   // ---- the viewer's comforts (viewer_commands.cpp, show_seek.cpp): never reached without a key ----

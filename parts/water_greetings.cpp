@@ -1,6 +1,7 @@
 // Part 7, water and greetings: the embossed water fills the view under a wandering light, a cloud
 // of 400 glow sprites breathes around a circling camera, the names of friendly groups come and go,
 // white flashes light the beats, and the part ends in a fade to black.
+#include <algorithm>
 #include <cmath>
 
 #include "app/show_director.h"
@@ -157,7 +158,9 @@ void WaterGreetingsInit(ShowDirector& d) {
   if (n < 1 || n > 400) ThrowMessageText("The object [%s] needs 1 to 400 vertices (has %d)", "Torus Knot01", n);
   auto draw = [&d] { return static_cast<double>(d.random.rand()) / 32767; };
   for (int i = 0; i < 400; ++i) {
-    const MeshVertex& base = knot->vertices[i / (400 / n)];
+    // Each vertex serves 400 / n particles in turn; when n does not divide 400 the last particles
+    // would run past the object's vertices, so they take its last one.
+    const MeshVertex& base = knot->vertices[std::min(i / (400 / n), n - 1)];
     auto& a = s.cloudA[i];
     auto& b = s.cloudB[i];
     a.x = static_cast<float>(base.x + 2 * std::sin(2 * kPi * draw()));
