@@ -138,7 +138,10 @@ void Desktop::PumpEvents(bool wait, int timeoutMs) {
         }
         break;
       case SDL_QUIT:
-        // The last window was closed through the window manager; its close event came first.
+        // Ctrl+C or SIGTERM (SDL turns them into this), or the last window closed (whose own close
+        // came first): every window still open is closed as the window manager would close it.
+        for (auto& w : windows_)
+          if (!w->Destroyed() && w->Sdl()) queue_.PostMessage(w.get(), WM_CLOSE, 0, 0);
         break;
       default: break;
     }
