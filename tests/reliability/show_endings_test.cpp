@@ -1,6 +1,7 @@
 // How the show ends when its surroundings fail it: the window closed in the middle of a part ends
-// the show cleanly with status 0; no audio device leaves it silent but playing; no display at all
-// refuses to start (status 1) unless a shot or capture is asked for.
+// the show cleanly with status 0, and so does Escape pressed while the loading screen shows; a
+// broken soundtrack or no audio device leaves it silent but playing; no display at all refuses to
+// start (status 1) unless a shot or capture is asked for.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -12,6 +13,11 @@
 #include "app/demo_app.h"
 #include "app/entry.h"
 #include "app/show_director.h"
+#include "tests/support/picture_files.h"
+#include "tests/support/scoped_env.h"
+#include "tests/support/spawned.h"
+#include "tests/support/x_screen.h"
+#include "tests/support/xvfb.h"
 
 namespace {
 
@@ -81,8 +87,37 @@ TEST(ShowEndings, WithoutAnAudioDeviceTheShowPlaysOnSilently) {
   std::filesystem::remove(shot);
   const Result run = RunProgram("SDL_AUDIODRIVER=no-such-driver", "--shot 12 '" + shot.string() + "' --size 160x120");
   EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_NE(run.errors.find("going on without sound"), std::string::npos) << run.errors;
   EXPECT_TRUE(std::filesystem::exists(shot));
   std::filesystem::remove(shot);
+}
+
+TEST(ShowEndings, ABrokenSoundtrackLeavesTheShowSilentButPlaying) {
+  pictures::ScratchFolder folder;  // the show looks for its soundtrack under the current folder
+  pictures::WriteFile(folder.Path() / "sfx" / "wb-quillon.mp3", std::vector<uint8_t>(4096, 0x5A));
+  const Result run = RunProgram("SDL_AUDIODRIVER=dummy", "--shot 12 shot.png --size 160x120");
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_NE(run.errors.find("is not MPEG audio"), std::string::npos) << run.errors;
+  EXPECT_TRUE(std::filesystem::exists(folder.Path() / "shot.png"));
+}
+
+TEST(ShowEndings, EscapeDuringTheLoadingScreenEndsTheShowOnceLoadedWithStatusZero) {
+  Xvfb server(/*whiteRoot=*/true);  // points DISPLAY and SDL at itself
+  if (!server.Available()) GTEST_SKIP() << "Xvfb is not available";
+  XScreen x(server.Display());
+  ASSERT_TRUE(x.Connected());
+  ScopedEnv env{{"SDL_AUDIODRIVER", "dummy"}};
+  Spawned program(QUILLON_BINARY_DIR "/quillon", {"--no-setup", "--window"});
+  ASSERT_TRUE(program.Started());
+  // The window opens before the loading screen is drawn: Escape goes to it at once.
+  unsigned long window = 0;
+  for (int tries = 0; tries < 3000 && window == 0; ++tries) {
+    ASSERT_EQ(program.Wait(std::chrono::milliseconds(10)), Spawned::kRunning) << "the program ended on its own";
+    window = x.FindWindow("Quillon");
+  }
+  ASSERT_NE(window, 0u) << "no window titled Quillon appeared";
+  x.PressEscape(window);
+  EXPECT_EQ(program.Wait(std::chrono::seconds(60)), 0) << "the show ends after loading, with status 0";
 }
 
 TEST(ShowEndings, WithoutADisplayTheShowRefusesToStartAndSaysHowToRenderInstead) {

@@ -35,14 +35,16 @@ class PassCounter final : public FrameListener {
     if (showTime < lastTime_) {
       ++passes;
       Memory now{StatusKilobytes("VmRSS"), StatusKilobytes("VmHWM")};
+      std::printf("after pass %d: resident %ld kB, peak %ld kB\n", passes, now.resident, now.peak);
       if (passes == 1) afterFirst = now;
+      if (passes == 2) afterSecond = now;
       if (passes == 10) afterTenth = now;
     }
     lastTime_ = showTime;
     return passes < 10;
   }
   int passes = 0;
-  Memory afterFirst, afterTenth;
+  Memory afterFirst, afterSecond, afterTenth;
 
  private:
   double lastTime_ = 0;
@@ -66,11 +68,13 @@ TEST(Soak, TenLoopedPassesHoldNoMoreMemoryThanTheFirst) {
   PassCounter passes;
   EXPECT_EQ(RunShow(desktop, clock, catalogue, options, &passes), 0);
   ASSERT_EQ(passes.passes, 10);
-  std::printf("after pass 1: resident %ld kB, peak %ld kB; after pass 10: resident %ld kB, peak %ld kB\n",
-              passes.afterFirst.resident, passes.afterFirst.peak, passes.afterTenth.resident, passes.afterTenth.peak);
   // Allocator slack only: a texture, scene or vertex buffer kept per pass would show as megabytes.
+  // The first change of pass (the end's resources still held as the start loads again) may lift
+  // the peak once; from then on every pass ends where the second did.
   EXPECT_LE(passes.afterTenth.peak, passes.afterFirst.peak + 4096);
   EXPECT_LE(passes.afterTenth.resident, passes.afterFirst.resident + 4096);
+  EXPECT_LE(passes.afterTenth.peak, passes.afterSecond.peak + 512);
+  EXPECT_LE(passes.afterTenth.resident, passes.afterSecond.resident + 512);
 }
 
 }  // namespace
