@@ -6,6 +6,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -109,13 +110,20 @@ TEST(ShowEndings, EscapeDuringTheLoadingScreenEndsTheShowOnceLoadedWithStatusZer
   ScopedEnv env{{"SDL_AUDIODRIVER", "dummy"}};
   Spawned program(QUILLON_BINARY_DIR "/quillon", {"--no-setup", "--window"});
   ASSERT_TRUE(program.Started());
-  // The window opens before the loading screen is drawn: Escape goes to it at once.
+  // Escape as soon as the loading screen shows (the root is white; the screen is dark), while the
+  // preload runs. Sent earlier it could go to a window SDL has not taken keys on yet.
   unsigned long window = 0;
-  for (int tries = 0; tries < 3000 && window == 0; ++tries) {
+  bool shown = false;
+  for (int tries = 0; tries < 3000 && !shown; ++tries) {
     ASSERT_EQ(program.Wait(std::chrono::milliseconds(10)), Spawned::kRunning) << "the program ended on its own";
     window = x.FindWindow("Quillon");
+    int left = 0, top = 0, width = 0, height = 0;
+    if (window && x.Placement(window, &left, &top, &width, &height)) {
+      std::vector<uint32_t> pixels = x.Grab(left, top, width, height);
+      shown = !pixels.empty() && std::count(pixels.begin(), pixels.end(), 0xFFFFFFu) < long(pixels.size() / 2);
+    }
   }
-  ASSERT_NE(window, 0u) << "no window titled Quillon appeared";
+  ASSERT_TRUE(shown) << "no loading screen appeared";
   x.PressEscape(window);
   EXPECT_EQ(program.Wait(std::chrono::seconds(60)), 0) << "the show ends after loading, with status 0";
 }
