@@ -140,7 +140,8 @@ TEST_F(ViewerFixture, AfterASeekTheMusicPlaysFromTheShowTime) {
     InBuildFolder() { std::filesystem::current_path(QUILLON_BINARY_DIR); }
     ~InBuildFolder() { std::filesystem::current_path(was); }
   } inBuild;
-  ShowClock clock(nullptr, kSteps);
+  RealClock realTime;  // the show must not run to its end before the music has moved
+  ShowClock clock(&realTime, kSteps);
   AppOptions options = Quiet();
   options.noAudio = false;
   DemoApp app(desktop, clock, catalogue, options);
