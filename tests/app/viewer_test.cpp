@@ -22,6 +22,7 @@
 #include "platform/win/presenters.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/spawned.h"
+#include "tests/support/system_leaks.h"
 #include "tests/support/xvfb.h"
 
 namespace {
@@ -294,6 +295,7 @@ TEST(ViewerPlaces, PictureFolderAndScreenshotNames) {
 }
 
 TEST(ViewerOnADisplay, AltEnterTogglesTheWindowsFullScreenFlag) {
+  SystemLibraryAllocations systemLibraries;  // SDL's X11 and D-Bus keep some for the process
   Xvfb server;
   if (!server.Available()) GTEST_SKIP() << "Xvfb is not available";
   Desktop desktop(DesktopOptions{.messageBoxes = false});
