@@ -48,10 +48,10 @@ void PaintRelief(paint::Canvas& c, float cx, float cy, float scale, float squeez
       float key = std::max(0.0f, (nx * l.key.x + ny * l.key.y + nz * 0.7f) / kl);
       float under = std::max(0.0f, -ny * 0.8f + nz * 0.2f);
       float rim = std::pow(1 - nz, 2.0f);
-      float spec = std::pow(key, 24.0f) * s.shine;
+      float glint = std::pow(key, 24.0f) * s.shine;
       Rgb lit = s.albedo * (l.keyColour * key + l.underColour * under + l.ambient) * 1.0f;
       lit += l.rimColour * (0.6f * rim * std::max(0.0f, nx * l.key.x + ny * l.key.y + 0.3f));
-      lit += l.keyColour * spec + s.emission;
+      lit += l.keyColour * glint + s.emission;
       Rgb& out = c.at(x, y);
       out = out * (1 - s.cover) + lit * s.cover;
     }

@@ -62,11 +62,11 @@ Rgb Shade(float sx, float sy, float angle) {
       V3 key = Normalise({-0.6f, 0.7f, 0.5f}), fill = Normalise({0.8f, -0.2f, 0.4f});
       float diff = std::max(0.0f, Dot(n, key)), back = std::max(0.0f, Dot(n, fill));
       V3 refl = dir - n * (2 * Dot(dir, n));
-      float spec = std::pow(std::max(0.0f, Dot(refl, key)), 40.0f);
+      float glint = std::pow(std::max(0.0f, Dot(refl, key)), 40.0f);
       float fresnel = std::pow(1 - std::fabs(Dot(n, dir)), 3.0f);
       if (h.material == 0)
-        return palette::kViolet * (0.25f + 0.9f * diff) + palette::kBlue * (0.6f * back) + Rgb(0.8f, 0.9f, 1.0f) * (spec + 0.8f * fresnel);
-      return palette::kGold * (0.2f + 0.95f * diff) + palette::kEmber * (0.4f * back) + Rgb(1.0f, 0.95f, 0.8f) * (1.4f * spec);
+        return palette::kViolet * (0.25f + 0.9f * diff) + palette::kBlue * (0.6f * back) + Rgb(0.8f, 0.9f, 1.0f) * (glint + 0.8f * fresnel);
+      return palette::kGold * (0.2f + 0.95f * diff) + palette::kEmber * (0.4f * back) + Rgb(1.0f, 0.95f, 0.8f) * (1.4f * glint);
     }
     t += h.d;
   }
