@@ -12,7 +12,7 @@ class SystemLibraryAllocations {
   SystemLibraryAllocations() { __lsan_disable(); }
   ~SystemLibraryAllocations() { __lsan_enable(); }
 #else
-  SystemLibraryAllocations() = default;
+  SystemLibraryAllocations() {}  // not trivial, so a held one is not an "unused variable"
 #endif
   SystemLibraryAllocations(const SystemLibraryAllocations&) = delete;
   SystemLibraryAllocations& operator=(const SystemLibraryAllocations&) = delete;
