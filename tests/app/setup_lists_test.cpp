@@ -8,6 +8,7 @@
 #include "app/setup_dialog.h"
 #include "platform/crt/message_text.h"
 #include "platform/win/desktop.h"
+#include "tests/support/system_leaks.h"
 #include "tests/support/xvfb.h"
 
 namespace {
@@ -109,6 +110,7 @@ TEST(SetupChoice, CommandLineChoicesAreCheckedAgainstTheCatalogue) {
 TEST(SetupDialog, ClickingLoopDemoAndPressingEnterStartsWithLoopingOn) {
   Xvfb x;
   if (!x.Available()) GTEST_SKIP() << "Xvfb is not available";
+  SystemLibraryAllocations systemLibraries;  // SDL's X11 and D-Bus keep some for the process
   Desktop desktop;
   ASSERT_TRUE(desktop.HasDisplay()) << desktop.NoDisplayReason();
   Catalogue c;
