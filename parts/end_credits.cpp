@@ -25,13 +25,6 @@ void WriteMaskQuad(MaskQuad& q, D3DCOLOR colour) {
   for (int i = 0; i < 4; ++i) q[i] = MeshVertex{x[i], y[i], 0, colour, 0, u[i], v[i], 0, 0};
 }
 
-void SetMaterialGrey(ShowDirector& d, float g) {
-  D3DMATERIAL m;
-  m.diffuse = m.ambient = D3DCOLORVALUE{g, g, g, 1};
-  m.dwRampSize = 16;
-  d.device->material->SetMaterial(&m);
-}
-
 void DrawWavingCredits(ShowDirector& d, double t, float r, D3DCOLOR colour) {
   EndCreditsState& s = d.endCredits;
   MeshVertex* v = s.grid->Lock();
@@ -147,14 +140,7 @@ void EndCreditsInit(ShowDirector& d) {
   d3d->SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_ONE);
   d3d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
   d3d->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
-  d3d->SetTextureStageState(0, D3DTSS_TEXCOORDINDEX, 0);
-  d3d->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-  d3d->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
-  d3d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-  d3d->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
-  d3d->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
-  d3d->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
-  d3d->SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
+  SetTexturedStages(d3d);
   s.start = d.Elapsed() - d.showStart;
   d.partTime = s.start;
   d3d->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, TRUE);

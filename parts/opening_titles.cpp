@@ -96,14 +96,7 @@ void OpeningTitlesInit(ShowDirector& d) {
   d.RestartClock();
   d.showStart = d.Elapsed();
 
-  d3d->SetTextureStageState(0, D3DTSS_TEXCOORDINDEX, 0);
-  d3d->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-  d3d->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
-  d3d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-  d3d->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
-  d3d->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
-  d3d->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
-  d3d->SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
+  SetTexturedStages(d3d);
 }
 
 void OpeningTitlesRun(ShowDirector& d) {

@@ -39,3 +39,21 @@ void LookAtOrigin(ShowDirector& d, float x, float y, float z, float roll) {
   device.SetFieldOfView(1.57079637f);
   device.ApplyCamera();
 }
+
+void SetTexturedStages(IDirect3DDevice3* d3d) {
+  d3d->SetTextureStageState(0, D3DTSS_TEXCOORDINDEX, 0);
+  d3d->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+  d3d->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+  d3d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+  d3d->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+  d3d->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+  d3d->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
+  d3d->SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
+}
+
+void SetMaterialGrey(ShowDirector& d, float g) {
+  D3DMATERIAL m;
+  m.diffuse = m.ambient = D3DCOLORVALUE{g, g, g, 1};
+  m.dwRampSize = 16;
+  d.device->material->SetMaterial(&m);
+}

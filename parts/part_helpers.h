@@ -20,6 +20,13 @@ void PopTransforms(ShowDirector& d);
 // projection set (the clip planes stay as they are).
 void LookAtOrigin(ShowDirector& d, float x, float y, float z, float roll = 0);
 
+// Stage 0 modulates its texture by the diffuse colour and takes the texture's alpha; stage 1 off.
+void SetTexturedStages(IDirect3DDevice3* d3d);
+
+// Material grey g (0..1): diffuse = ambient = (g, g, g, 1), the rest 0, ramp size 16, set on the
+// render device's material.
+void SetMaterialGrey(ShowDirector& d, float g);
+
 // trunc(t × 1000): what the timed objects take.
 inline uint32_t Milliseconds(double t) { return static_cast<uint32_t>(static_cast<int64_t>(t * 1000)); }
 // trunc(v × 255).

@@ -26,13 +26,6 @@ constexpr float kXStreak = 219.2f;  // start of the finale (single precision)
 float Sin(float a) { return static_cast<float>(std::sin(static_cast<double>(a))); }
 float Cos(float a) { return static_cast<float>(std::cos(static_cast<double>(a))); }
 
-void SetMaterialGrey(ShowDirector& d, float g) {
-  D3DMATERIAL m;
-  m.diffuse = m.ambient = D3DCOLORVALUE{g, g, g, 1};
-  m.dwRampSize = 16;
-  d.device->material->SetMaterial(&m);
-}
-
 void CameraC7(ShowDirector& d) { LookAtOrigin(d, 0, 0, 7); }
 
 void DrawShaded(ShowDirector& d, float xa, float xb, float ylo, float yhi) {
