@@ -95,6 +95,8 @@ PixelState CompilePixelState(const DeviceState& state, const DeviceSettings& set
   p.srcBlend = rs[D3DRENDERSTATE_SRCBLEND] ? rs[D3DRENDERSTATE_SRCBLEND] : D3DBLEND_ONE;
   p.dstBlend = rs[D3DRENDERSTATE_DESTBLEND] ? rs[D3DRENDERSTATE_DESTBLEND] : D3DBLEND_ZERO;
   p.dither = rs[D3DRENDERSTATE_DITHERENABLE] != 0;
+  auto readsSourceAlpha = [](DWORD f) { return f == D3DBLEND_SRCALPHA || f == D3DBLEND_INVSRCALPHA; };
+  p.alphaMatters = p.blend && (readsSourceAlpha(p.srcBlend) || readsSourceAlpha(p.dstBlend));
   p.flatShading = rs[D3DRENDERSTATE_SHADEMODE] == D3DSHADE_FLAT;
   if (p.tableFog && p.tableFormula == FogFormula::Linear && p.tableEnd != p.tableStart)
     p.fogScale = 1.0f / (p.tableEnd - p.tableStart);

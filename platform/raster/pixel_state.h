@@ -45,6 +45,9 @@ struct PixelState {
   DWORD srcBlend = D3DBLEND_ONE, dstBlend = D3DBLEND_ZERO;
   bool dither = false;
   bool flatShading = false;
+  // Whether the pixel's alpha is read at all (a blend factor of the source alpha); the target
+  // keeps no alpha, so otherwise the stages and fog need not carry it.
+  bool alphaMatters = false;
   // The interpolated attributes the pixels read.
   int attributeCount = 0;
   uint8_t attributes[kAttributeCount] = {};

@@ -31,7 +31,6 @@ void CoveredSpan(const SetupTriangle& t, int y, int& x0, int& x1) {
 void FillTriangle(const SetupTriangle& t, const PixelState& s, const RenderTargets& targets, PixelRect tile) {
   PixelRect area = Intersect(t.bounds, tile);
   if (area.Empty()) return;
-  const I4 lanes{0, 1, 2, 3};
   for (int y = area.y0; y < area.y1; ++y) {
     int x0, x1;
     CoveredSpan(t, y, x0, x1);
@@ -50,7 +49,7 @@ void FillTriangle(const SetupTriangle& t, const PixelState& s, const RenderTarge
       row.at[k] = t.attr[k].base + t.attr[k].dy * fy;
       row.dx[k] = t.attr[k].dx;
     }
-    for (int x = x0; x < x1; x += 4) ShadeQuad(s, t.bilinear, row, x, y, (x + lanes) < x1, targets);
+    ShadeSpan(s, t.bilinear, row, x0, x1, y, targets);
   }
 }
 

@@ -1,6 +1,7 @@
 // Conversion of 16-bit surfaces into the pixel stage's texture copies.
 #include "platform/raster/texturing.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -34,21 +35,26 @@ std::shared_ptr<TextureCopy> ConvertTexture(const uint8_t* pixels, int pitch, in
   copy->width = width;
   copy->height = height;
   copy->powerOfTwo = std::has_single_bit(static_cast<unsigned>(width)) && std::has_single_bit(static_cast<unsigned>(height));
+  copy->widthShift = std::countr_zero(static_cast<unsigned>(width));
+  copy->pitch = width + 1;
   copy->keyed = keyed;
   copy->key = key;
-  copy->texels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+  size_t stride = static_cast<size_t>(copy->pitch);
+  copy->texels.resize(stride * static_cast<size_t>(height + 1));
 
   ChannelExpander red(format.dwRBitMask), green(format.dwGBitMask), blue(format.dwBBitMask);
   for (int y = 0; y < height; ++y) {
     const uint8_t* row = pixels + static_cast<size_t>(y) * static_cast<size_t>(pitch);
-    uint32_t* out = copy->texels.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
+    uint32_t* out = copy->texels.data() + static_cast<size_t>(y) * stride;
     for (int x = 0; x < width; ++x) {
       uint16_t p;
       std::memcpy(&p, row + 2 * x, 2);
       uint32_t alpha = keyed && p == (key & 0xFFFF) ? 0u : 0xFFu;
       out[x] = alpha << 24 | red(p) << 16 | green(p) << 8 | blue(p);
     }
+    out[width] = out[0];
   }
+  std::copy_n(copy->texels.begin(), stride, copy->texels.begin() + static_cast<std::ptrdiff_t>(stride * static_cast<size_t>(height)));
   return copy;
 }
 

@@ -14,7 +14,12 @@ namespace raster {
 struct TextureCopy {
   int width = 0, height = 0;      // texels, >= 1
   bool powerOfTwo = false;        // both sizes are powers of two: addressing by mask
-  std::vector<uint32_t> texels;   // 0xAARRGGBB rows top to bottom; A = 0 for colour-key texels, else 0xFF
+  int widthShift = 0;             // log2(width) when powerOfTwo
+  int pitch = 0;                  // texels from one row to the next: width + 1
+  // 0xAARRGGBB, A = 0 for colour-key texels, else 0xFF: the rows top to bottom, each followed by
+  // a copy of its first texel, then a copy of the first row. So the 2 x 2 texels that bilinear
+  // filtering reads around a wrapped position are two adjacent pairs, one row apart.
+  std::vector<uint32_t> texels;
   // What the copy was made from, so a cache can tell whether it is still current.
   uint64_t version = 0;
   bool keyed = false;
@@ -60,8 +65,8 @@ inline Color4 SamplePoint4(const TextureCopy& t, F4 u, F4 v, bool wrap) {
   I4 y = AddressLanes(Floor(v * Splat(static_cast<float>(t.height))), t.height, t.powerOfTwo, wrap);
   I4 out;
   const uint32_t* texels = t.texels.data();
-  size_t w = static_cast<size_t>(t.width);
-  for (int l = 0; l < 4; ++l) out[l] = static_cast<int32_t>(texels[static_cast<size_t>(y[l]) * w + static_cast<size_t>(x[l])]);
+  size_t pitch = static_cast<size_t>(t.pitch);
+  for (int l = 0; l < 4; ++l) out[l] = static_cast<int32_t>(texels[static_cast<size_t>(y[l]) * pitch + static_cast<size_t>(x[l])]);
   return FromPacked(out);
 }
 
@@ -77,10 +82,10 @@ inline Color4 SampleBilinear4(const TextureCopy& t, F4 u, F4 v, bool wrap) {
   I4 ya = AddressLanes(y0, t.height, t.powerOfTwo, wrap), yb = AddressLanes(y0 + 1, t.height, t.powerOfTwo, wrap);
   I4 c00, c10, c01, c11;
   const uint32_t* texels = t.texels.data();
-  size_t w = static_cast<size_t>(t.width);
+  size_t pitch = static_cast<size_t>(t.pitch);
   for (int l = 0; l < 4; ++l) {
-    const uint32_t* rowA = texels + static_cast<size_t>(ya[l]) * w;
-    const uint32_t* rowB = texels + static_cast<size_t>(yb[l]) * w;
+    const uint32_t* rowA = texels + static_cast<size_t>(ya[l]) * pitch;
+    const uint32_t* rowB = texels + static_cast<size_t>(yb[l]) * pitch;
     c00[l] = static_cast<int32_t>(rowA[xa[l]]);
     c10[l] = static_cast<int32_t>(rowA[xb[l]]);
     c01[l] = static_cast<int32_t>(rowB[xa[l]]);
@@ -91,5 +96,42 @@ inline Color4 SampleBilinear4(const TextureCopy& t, F4 u, F4 v, bool wrap) {
   Color4 bottom = Lerp(FromPacked(c01), FromPacked(c11), fx);
   return Lerp(top, bottom, fy);
 }
+
+#if defined(__SSE2__)
+// Texture positions (in widths / heights) below this size may take SampleBilinearWrapped4.
+inline constexpr float kWrappedPositionLimit = 1024.0f;
+
+// SampleBilinear4 for a wrapped power-of-two texture at |u|, |v| < kWrappedPositionLimit: the
+// same texels and weights, found without reducing the position and read as two adjacent pairs.
+inline Color4 SampleBilinearWrapped4(const TextureCopy& t, F4 u, F4 v) {
+  I4 s = Floor(u * Splat(static_cast<float>(t.width * 256))) - 128;  // texel units, 8 fraction bits
+  I4 r = Floor(v * Splat(static_cast<float>(t.height * 256))) - 128;
+  I4 x = (s >> 8) & (t.width - 1), y = (r >> 8) & (t.height - 1);
+  I4 first = (y << t.widthShift) + y + x;  // pitch is width + 1
+  I4 fx = s & 255;
+  __m128i weights = reinterpret_cast<__m128i>((256 - fx) | fx << 16);  // per pixel: left and right weight
+  const uint32_t* texels = t.texels.data();
+  const __m128i zero = _mm_setzero_si128();
+  // One row's pair of texels, filtered horizontally: four channels as 32-bit lanes (0..255).
+  auto filterPair = [&](const uint32_t* pair, __m128i weight) {
+    __m128i both = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(pair));
+    __m128i interleaved = _mm_unpacklo_epi8(_mm_unpacklo_epi8(both, _mm_srli_si128(both, 4)), zero);
+    return _mm_srli_epi32(_mm_madd_epi16(interleaved, weight), 8);
+  };
+  alignas(16) int32_t offsets[4];
+  _mm_store_si128(reinterpret_cast<__m128i*>(offsets), reinterpret_cast<__m128i>(first));
+  const uint32_t* p0 = texels + offsets[0];
+  const uint32_t* p1 = texels + offsets[1];
+  const uint32_t* p2 = texels + offsets[2];
+  const uint32_t* p3 = texels + offsets[3];
+  __m128i w0 = _mm_shuffle_epi32(weights, 0x00), w1 = _mm_shuffle_epi32(weights, 0x55);
+  __m128i w2 = _mm_shuffle_epi32(weights, 0xAA), w3 = _mm_shuffle_epi32(weights, 0xFF);
+  Color4 upper{reinterpret_cast<U16x8>(_mm_packs_epi32(filterPair(p0, w0), filterPair(p1, w1))),
+               reinterpret_cast<U16x8>(_mm_packs_epi32(filterPair(p2, w2), filterPair(p3, w3)))};
+  Color4 lower{reinterpret_cast<U16x8>(_mm_packs_epi32(filterPair(p0 + t.pitch, w0), filterPair(p1 + t.pitch, w1))),
+               reinterpret_cast<U16x8>(_mm_packs_epi32(filterPair(p2 + t.pitch, w2), filterPair(p3 + t.pitch, w3)))};
+  return Lerp(upper, lower, PerPixel(r & 255));
+}
+#endif
 
 }  // namespace raster
