@@ -100,7 +100,8 @@ Color4 Sample(const StageState& st, bool bilinear, F4 u, F4 v) {
   F4 w = 1.0f / (row.invW + row.invWdx * fx);
   auto a = [&](int k) { return row.at[k] + row.dx[k] * fx; };
   StageInputs in;
-  in.diffuse = ColourOf(a(kRed), a(kGreen), a(kBlue), a(kAlpha), w);
+  in.diffuse = row.constantDiffuse ? FromPacked(Splat(static_cast<int>(row.diffuse)))
+                                   : ColourOf(a(kRed), a(kGreen), a(kBlue), a(kAlpha), w);
   in.specular = s.specular ? ColourOf(a(kSpecRed), a(kSpecGreen), a(kSpecBlue), Splat(0.0f), w) : Color4{Splat16(0), Splat16(0)};
   in.current = in.diffuse;
   for (int i = 0; i < s.stageCount; ++i) {

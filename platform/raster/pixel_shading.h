@@ -35,6 +35,13 @@ inline uint16_t DepthToBuffer(float z) {
   return static_cast<uint16_t>(z * 65535.0f + 0.5f);
 }
 
+// An interpolated colour (attributes kRed .. kAlpha, 0..255) as 0xAARRGGBB, rounded to nearest as
+// the pixels round theirs.
+inline uint32_t PackColour(const float* attr) {
+  auto byte = [](float v) { return static_cast<uint32_t>((v < 0.0f ? 0.0f : (v > 255.0f ? 255.0f : v)) + 0.5f); };
+  return byte(attr[kAlpha]) << 24 | byte(attr[kRed]) << 16 | byte(attr[kGreen]) << 8 | byte(attr[kBlue]);
+}
+
 // What one row of a primitive interpolates: at pixel x, value = at + dx * (x - originX), for
 // depth (0..1), 1 / w, and each attribute divided by w. The pixel stage evaluates only the
 // attributes the draw uses (PixelState::attributes).
@@ -42,6 +49,8 @@ struct RowPlanes {
   float originX = 0;  // pixels
   float z = 0, zdx = 0, invW = 0, invWdx = 0;
   float at[kAttributeCount] = {}, dx[kAttributeCount] = {};
+  bool constantDiffuse = false;  // then every pixel's diffuse colour is diffuse (0xAARRGGBB)
+  uint32_t diffuse = 0;
 };
 
 // Shades the pixels x .. x + 3 of row y whose mask lane is -1 (the others are not touched):

@@ -136,6 +136,12 @@ void Renderer::SetupOne(uint32_t a, uint32_t b, uint32_t c, std::vector<SetupTri
   const float* flat = flat_ ? clip_[a].attr : nullptr;
   SetupTriangle t;
   t.state = state_;
+  auto sameDiffuse = [](const ClipVertex& p, const ClipVertex& q) {
+    return p.attr[kRed] == q.attr[kRed] && p.attr[kGreen] == q.attr[kGreen] && p.attr[kBlue] == q.attr[kBlue] &&
+           p.attr[kAlpha] == q.attr[kAlpha];
+  };
+  t.constantDiffuse = flat || (sameDiffuse(clip_[a], clip_[b]) && sameDiffuse(clip_[a], clip_[c]));
+  if (t.constantDiffuse) t.diffuse = PackColour(clip_[a].attr);
   if ((oa | ob | oc) == 0) {
     if (SetupTriangleFrom(screen_[a], screen_[b], screen_[c], flat, mapping_, options_, t)) out.push_back(t);
     return;

@@ -45,6 +45,8 @@ void FillTriangle(const SetupTriangle& t, const PixelState& s, const RenderTarge
     row.zdx = t.z.dx;
     row.invW = t.invW.base + t.invW.dy * fy;
     row.invWdx = t.invW.dx;
+    row.constantDiffuse = t.constantDiffuse;
+    row.diffuse = t.diffuse;
     for (int k = 0; k < kAttributeCount; ++k) {
       row.at[k] = t.attr[k].base + t.attr[k].dy * fy;
       row.dx[k] = t.attr[k].dx;

@@ -42,6 +42,10 @@ struct SetupTriangle {
                                    // those of the pixel state's list are set
   uint32_t state = 0;              // index of the draw's pixel state
   bool bilinear[2] = {false, false};  // per texture stage, chosen from magnification or minification
+  // Whether the diffuse colour is the same at every pixel (flat shading or three equal vertex
+  // colours), and that colour as 0xAARRGGBB: the pixels need not interpolate it.
+  bool constantDiffuse = false;
+  uint32_t diffuse = 0;
 };
 
 // The screen mapping of a viewport: screen = offset + ndc * scale; depth from minZ..maxZ.
