@@ -2,6 +2,7 @@
 #include "platform/raster/lighting.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace raster {
 
@@ -20,6 +21,12 @@ Lighting PrepareLighting(const D3DMATERIAL* material, DWORD ambient, std::vector
   out.diffuse = m.diffuse;
   out.lights = std::move(lights);
   return out;
+}
+
+bool operator==(const Lighting& a, const Lighting& b) {
+  return std::memcmp(&a.base, &b.base, sizeof a.base) == 0 && std::memcmp(&a.diffuse, &b.diffuse, sizeof a.diffuse) == 0 &&
+         a.lights.size() == b.lights.size() &&
+         (a.lights.empty() || std::memcmp(a.lights.data(), b.lights.data(), a.lights.size() * sizeof(D3DLIGHT2)) == 0);
 }
 
 void LightVertex(const Lighting& lighting, const float position[3], const float normal[3], float rgba[4]) {

@@ -12,6 +12,7 @@ struct Lighting {
   D3DCOLORVALUE base;           // emissive + ambient light * material ambient, before clamping
   D3DCOLORVALUE diffuse;        // material diffuse (alpha = the lit vertex's alpha)
   std::vector<D3DLIGHT2> lights;  // set lights only, world space
+  friend bool operator==(const Lighting& a, const Lighting& b);  // bit for bit
 };
 
 // Per draw: material (null = white diffuse and ambient), AMBIENT light state (0x00RRGGBB), lights.

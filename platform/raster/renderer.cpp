@@ -1,15 +1,27 @@
-// Primitive assembly: lists, strips and fans, indexed or not, through clipping into set-up.
+// Primitive assembly: lists, strips and fans, indexed or not, through clipping into set-up; the
+// recording of small draws until their geometry is done on the workers; the reuse of the last
+// draw's pixel state, vertex stage and view while what they are made of stays the same.
 #include "platform/raster/renderer.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/raster/clipping.h"
 
 namespace raster {
 
-Renderer::Renderer(unsigned threads) : queue_(threads), setup_(1) {}
+Renderer::Renderer(unsigned threads) : queue_(threads) {}
 
-void Renderer::SetTargets(const RenderTargets& targets) { queue_.SetTargets(targets); }
+void Renderer::SetTargets(const RenderTargets& targets) {
+  if (targets == queue_.Targets()) return;
+  ProcessPending();
+  queue_.SetTargets(targets);
+}
+
+void Renderer::Finish() {
+  ProcessPending();
+  queue_.Flush();
+}
 
 namespace {
 
@@ -35,6 +47,19 @@ bool Drawable(D3DPRIMITIVETYPE type) {
   return false;
 }
 
+// Primitives of a draw of count vertex numbers.
+DWORD PrimitiveCount(D3DPRIMITIVETYPE type, DWORD count) {
+  switch (type) {
+    case D3DPT_POINTLIST: return count;
+    case D3DPT_LINELIST: return count / 2;
+    case D3DPT_LINESTRIP: return count > 1 ? count - 1 : 0;
+    case D3DPT_TRIANGLELIST: return count / 3;
+    case D3DPT_TRIANGLESTRIP:
+    case D3DPT_TRIANGLEFAN: return count > 2 ? count - 2 : 0;
+  }
+  return 0;
+}
+
 }  // namespace
 
 HRESULT Renderer::Draw(const DrawInputs& in, D3DPRIMITIVETYPE type, DWORD fvf, DWORD stride, const void* vertices,
@@ -46,137 +71,262 @@ HRESULT Renderer::Draw(const DrawInputs& in, D3DPRIMITIVETYPE type, DWORD fvf, D
   if (!vertices || vertexCount == 0 || !targets.color || vp.dwWidth == 0 || vp.dwHeight == 0 || vp.dvClipWidth == 0 ||
       vp.dvClipHeight == 0)
     return D3D_OK;
-  queue_.FlushIfLarge();
+  if (!indices) indexCount = 0;
+  DWORD primitives = PrimitiveCount(type, indices ? indexCount : vertexCount);
+  if (primitives == 0) return D3D_OK;
+  bool large = vertexCount > kVertexChunk || primitives > kPrimitiveChunk;
+  if (large) ProcessPending();
 
   const DeviceState& state = *in.state;
-  state_ = queue_.AddState(CompilePixelState(state, in.settings, targets.depth != nullptr, in.textures[0], in.textures[1]));
-  const PixelState& pixels = queue_.State(state_);
-  VertexStage stage = PrepareVertexStage(state, in.settings, pixels, fvf, stride, flags, in.lighting);
+  PendingDraw d;
+  d.type = type;
+  d.pixelState = PixelStateFor(in);
+  d.vertexStage = VertexStageFor(in, fvf, stride, flags, d.pixelState);
+  d.view = ViewFor(vp);
+  d.cullMode = state.render[D3DRENDERSTATE_CULLMODE] ? state.render[D3DRENDERSTATE_CULLMODE] : D3DCULL_CCW;
+  d.flat = queue_.State(d.pixelState).flatShading;
+  d.vertexCount = vertexCount;
+  d.indexCount = indexCount;
 
-  clip_.resize(vertexCount);
-  screen_.resize(vertexCount);
-  outcodes_.resize(vertexCount);
-  volume_ = MakeClipVolume(vp, targets.width, targets.height);
-  mapping_ = MakeScreenMapping(vp, targets.width, targets.height);
-  auto vertexChunk = [&](int chunk) {
-    DWORD first = static_cast<DWORD>(chunk) * kVertexChunk;
-    DWORD n = std::min<DWORD>(kVertexChunk, vertexCount - first);
-    ProcessVertices(stage, static_cast<const uint8_t*>(vertices) + static_cast<size_t>(first) * stride, n, clip_.data() + first);
-    for (DWORD i = first; i < first + n; ++i) {
-      outcodes_[i] = Outcode(volume_, clip_[i]);
-      if (outcodes_[i] == 0) screen_[i] = ToScreen(mapping_, clip_[i]);
-    }
-  };
-  int vertexChunks = static_cast<int>((vertexCount + kVertexChunk - 1) / kVertexChunk);
-  if (vertexChunks == 1) vertexChunk(0);
-  else queue_.Pool().Run(vertexChunks, vertexChunk);
-  options_.cullMode = state.render[D3DRENDERSTATE_CULLMODE] ? state.render[D3DRENDERSTATE_CULLMODE] : D3DCULL_CCW;
-  options_.pixels = &pixels;
-  flat_ = pixels.flatShading;
-
-  // Vertex numbers of the primitives, through the index list when there is one.
-  DWORD count = indices ? indexCount : vertexCount;
-  auto at = [&](DWORD i) -> uint32_t { return indices ? indices[i] : i; };
-  auto valid = [&](uint32_t v) { return v < vertexCount; };
-  switch (type) {
-    case D3DPT_POINTLIST:
-      for (DWORD i = 0; i < count; ++i)
-        if (valid(at(i))) AddPoint(at(i));
-      break;
-    case D3DPT_LINELIST:
-    case D3DPT_LINESTRIP: {
-      DWORD step = type == D3DPT_LINELIST ? 2 : 1;
-      for (DWORD i = 0; i + 1 < count; i += step)
-        if (valid(at(i)) && valid(at(i + 1))) AddLine(at(i), at(i + 1));
-      break;
-    }
-    case D3DPT_TRIANGLELIST:
-    case D3DPT_TRIANGLESTRIP:
-    case D3DPT_TRIANGLEFAN:
-      corners_.clear();
-      for (DWORD i = 0; i + 2 < count; i += type == D3DPT_TRIANGLELIST ? 3 : 1) {
-        uint32_t a = at(i), b = at(i + 1), c = at(i + 2);
-        if (type == D3DPT_TRIANGLEFAN) a = at(0), b = at(i + 1), c = at(i + 2);
-        if (type == D3DPT_TRIANGLESTRIP && (i & 1)) std::swap(a, b);  // every second one is listed the other way round
-        if (valid(a) && valid(b) && valid(c)) corners_.push_back({a, b, c});
-      }
-      AddTriangles();
-      break;
+  if (large) {  // vertices in chunks on the workers, then primitives in chunks, each into a batch of its own
+    GrowVertexArrays(vertexCount);
+    DrawGeometry g = Resolve(d, static_cast<const uint8_t*>(vertices), indices);
+    int vertexChunks = static_cast<int>((vertexCount + kVertexChunk - 1) / kVertexChunk);
+    queue_.Pool().Run(vertexChunks, [&](int chunk) {
+      DWORD first = static_cast<DWORD>(chunk) * kVertexChunk;
+      ProcessVertexRange(g, first, std::min(kVertexChunk, vertexCount - first));
+    });
+    int primitiveChunks = static_cast<int>((primitives + kPrimitiveChunk - 1) / kPrimitiveChunk);
+    PrimitiveBatch* const* batches = queue_.AddBatches(primitiveChunks);
+    queue_.Pool().Run(primitiveChunks, [&](int chunk) {
+      DWORD first = static_cast<DWORD>(chunk) * kPrimitiveChunk;
+      AssemblePrimitives(g, first, std::min(first + kPrimitiveChunk, primitives), *batches[chunk]);
+      batches[chunk]->Seal();
+    });
+    EndGeometry();
+    return D3D_OK;
   }
+
+  const auto* bytes = static_cast<const uint8_t*>(vertices);
+  d.vertexBytes = pendingVertices_.size();
+  pendingVertices_.insert(pendingVertices_.end(), bytes, bytes + size_t{stride} * vertexCount);
+  d.firstIndex = pendingIndices_.size();
+  pendingIndices_.insert(pendingIndices_.end(), indices, indices + indexCount);
+  d.firstVertex = pendingVertexCount_;
+  pendingVertexCount_ += vertexCount;
+  pending_.push_back(d);
+  if (pendingVertexCount_ >= kPendingVertices) ProcessPending();
   return D3D_OK;
 }
 
-void Renderer::AddTriangles() {
-  size_t count = corners_.size();
-  if (count < 2 * kTriangleChunk || queue_.Threads() == 1) {
-    std::vector<SetupTriangle>& out = setup_[0];
-    for (const auto& t : corners_) {
-      out.clear();
-      SetupOne(t[0], t[1], t[2], out);
-      for (const SetupTriangle& s : out) queue_.AddTriangle(s);
-    }
-    return;
-  }
-  // Large draws: set up in chunks on the workers, then queue in draw order.
-  int chunks = static_cast<int>((count + kTriangleChunk - 1) / kTriangleChunk);
-  if (setup_.size() < static_cast<size_t>(chunks)) setup_.resize(static_cast<size_t>(chunks));
-  queue_.Pool().Run(chunks, [&](int chunk) {
-    std::vector<SetupTriangle>& out = setup_[static_cast<size_t>(chunk)];
-    out.clear();
-    size_t end = std::min(count, static_cast<size_t>(chunk + 1) * kTriangleChunk);
-    for (size_t i = static_cast<size_t>(chunk) * kTriangleChunk; i < end; ++i) SetupOne(corners_[i][0], corners_[i][1], corners_[i][2], out);
-  });
-  for (int chunk = 0; chunk < chunks; ++chunk)
-    for (const SetupTriangle& s : setup_[static_cast<size_t>(chunk)]) queue_.AddTriangle(s);
+uint32_t Renderer::PixelStateFor(const DrawInputs& in) {
+  const DeviceState& s = *in.state;
+  bool hasDepth = queue_.Targets().depth != nullptr;
+  PixelKey& k = pixelKey_;
+  if (k.valid && k.flushes == queue_.Flushes() && k.hasDepth == hasDepth && k.textures[0] == in.textures[0] &&
+      k.textures[1] == in.textures[1] && k.render == s.render && k.stage[0] == s.stage[0] && k.stage[1] == s.stage[1] &&
+      k.light == s.light && k.settings == in.settings)
+    return k.index;
+  k.index = queue_.AddState(CompilePixelState(s, in.settings, hasDepth, in.textures[0], in.textures[1]));
+  k.valid = true;
+  k.flushes = queue_.Flushes();
+  k.hasDepth = hasDepth;
+  k.textures[0] = in.textures[0];
+  k.textures[1] = in.textures[1];
+  k.render = s.render;
+  k.stage[0] = s.stage[0];
+  k.stage[1] = s.stage[1];
+  k.light = s.light;
+  k.settings = in.settings;
+  return k.index;
 }
 
-void Renderer::SetupOne(uint32_t a, uint32_t b, uint32_t c, std::vector<SetupTriangle>& out) const {
-  uint8_t oa = outcodes_[a], ob = outcodes_[b], oc = outcodes_[c];
+uint32_t Renderer::VertexStageFor(const DrawInputs& in, DWORD fvf, DWORD stride, DWORD flags, uint32_t pixelState) {
+  // The stage's fog comes from the render and light states, which are the same while the
+  // pixel state is.
+  const DeviceState& s = *in.state;
+  bool lit = (fvf & D3DFVF_NORMAL) && !(flags & D3DDP_DONOTLIGHT);
+  VertexKey& k = vertexKey_;
+  if (!stages_.empty() && k.pixelState == pixelState && k.fvf == fvf && k.stride == stride && k.lit == lit &&
+      k.world == s.world && k.view == s.view && k.projection == s.projection && (!lit || k.lighting == in.lighting))
+    return k.index;
+  stages_.push_back(PrepareVertexStage(s, in.settings, queue_.State(pixelState), fvf, stride, flags, lit ? in.lighting : Lighting{}));
+  k.index = static_cast<uint32_t>(stages_.size() - 1);
+  k.pixelState = pixelState;
+  k.fvf = fvf;
+  k.stride = stride;
+  k.lit = lit;
+  k.world = s.world;
+  k.view = s.view;
+  k.projection = s.projection;
+  if (lit) k.lighting = in.lighting;
+  return k.index;
+}
+
+uint32_t Renderer::ViewFor(const D3DVIEWPORT2& viewport) {
+  const RenderTargets& t = queue_.Targets();
+  if (!views_.empty()) {
+    const View& last = views_.back();
+    if (last.width == t.width && last.height == t.height && std::memcmp(&last.viewport, &viewport, sizeof viewport) == 0)
+      return static_cast<uint32_t>(views_.size() - 1);
+  }
+  View v;
+  v.viewport = viewport;
+  v.width = t.width;
+  v.height = t.height;
+  v.volume = MakeClipVolume(viewport, t.width, t.height);
+  v.mapping = MakeScreenMapping(viewport, t.width, t.height);
+  views_.push_back(v);
+  return static_cast<uint32_t>(views_.size() - 1);
+}
+
+void Renderer::GrowVertexArrays(size_t count) {
+  if (clip_.size() >= count) return;
+  clip_.resize(count);
+  screen_.resize(count);
+  outcodes_.resize(count);
+}
+
+void Renderer::ProcessPending() {
+  if (pending_.empty()) return;
+  GrowVertexArrays(pendingVertexCount_);
+  // Jobs of consecutive draws; each job's primitives go to a batch of its own, in job order.
+  jobStarts_.clear();
+  size_t vertices = 0;
+  for (size_t i = 0; i < pending_.size(); ++i) {
+    if (vertices == 0) jobStarts_.push_back(i);
+    vertices += pending_[i].vertexCount;
+    if (vertices >= kJobVertices) vertices = 0;
+  }
+  jobStarts_.push_back(pending_.size());
+  int jobs = static_cast<int>(jobStarts_.size() - 1);
+  PrimitiveBatch* const* batches = queue_.AddBatches(jobs);
+  queue_.Pool().Run(jobs, [&](int job) {
+    PrimitiveBatch& batch = *batches[job];
+    for (size_t i = jobStarts_[static_cast<size_t>(job)]; i < jobStarts_[static_cast<size_t>(job) + 1]; ++i) {
+      const PendingDraw& d = pending_[i];
+      DrawGeometry g = Resolve(d, pendingVertices_.data() + d.vertexBytes, pendingIndices_.data() + d.firstIndex);
+      ProcessVertexRange(g, 0, d.vertexCount);
+      AssemblePrimitives(g, 0, PrimitiveCount(d.type, d.indexCount ? d.indexCount : d.vertexCount), batch);
+    }
+    batch.Seal();
+  });
+  EndGeometry();
+}
+
+void Renderer::EndGeometry() {
+  pending_.clear();
+  pendingVertices_.clear();
+  pendingIndices_.clear();
+  pendingVertexCount_ = 0;
+  stages_.clear();
+  views_.clear();
+  queue_.FlushIfLarge();
+}
+
+Renderer::DrawGeometry Renderer::Resolve(const PendingDraw& d, const uint8_t* vertices, const WORD* indices) {
+  DrawGeometry g;
+  g.draw = &d;
+  g.vertices = vertices;
+  g.indices = d.indexCount ? indices : nullptr;
+  g.stage = &stages_[d.vertexStage];
+  g.view = &views_[d.view];
+  g.options.cullMode = d.cullMode;
+  g.options.pixels = &queue_.State(d.pixelState);
+  g.clip = clip_.data() + d.firstVertex;
+  g.screen = screen_.data() + d.firstVertex;
+  g.outcodes = outcodes_.data() + d.firstVertex;
+  return g;
+}
+
+void Renderer::ProcessVertexRange(const DrawGeometry& g, DWORD first, DWORD count) const {
+  ProcessVertices(*g.stage, g.vertices + static_cast<size_t>(first) * g.stage->stride, count, g.clip + first);
+  for (DWORD i = first; i < first + count; ++i) {
+    g.outcodes[i] = Outcode(g.view->volume, g.clip[i]);
+    if (g.outcodes[i] == 0) g.screen[i] = ToScreen(g.view->mapping, g.clip[i]);
+  }
+}
+
+void Renderer::AssemblePrimitives(const DrawGeometry& g, DWORD first, DWORD end, PrimitiveBatch& batch) const {
+  auto at = [&](DWORD i) -> uint32_t { return g.indices ? g.indices[i] : i; };
+  DWORD n = g.draw->vertexCount;
+  auto valid = [n](uint32_t a, uint32_t b, uint32_t c) { return a < n && b < n && c < n; };
+  for (DWORD i = first; i < end; ++i) {
+    switch (g.draw->type) {
+      case D3DPT_POINTLIST:
+        if (valid(at(i), 0, 0)) AddPoint(g, at(i), batch);
+        break;
+      case D3DPT_LINELIST:
+        if (valid(at(2 * i), at(2 * i + 1), 0)) AddLine(g, at(2 * i), at(2 * i + 1), batch);
+        break;
+      case D3DPT_LINESTRIP:
+        if (valid(at(i), at(i + 1), 0)) AddLine(g, at(i), at(i + 1), batch);
+        break;
+      case D3DPT_TRIANGLELIST:
+        if (valid(at(3 * i), at(3 * i + 1), at(3 * i + 2))) AddTriangle(g, at(3 * i), at(3 * i + 1), at(3 * i + 2), batch);
+        break;
+      case D3DPT_TRIANGLESTRIP: {
+        uint32_t a = at(i), b = at(i + 1), c = at(i + 2);
+        if (i & 1) std::swap(a, b);  // every second one is listed the other way round
+        if (valid(a, b, c)) AddTriangle(g, a, b, c, batch);
+        break;
+      }
+      case D3DPT_TRIANGLEFAN:
+        if (valid(at(0), at(i + 1), at(i + 2))) AddTriangle(g, at(0), at(i + 1), at(i + 2), batch);
+        break;
+    }
+  }
+}
+
+void Renderer::AddTriangle(const DrawGeometry& g, uint32_t a, uint32_t b, uint32_t c, PrimitiveBatch& batch) const {
+  uint8_t oa = g.outcodes[a], ob = g.outcodes[b], oc = g.outcodes[c];
   if (oa & ob & oc & 0x7F) return;
-  const float* flat = flat_ ? clip_[a].attr : nullptr;
+  const float* flat = g.draw->flat ? g.clip[a].attr : nullptr;
+  const ScreenMapping& mapping = g.view->mapping;
   SetupTriangle t;
-  t.state = state_;
+  t.state = g.draw->pixelState;
   auto sameDiffuse = [](const ClipVertex& p, const ClipVertex& q) {
     return p.attr[kRed] == q.attr[kRed] && p.attr[kGreen] == q.attr[kGreen] && p.attr[kBlue] == q.attr[kBlue] &&
            p.attr[kAlpha] == q.attr[kAlpha];
   };
-  t.constantDiffuse = flat || (sameDiffuse(clip_[a], clip_[b]) && sameDiffuse(clip_[a], clip_[c]));
-  if (t.constantDiffuse) t.diffuse = PackColour(clip_[a].attr);
+  t.constantDiffuse = flat || (sameDiffuse(g.clip[a], g.clip[b]) && sameDiffuse(g.clip[a], g.clip[c]));
+  if (t.constantDiffuse) t.diffuse = PackColour(g.clip[a].attr);
   if ((oa | ob | oc) == 0) {
-    if (SetupTriangleFrom(screen_[a], screen_[b], screen_[c], flat, mapping_, options_, t)) out.push_back(t);
+    if (SetupTriangleFrom(g.screen[a], g.screen[b], g.screen[c], flat, mapping, g.options, t)) batch.AddTriangle(t);
     return;
   }
   ClipVertex polygon[9];
-  int n = ClipTriangle(volume_, clip_[a], clip_[b], clip_[c], polygon);
+  int n = ClipTriangle(g.view->volume, g.clip[a], g.clip[b], g.clip[c], polygon);
   ScreenVertex s[9];
   for (int i = 0; i < n; ++i) {
     if (!(polygon[i].w > 0)) return;
-    s[i] = ToScreen(mapping_, polygon[i]);
+    s[i] = ToScreen(mapping, polygon[i]);
   }
   for (int i = 1; i + 1 < n; ++i)
-    if (SetupTriangleFrom(s[0], s[i], s[i + 1], flat, mapping_, options_, t)) out.push_back(t);
+    if (SetupTriangleFrom(s[0], s[i], s[i + 1], flat, mapping, g.options, t)) batch.AddTriangle(t);
 }
 
-void Renderer::AddLine(uint32_t a, uint32_t b) {
-  ClipVertex p = clip_[a], q = clip_[b];
-  if (outcodes_[a] | outcodes_[b]) {
-    if (!ClipSegment(volume_, p, q) || !(p.w > 0) || !(q.w > 0)) return;
+void Renderer::AddLine(const DrawGeometry& g, uint32_t a, uint32_t b, PrimitiveBatch& batch) const {
+  ClipVertex p = g.clip[a], q = g.clip[b];
+  if (g.outcodes[a] | g.outcodes[b]) {
+    if (!ClipSegment(g.view->volume, p, q) || !(p.w > 0) || !(q.w > 0)) return;
   }
   SetupLine line;
-  line.state = state_;
-  if (SetupLineFrom(ToScreen(mapping_, p), ToScreen(mapping_, q), mapping_, line)) queue_.AddLine(line);
+  line.state = g.draw->pixelState;
+  if (SetupLineFrom(ToScreen(g.view->mapping, p), ToScreen(g.view->mapping, q), g.view->mapping, line)) batch.AddLine(line);
 }
 
-void Renderer::AddPoint(uint32_t a) {
-  if (outcodes_[a]) return;
+void Renderer::AddPoint(const DrawGeometry& g, uint32_t a, PrimitiveBatch& batch) const {
+  if (g.outcodes[a]) return;
   SetupPoint point;
-  point.state = state_;
-  if (SetupPointFrom(screen_[a], mapping_, point)) queue_.AddPoint(point);
+  point.state = g.draw->pixelState;
+  if (SetupPointFrom(g.screen[a], g.view->mapping, point)) batch.AddPoint(point);
 }
 
 void Renderer::Clear(const D3DVIEWPORT2& vp, DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z) {
   const RenderTargets& targets = queue_.Targets();
   if (!targets.color || !rects) return;
+  ProcessPending();
   PixelRect viewport{static_cast<int>(vp.dwX), static_cast<int>(vp.dwY), static_cast<int>(vp.dwX + vp.dwWidth),
                      static_cast<int>(vp.dwY + vp.dwHeight)};
   uint16_t colorValue = Pack16(Unpack8888(color), targets.format, DitherThreshold(false, 0, 0));

@@ -1,6 +1,8 @@
 // The drawing pipeline without the device around it: primitive assembly over the vertex stage,
 // clipping and set-up, queued into the frame's tiles. It works on raw 16-bit buffers, so it can
 // be driven (and tested) without surfaces; the Rasterizer feeds it from a device's state.
+// Small draws are recorded (their vertices copied) and their geometry done later on the workers,
+// in batches of consecutive draws; large draws are spread over the workers at once.
 #pragma once
 #include <array>
 #include <memory>
@@ -29,40 +31,114 @@ class Renderer {
 
   // The buffers drawn into; changing them finishes the work queued for the old ones.
   void SetTargets(const RenderTargets& targets);
-  // Queues a draw. stride: bytes per vertex of fvf. Indices (may be null) select vertices; an
-  // index at or beyond vertexCount drops its primitive. D3DERR_INVALIDPRIMITIVETYPE for a type
-  // not drawn, D3DERR_INVALIDVERTEXTYPE for a zero stride.
+  // Queues a draw; everything it reads is taken (copied) before it returns. stride: bytes per
+  // vertex of fvf. Indices (may be null) select vertices; an index at or beyond vertexCount drops
+  // its primitive. D3DERR_INVALIDPRIMITIVETYPE for a type not drawn, D3DERR_INVALIDVERTEXTYPE for
+  // a zero stride.
   HRESULT Draw(const DrawInputs& inputs, D3DPRIMITIVETYPE type, DWORD fvf, DWORD stride, const void* vertices,
                DWORD vertexCount, const WORD* indices, DWORD indexCount, DWORD flags);
   // Queues a fill of the rectangles (target pixels, clipped to the viewport and targets).
   void Clear(const D3DVIEWPORT2& viewport, DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z);
   // Writes every queued pixel.
-  void Finish() { queue_.Flush(); }
+  void Finish();
   unsigned Threads() const { return queue_.Threads(); }
 
  private:
-  // Vertices and triangles are processed in chunks of these sizes, on the workers when a draw
-  // has several; the chunks' results are queued in draw order.
+  // A draw from this many vertices or primitives on is processed at once, in chunks of these
+  // sizes on the workers; smaller ones wait to be processed together.
   static constexpr DWORD kVertexChunk = 1024;
-  static constexpr size_t kTriangleChunk = 512;
-  void AddTriangles();  // the triangles of corners_
-  // Clips and sets up one triangle, appending what is left of it (0 to 7 triangles).
-  void SetupOne(uint32_t a, uint32_t b, uint32_t c, std::vector<SetupTriangle>& out) const;
-  void AddLine(uint32_t a, uint32_t b);
-  void AddPoint(uint32_t a);
+  static constexpr DWORD kPrimitiveChunk = 512;
+  // Recorded draws are processed in jobs of consecutive draws of about this many vertices, and
+  // all at once when this many vertices are waiting.
+  static constexpr size_t kJobVertices = 256;
+  static constexpr size_t kPendingVertices = 1 << 16;
+
+  // The clip volume and screen mapping of one viewport on the targets.
+  struct View {
+    D3DVIEWPORT2 viewport;
+    int width = 0, height = 0;  // target pixels
+    ClipVolume volume;
+    ScreenMapping mapping;
+  };
+  // One draw as the geometry stages read it. Offsets are into the pending buffers (recorded
+  // draws) and into the processed-vertex arrays.
+  struct PendingDraw {
+    D3DPRIMITIVETYPE type;
+    uint32_t pixelState;   // the queue's state index
+    uint32_t vertexStage;  // into stages_
+    uint32_t view;         // into views_
+    DWORD cullMode;
+    bool flat;
+    DWORD vertexCount;
+    DWORD indexCount;  // 0: not indexed
+    size_t vertexBytes = 0, firstIndex = 0;  // into pendingVertices_ / pendingIndices_
+    size_t firstVertex = 0;                  // into clip_, screen_ and outcodes_
+  };
+  // Addresses of one draw's input and processed vertices.
+  struct DrawGeometry {
+    const PendingDraw* draw;
+    const uint8_t* vertices;
+    const WORD* indices;  // null: not indexed
+    const VertexStage* stage;
+    const View* view;
+    CullAndShade options;
+    ClipVertex* clip;
+    ScreenVertex* screen;
+    uint8_t* outcodes;
+  };
+
+  // The pixel state, vertex stage and view of a draw, reused from the previous draw when what
+  // they are made of has not changed.
+  uint32_t PixelStateFor(const DrawInputs& in);
+  uint32_t VertexStageFor(const DrawInputs& in, DWORD fvf, DWORD stride, DWORD flags, uint32_t pixelState);
+  uint32_t ViewFor(const D3DVIEWPORT2& viewport);
+
+  // Processes every recorded draw into batches of the queue (on the workers).
+  void ProcessPending();
+  // Forgets the processed draws' inputs (stages, views) and flushes the queue if it is large.
+  void EndGeometry();
+  DrawGeometry Resolve(const PendingDraw& d, const uint8_t* vertices, const WORD* indices);  // reads only
+  void ProcessVertexRange(const DrawGeometry& g, DWORD first, DWORD count) const;
+  // Assembles, clips and sets up the primitives [first, end) of a draw into batch.
+  void AssemblePrimitives(const DrawGeometry& g, DWORD first, DWORD end, PrimitiveBatch& batch) const;
+  void AddTriangle(const DrawGeometry& g, uint32_t a, uint32_t b, uint32_t c, PrimitiveBatch& batch) const;
+  void AddLine(const DrawGeometry& g, uint32_t a, uint32_t b, PrimitiveBatch& batch) const;
+  void AddPoint(const DrawGeometry& g, uint32_t a, PrimitiveBatch& batch) const;
+  void GrowVertexArrays(size_t count);
 
   FrameQueue queue_;
-  // The draw in progress.
+  // Recorded draws and copies of their vertices and indices.
+  std::vector<PendingDraw> pending_;
+  std::vector<uint8_t> pendingVertices_;
+  std::vector<WORD> pendingIndices_;
+  size_t pendingVertexCount_ = 0;
+  std::vector<VertexStage> stages_;
+  std::vector<View> views_;
+  std::vector<size_t> jobStarts_;
+  // Processed vertices of the draws in progress.
   std::vector<ClipVertex> clip_;
   std::vector<ScreenVertex> screen_;
   std::vector<uint8_t> outcodes_;  // bit i: outside clip plane i
-  std::vector<std::array<uint32_t, 3>> corners_;  // vertex numbers of the draw's triangles
-  std::vector<std::vector<SetupTriangle>> setup_;  // per chunk
-  ClipVolume volume_;
-  ScreenMapping mapping_;
-  CullAndShade options_;
-  bool flat_ = false;
-  uint32_t state_ = 0;
+
+  // What the last pixel state and vertex stage were made of.
+  struct PixelKey {
+    bool valid = false;
+    uint64_t flushes = 0;  // the queue's flush count when the state was added
+    uint32_t index = 0;
+    std::array<DWORD, D3DRENDERSTATE_COUNT> render{};
+    std::array<DWORD, D3DTSS_COUNT> stage[2]{};
+    std::array<DWORD, D3DLIGHTSTATE_COUNT> light{};
+    DeviceSettings settings;
+    bool hasDepth = false;
+    std::shared_ptr<const TextureCopy> textures[2];
+  } pixelKey_;
+  struct VertexKey {  // of stages_.back(), when there is one
+    uint32_t index = 0, pixelState = 0;
+    DWORD fvf = 0, stride = 0;
+    bool lit = false;
+    D3DMATRIX world, view, projection;
+    Lighting lighting;
+  } vertexKey_;
 };
 
 }  // namespace raster

@@ -1,0 +1,72 @@
+// Binning of one batch's primitives: each command is listed for every tile its bounds touch,
+// then the list is counting-sorted by tile, which keeps the draw order within each tile.
+#include "platform/raster/primitive_batch.h"
+
+namespace raster {
+
+TileGrid MakeTileGrid(int width, int height) {
+  TileGrid g;
+  g.width = width;
+  g.height = height;
+  g.tilesX = (width + kTileWidth - 1) / kTileWidth;
+  g.tilesY = (height + kTileHeight - 1) / kTileHeight;
+  return g;
+}
+
+PixelRect TileGrid::TileRect(int tile) const {
+  int tx = tile % tilesX, ty = tile / tilesX;
+  PixelRect r{tx * kTileWidth, ty * kTileHeight, (tx + 1) * kTileWidth, (ty + 1) * kTileHeight};
+  return Intersect(r, PixelRect{0, 0, width, height});
+}
+
+void PrimitiveBatch::Reset(const TileGrid& grid) {
+  grid_ = grid;
+  triangles_.clear();
+  lines_.clear();
+  points_.clear();
+  clears_.clear();
+  binned_.clear();
+  sorted_.clear();
+}
+
+void PrimitiveBatch::Bin(PixelRect bounds, Command command) {
+  bounds = Intersect(bounds, PixelRect{0, 0, grid_.width, grid_.height});
+  if (bounds.Empty()) return;
+  int tx0 = bounds.x0 / kTileWidth, tx1 = (bounds.x1 - 1) / kTileWidth;
+  int ty0 = bounds.y0 / kTileHeight, ty1 = (bounds.y1 - 1) / kTileHeight;
+  for (int ty = ty0; ty <= ty1; ++ty)
+    for (int tx = tx0; tx <= tx1; ++tx) binned_.push_back({static_cast<uint32_t>(ty * grid_.tilesX + tx), command});
+}
+
+void PrimitiveBatch::AddTriangle(const SetupTriangle& triangle) {
+  triangles_.push_back(triangle);
+  Bin(triangle.bounds, {Kind::Triangle, static_cast<uint32_t>(triangles_.size() - 1)});
+}
+
+void PrimitiveBatch::AddLine(const SetupLine& line) {
+  lines_.push_back(line);
+  Bin(LineBounds(line), {Kind::Line, static_cast<uint32_t>(lines_.size() - 1)});
+}
+
+void PrimitiveBatch::AddPoint(const SetupPoint& point) {
+  points_.push_back(point);
+  Bin(PixelRect{point.x, point.y, point.x + 1, point.y + 1}, {Kind::Point, static_cast<uint32_t>(points_.size() - 1)});
+}
+
+void PrimitiveBatch::AddClear(const ClearCommand& clear) {
+  clears_.push_back(clear);
+  Bin(clear.rect, {Kind::Clear, static_cast<uint32_t>(clears_.size() - 1)});
+}
+
+void PrimitiveBatch::Seal() {
+  tileStart_.assign(static_cast<size_t>(grid_.Count()) + 1, 0);
+  for (const Binned& b : binned_) ++tileStart_[b.tile + 1];
+  for (size_t t = 1; t < tileStart_.size(); ++t) tileStart_[t] += tileStart_[t - 1];
+  sorted_.resize(binned_.size());
+  // Each tile's next free slot; tileStart_ itself is restored to the starts afterwards.
+  for (const Binned& b : binned_) sorted_[tileStart_[b.tile]++] = b.command;
+  for (size_t t = tileStart_.size() - 1; t > 0; --t) tileStart_[t] = tileStart_[t - 1];
+  tileStart_[0] = 0;
+}
+
+}  // namespace raster

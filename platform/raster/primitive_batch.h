@@ -1,0 +1,76 @@
+// A run of set-up primitives and clears in draw order, binned by the frame's tiles. One thread
+// fills a batch (a worker's share of the geometry, or the device's thread for clears); once
+// sealed, any number of tile workers read it at once. The frame is drawn batch after batch.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/raster/line_drawing.h"
+#include "platform/raster/triangle_setup.h"
+
+namespace raster {
+
+inline constexpr int kTileWidth = 64, kTileHeight = 32;  // pixels
+
+// The frame's division into tiles of kTileWidth x kTileHeight, row by row.
+struct TileGrid {
+  int width = 0, height = 0;    // target pixels
+  int tilesX = 0, tilesY = 0;
+  int Count() const { return tilesX * tilesY; }
+  PixelRect TileRect(int tile) const;
+};
+TileGrid MakeTileGrid(int width, int height);
+
+// A fill of rect (clipped to the targets) of the colour target and / or the depth buffer.
+struct ClearCommand {
+  PixelRect rect;
+  bool color = false, depth = false;
+  uint16_t colorValue = 0, depthValue = 0;
+};
+
+class PrimitiveBatch {
+ public:
+  enum class Kind : uint8_t { Triangle, Line, Point, Clear };
+  struct Command {
+    Kind kind;
+    uint32_t index;  // into the batch's list of that kind
+  };
+
+  // Empties the batch for primitives on grid (keeping its memory).
+  void Reset(const TileGrid& grid);
+  void AddTriangle(const SetupTriangle& triangle);
+  void AddLine(const SetupLine& line);
+  void AddPoint(const SetupPoint& point);
+  void AddClear(const ClearCommand& clear);
+  // Sorts the binned commands by tile; call once after the last Add, before TileCommands.
+  void Seal();
+
+  // The sealed commands of one tile, in the order they were added.
+  const Command* TileBegin(int tile) const { return sorted_.data() + tileStart_[static_cast<size_t>(tile)]; }
+  const Command* TileEnd(int tile) const { return sorted_.data() + tileStart_[static_cast<size_t>(tile) + 1]; }
+  size_t Commands() const { return binned_.size(); }  // binned entries over all tiles
+  size_t Primitives() const { return triangles_.size() + lines_.size() + points_.size(); }
+
+  const SetupTriangle& Triangle(uint32_t i) const { return triangles_[i]; }
+  const SetupLine& Line(uint32_t i) const { return lines_[i]; }
+  const SetupPoint& Point(uint32_t i) const { return points_[i]; }
+  const ClearCommand& Clear(uint32_t i) const { return clears_[i]; }
+
+ private:
+  struct Binned {
+    uint32_t tile;
+    Command command;
+  };
+  void Bin(PixelRect bounds, Command command);
+
+  TileGrid grid_;
+  std::vector<SetupTriangle> triangles_;
+  std::vector<SetupLine> lines_;
+  std::vector<SetupPoint> points_;
+  std::vector<ClearCommand> clears_;
+  std::vector<Binned> binned_;      // in the order added
+  std::vector<uint32_t> tileStart_;  // Count() + 1 offsets into sorted_
+  std::vector<Command> sorted_;
+};
+
+}  // namespace raster

@@ -1,0 +1,105 @@
+// Draws queued one after another without finishing in between: each must be drawn with the
+// state it was given (a changed texture, matrix, render state, material or viewport between two
+// draws is never missed), and in order, small recorded draws and large ones mixed.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "tests/platform/raster/raster_fixture.h"
+
+using raster_test::Texture565;
+using raster_test::TestFrame;
+
+namespace {
+
+// A strip of 2 * columns triangles over [x0, x1) x [y0, y1) in pixels: a large draw from 300 columns.
+std::vector<D3DLVERTEX> Strip(const TestFrame& f, float x0, float y0, float x1, float y1, D3DCOLOR diffuse, int columns) {
+  std::vector<D3DLVERTEX> v;
+  for (int i = 0; i <= columns; ++i) {
+    float x = x0 + (x1 - x0) * static_cast<float>(i) / static_cast<float>(columns);
+    float u = static_cast<float>(i) / static_cast<float>(columns);
+    v.push_back(f.Vertex(x, y0, 0.5f, diffuse, u, 0));
+    v.push_back(f.Vertex(x, y1, 0.5f, diffuse, u, 1));
+  }
+  return v;
+}
+
+std::vector<D3DVERTEX> LitQuad(float x0, float x1) {
+  return {{x0, 1, 0.5f, 0, 0, -1, 0, 0}, {x1, 1, 0.5f, 0, 0, -1, 1, 0}, {x0, -1, 0.5f, 0, 0, -1, 0, 1}, {x1, -1, 0.5f, 0, 0, -1, 1, 1}};
+}
+
+}  // namespace
+
+TEST(RasterDrawBatching, EachDrawKeepsTheStateItWasGiven) {
+  auto checker = Texture565(2, 2, {0xF800, 0x07E0, 0x001F, 0xFFFF});
+  auto plain = Texture565(1, 1, {0x7BEF});
+  D3DMATERIAL red, green;
+  red.diffuse = red.ambient = {1, 0, 0, 1};
+  green.diffuse = green.ambient = {0, 1, 0, 1};
+  struct Case {
+    const char* name;
+    std::function<void(TestFrame&)> change;  // made between the two draws
+    bool lit;         // both draws are lit D3DVERTEX quads (red material at first)
+    int secondLarge;  // the second draw as a strip of this many columns (0: a single quad)
+  } cases[] = {
+      {"texture", [&](TestFrame& f) { f.inputs.textures[0] = checker; }, false, 0},
+      {"texture, large second draw", [&](TestFrame& f) { f.inputs.textures[0] = checker; }, false, 300},
+      {"world matrix", [](TestFrame& f) { f.state.world._41 = 0.25f; }, false, 0},
+      {"blend state", [](TestFrame& f) { f.state.render[D3DRENDERSTATE_ALPHABLENDENABLE] = TRUE; }, false, 0},
+      {"blend state, large second draw", [](TestFrame& f) { f.state.render[D3DRENDERSTATE_ALPHABLENDENABLE] = TRUE; }, false, 300},
+      {"colour op", [](TestFrame& f) { f.state.stage[0][D3DTSS_COLOROP] = D3DTOP_SELECTARG2; }, false, 0},
+      {"viewport", [](TestFrame& f) { f.inputs.viewport.dwWidth = 20; }, false, 0},
+      {"material", [&](TestFrame& f) { f.inputs.lighting = raster::PrepareLighting(&green, 0x00FFFFFF, {}); }, true, 0},
+  };
+  for (const Case& c : cases) {
+    // The same two draws: queued together, with the change between them; and with the queue
+    // finished before the change; and without the change at all (which must look different).
+    auto frame = [&](bool finishBetween, bool withChange) {
+      TestFrame f(40, 24);
+      f.state.render[D3DRENDERSTATE_SRCBLEND] = D3DBLEND_ONE;
+      f.state.render[D3DRENDERSTATE_DESTBLEND] = D3DBLEND_ONE;
+      f.inputs.textures[0] = plain;
+      if (c.lit) {
+        f.state.stage[0][D3DTSS_COLOROP] = D3DTOP_SELECTARG2;
+        f.inputs.lighting = raster::PrepareLighting(&red, 0x00FFFFFF, {});
+      }
+      auto draw = [&](float x0, float x1, int columns) {
+        if (c.lit) {
+          std::vector<D3DVERTEX> quad = LitQuad(x0 / 20 - 1, x1 / 20 - 1);
+          f.renderer.Draw(f.inputs, D3DPT_TRIANGLESTRIP, D3DFVF_VERTEX, sizeof(D3DVERTEX), quad.data(), 4, nullptr, 0, 0);
+        } else if (columns > 0) {
+          f.Draw(D3DPT_TRIANGLESTRIP, Strip(f, x0, 2, x1, 22, 0xFF808080, columns));
+        } else {
+          f.Rect(x0, 2, x1, 22, 0.5f, 0xFF808080);
+        }
+      };
+      draw(2, 24, 0);
+      if (finishBetween) f.renderer.Finish();
+      if (withChange) c.change(f);
+      draw(12, 36, c.secondLarge);
+      f.renderer.Finish();
+      return f.color;
+    };
+    std::vector<uint16_t> queued = frame(false, true);
+    EXPECT_TRUE(queued == frame(true, true)) << c.name;
+    EXPECT_FALSE(queued == frame(true, false)) << c.name << ": the change shows";
+  }
+}
+
+TEST(RasterDrawBatching, ClearsAndDrawsStayInOrder) {
+  // Small and large draws and clears over one another, each hiding what was before it.
+  for (unsigned threads : {1u, 16u}) {
+    TestFrame f(40, 24, threads);
+    f.state.stage[0][D3DTSS_COLOROP] = D3DTOP_SELECTARG2;
+    f.state.render[D3DRENDERSTATE_ZENABLE] = FALSE;
+    D3DRECT left{0, 0, 20, 24};
+    f.Rect(0, 0, 40, 24, 0.5f, 0xFFFF0000);
+    f.renderer.Clear(f.inputs.viewport, 1, &left, D3DCLEAR_TARGET, 0xFF0000FF, 1.0f);
+    f.Draw(D3DPT_TRIANGLESTRIP, Strip(f, 10, 0, 30, 24, 0xFF00FF00, 300));
+    f.Rect(25, 0, 40, 24, 0.5f, 0xFFFFFFFF);
+    f.renderer.Finish();
+    EXPECT_EQ(f.At(5, 10), 0x001F) << threads;
+    EXPECT_EQ(f.At(15, 10), 0x07E0) << threads;
+    EXPECT_EQ(f.At(27, 10), 0xFFFF) << threads;
+  }
+}
