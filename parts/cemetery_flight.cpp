@@ -97,21 +97,8 @@ void CemeteryFlightRun(ShowDirector& d) {
   d3d->SetRenderState(D3DRENDERSTATE_FOGENABLE, TRUE);
   PopTransforms(d);
 
-  if (t >= 105.7) {
-    // Close the fog: everything fogged goes black.
-    if (device.hasTableFog) {
-      d3d->SetRenderState(D3DRENDERSTATE_FOGCOLOR, 0);
-      d3d->SetRenderState(D3DRENDERSTATE_FOGTABLEMODE, D3DFOG_LINEAR);
-      d3d->SetRenderState(D3DRENDERSTATE_FOGTABLESTART, FloatBits(0.0f));
-      d3d->SetRenderState(D3DRENDERSTATE_FOGTABLEEND, FloatBits(0.0f));
-    } else if (device.hasVertexFog) {
-      d3d->SetRenderState(D3DRENDERSTATE_FOGCOLOR, 0);
-      d3d->SetLightState(D3DLIGHTSTATE_FOGMODE, D3DFOG_LINEAR);
-      d3d->SetLightState(D3DLIGHTSTATE_FOGDENSITY, FloatBits(1.0f));
-      d3d->SetLightState(D3DLIGHTSTATE_FOGSTART, FloatBits(0.0f));
-      d3d->SetLightState(D3DLIGHTSTATE_FOGEND, FloatBits(0.0f));
-    }
-  }
+  // Close the fog: everything fogged goes black.
+  if (t >= 105.7) device.SetFogRange(0, 0, 1);
 
   if (t > 107) d.SwitchTo(3);
 }

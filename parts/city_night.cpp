@@ -58,28 +58,6 @@ constexpr MessageTiming kTimings[20] = {
 constexpr const char* kMirrored[10] = {"Voit01", "Taxi01", "Gargouille", "Bus01", "Decap01",
                                        "Voit02", "Police01", "Police02", "Police03", "Police04"};
 
-// Fog with end e (and vertex-fog density), by what the device offers; fogActive follows.
-void SetCityFog(RenderDevice& device, float end, float density) {
-  IDirect3DDevice3* d3d = device.device;
-  if (device.hasTableFog) {
-    d3d->SetRenderState(D3DRENDERSTATE_FOGCOLOR, 0);
-    d3d->SetRenderState(D3DRENDERSTATE_FOGTABLEMODE, D3DFOG_LINEAR);
-    d3d->SetRenderState(D3DRENDERSTATE_FOGTABLESTART, FloatBits(0.0f));
-    d3d->SetRenderState(D3DRENDERSTATE_FOGTABLEEND, FloatBits(end));
-  } else if (device.hasVertexFog) {
-    d3d->SetRenderState(D3DRENDERSTATE_FOGCOLOR, 0);
-    d3d->SetLightState(D3DLIGHTSTATE_FOGMODE, D3DFOG_LINEAR);
-    d3d->SetLightState(D3DLIGHTSTATE_FOGDENSITY, FloatBits(density));
-    d3d->SetLightState(D3DLIGHTSTATE_FOGSTART, FloatBits(0.0f));
-    d3d->SetLightState(D3DLIGHTSTATE_FOGEND, FloatBits(end));
-  } else {
-    return;
-  }
-  d3d->SetRenderState(D3DRENDERSTATE_FOGENABLE, TRUE);
-  device.fogActive = true;
-  if (device.hasRangeFog) d3d->SetRenderState(D3DRENDERSTATE_RANGEFOGENABLE, TRUE);
-}
-
 void ReloadAllGlyphs(ShowDirector& d) {
   for (int i = 0; i < 64; ++i) d.glyphs[i].reset();
   d.glyphs[254].reset();
@@ -160,12 +138,13 @@ void CityNightRun(ShowDirector& d) {
   d.partTime = t;
   double u = t - s.segmentStart;
 
+  // The fog opens over the first two seconds and closes over the last five.
   if (u < 2 && s.camera == 0)
-    SetCityFog(device, static_cast<float>(2.5 * u), static_cast<float>(0.2 * u));
+    device.FogOn(0, static_cast<float>(2.5 * u), static_cast<float>(0.2 * u));
   else if (t > 390)
-    SetCityFog(device, static_cast<float>(5 - (t - 390)), 0.4f);
+    device.FogOn(0, static_cast<float>(5 - (t - 390)), 0.4f);
   else
-    SetCityFog(device, 5, 0.4f);
+    device.FogOn(0, 5, 0.4f);
 
   // One cut at most per frame, on the first frame past the segment's last animation frame.
   int32_t n = s.frameBase + static_cast<int32_t>((t - s.segmentStart) * 66);

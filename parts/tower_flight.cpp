@@ -86,21 +86,7 @@ void TowerFlightRun(ShowDirector& d) {
   d3d->SetRenderState(D3DRENDERSTATE_ZENABLE, TRUE);
   PopTransforms(d);
 
-  if (t > 207) {
-    float end = static_cast<float>(6 - 2.95 * (t - 207));
-    if (device.hasTableFog) {
-      d3d->SetRenderState(D3DRENDERSTATE_FOGCOLOR, 0);
-      d3d->SetRenderState(D3DRENDERSTATE_FOGTABLEMODE, D3DFOG_LINEAR);
-      d3d->SetRenderState(D3DRENDERSTATE_FOGTABLESTART, FloatBits(0.0f));
-      d3d->SetRenderState(D3DRENDERSTATE_FOGTABLEEND, FloatBits(end));
-    } else if (device.hasVertexFog) {
-      d3d->SetRenderState(D3DRENDERSTATE_FOGCOLOR, 0);
-      d3d->SetLightState(D3DLIGHTSTATE_FOGMODE, D3DFOG_LINEAR);
-      d3d->SetLightState(D3DLIGHTSTATE_FOGDENSITY, FloatBits(0.4f));
-      d3d->SetLightState(D3DLIGHTSTATE_FOGSTART, FloatBits(0.0f));
-      d3d->SetLightState(D3DLIGHTSTATE_FOGEND, FloatBits(end));
-    }
-  }
+  if (t > 207) device.SetFogRange(0, static_cast<float>(6 - 2.95 * (t - 207)), 0.4f);
   if (t > 210) d.SwitchTo(5);
 }
 

@@ -1,8 +1,9 @@
-// The two fixed fog sequences the fogged parts switch with. Which kind of fog is asked for depends
-// on what the device reports: per-pixel table fog first, else per-vertex fog, else none.
+// The two fixed fog sequences the fogged parts switch with, and the range setting they share with
+// the parts that move the fog while it is on. Which kind of fog is asked for depends on what the
+// device reports: per-pixel table fog first, else per-vertex fog, else none.
 #include "render/render_device.h"
 
-void RenderDevice::FogOn(float start, float end, float density) {
+bool RenderDevice::SetFogRange(float start, float end, float density) {
   if (hasTableFog) {
     device->SetRenderState(D3DRENDERSTATE_FOGCOLOR, 0);
     device->SetRenderState(D3DRENDERSTATE_FOGTABLEMODE, D3DFOG_LINEAR);
@@ -15,8 +16,13 @@ void RenderDevice::FogOn(float start, float end, float density) {
     device->SetLightState(D3DLIGHTSTATE_FOGSTART, FloatBits(start));
     device->SetLightState(D3DLIGHTSTATE_FOGEND, FloatBits(end));
   } else {
-    return;
+    return false;
   }
+  return true;
+}
+
+void RenderDevice::FogOn(float start, float end, float density) {
+  if (!SetFogRange(start, end, density)) return;
   device->SetRenderState(D3DRENDERSTATE_FOGENABLE, TRUE);
   fogActive = true;
   if (hasRangeFog) device->SetRenderState(D3DRENDERSTATE_RANGEFOGENABLE, TRUE);

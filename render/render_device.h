@@ -81,6 +81,9 @@ class RenderDevice {
   void FogOn(float start, float end, float density);
   // Fog off and fogActive cleared, whatever the device supports.
   void FogOff();
+  // FogOn's colour and range alone: FOGENABLE, RANGEFOGENABLE and fogActive stay as they are.
+  // Returns false, having set nothing, when the device has neither table nor vertex fog.
+  bool SetFogRange(float start, float end, float density);
 
   // The main window: owner of the message boxes of the show's loaders.
   HWND Window() const { return window_; }
