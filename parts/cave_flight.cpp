@@ -20,12 +20,8 @@ void CaveFlightInit(ShowDirector& d) {
   s.mask = std::make_unique<Texture>(device, "mask1.jpg", 0);
   s.white = std::make_unique<Texture>(device, "blanc.jpg", 0);
 
-  device.SetCameraEye(0, 0, 10);
-  device.SetCameraTarget(0, 0, 0);
-  device.SetCameraRoll(0);
-  device.SetFieldOfView(1.57079637f);
   device.SetClipPlanes(0.3f, 28);
-  device.ApplyCamera();
+  LookAtOrigin(d, 0, 0, 10);
 
   d3d->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_CW);
   d3d->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_ONE);
@@ -61,11 +57,7 @@ void CaveFlightRun(ShowDirector& d) {
   if (c < 1) {
     PushTransforms(d);
     device.SetAdditiveBlend(true);
-    device.SetCameraEye(0, 0, 0.3f);
-    device.SetCameraTarget(0, 0, 0);
-    device.SetFieldOfView(1.57079637f);
-    device.SetCameraRoll(static_cast<float>(t));
-    device.ApplyCamera();
+    LookAtOrigin(d, 0, 0, 0.3f, static_cast<float>(t));
     float h = 0.2f * (c + 2.2f);
     D3DCOLOR grey = GreyWord(static_cast<uint32_t>(static_cast<int32_t>(c * 255)));
     const float x[4] = {h, h, -h, -h}, y[4] = {h, -h, h, -h}, u[4] = {1, 1, 0, 0}, v[4] = {0, 1, 0, 1};

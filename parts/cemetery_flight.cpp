@@ -30,12 +30,8 @@ void CemeteryFlightInit(ShowDirector& d) {
   const float u[4] = {0.002f, 0.002f, 0.998f, 0.998f}, v[4] = {0.002f, 0.998f, 0.002f, 0.998f};
   for (int i = 0; i < 4; ++i) d.partQuad[i] = D3DLVERTEX{x[i], y[i], 0, 0, 0xFFFFFF, 0, u[i], v[i]};
 
-  device.SetCameraEye(0, 0, 10);
-  device.SetCameraTarget(0, 0, 0);
-  device.SetCameraRoll(0);
-  device.SetFieldOfView(1.57079637f);
   device.SetClipPlanes(0.01f, 8);
-  device.ApplyCamera();
+  LookAtOrigin(d, 0, 0, 10);
 
   d3d->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_CW);
   d3d->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_ONE);

@@ -93,12 +93,8 @@ void CityNightInit(ShowDirector& d) {
     }
   }
 
-  device.SetCameraEye(0, 0, 10);
-  device.SetCameraTarget(0, 0, 0);
-  device.SetCameraRoll(0);
-  device.SetFieldOfView(1.57079637f);
   device.SetClipPlanes(0.03f, 5);
-  device.ApplyCamera();
+  LookAtOrigin(d, 0, 0, 10);
   d3d->SetRenderState(D3DRENDERSTATE_ZENABLE, TRUE);
   d3d->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE);
   device.FogOn(0, 5, 0.4f);
@@ -161,11 +157,7 @@ void CityNightRun(ShowDirector& d) {
   d3d->SetRenderState(D3DRENDERSTATE_ZENABLE, FALSE);
 
   PushTransforms(d);
-  device.SetCameraEye(0, 0, 1);
-  device.SetCameraTarget(0, 0, 0);
-  device.SetCameraRoll(0);
-  device.SetFieldOfView(1.2f);
-  device.ApplyCamera();
+  LookAtOrigin(d, 0, 0, 1, 0, 1.2f);
   device.SetAdditiveBlend(true);
   d3d->SetRenderState(D3DRENDERSTATE_FOGENABLE, FALSE);
   uint32_t ms = Milliseconds(t);

@@ -84,12 +84,8 @@ void EndCreditsInit(ShowDirector& d) {
   RenderDevice& device = *d.device;
   IDirect3DDevice3* d3d = device.device;
 
-  device.SetCameraEye(0, 0, 0.6f);
-  device.SetCameraTarget(0, 0, 0);
-  device.SetCameraRoll(0);
-  device.SetFieldOfView(1.57079637f);
   device.SetClipPlanes(0.01f, 10);
-  device.ApplyCamera();
+  LookAtOrigin(d, 0, 0, 0.6f);
 
   WriteMaskQuad(d.maskQuad, 0xFFFFFF);
   const float x[4] = {0.6f, 0.6f, -0.6f, -0.6f}, y[4] = {0.75f, -0.75f, 0.75f, -0.75f};

@@ -20,12 +20,8 @@ void GlyphRainPanelsInit(ShowDirector& d) {
   d3d->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, TRUE);
   d3d->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE);
   device.clearColor = 0;
-  device.SetCameraEye(0, 0, 4.5f);
-  device.SetCameraTarget(0, 0, 0);
-  device.SetCameraRoll(0);
-  device.SetFieldOfView(1.57079637f);
   device.SetClipPlanes(0.05f, 20);
-  device.ApplyCamera();
+  LookAtOrigin(d, 0, 0, 4.5f);
 
   const float x[4] = {0.2f, 0.2f, -0.2f, -0.2f}, y[4] = {0.2f, -0.2f, 0.2f, -0.2f};
   const float u[4] = {0.002f, 0.002f, 0.998f, 0.998f}, v[4] = {0.998f, 0.002f, 0.998f, 0.002f};

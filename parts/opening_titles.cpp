@@ -72,12 +72,8 @@ void OpeningTitlesInit(ShowDirector& d) {
   }
   s.flareDisc->Unlock();
 
-  device.SetCameraEye(0, 0, 1);
-  device.SetCameraTarget(0, 0, 0);
-  device.SetCameraRoll(0);
-  device.SetFieldOfView(1.57079637f);
   device.SetClipPlanes(0.05f, 10);
-  device.ApplyCamera();
+  LookAtOrigin(d, 0, 0, 1);
 
   d3d->SetRenderState(D3DRENDERSTATE_ZENABLE, FALSE);
   d3d->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_ONE);

@@ -31,12 +31,12 @@ void PopTransforms(ShowDirector& d) {
   }
 }
 
-void LookAtOrigin(ShowDirector& d, float x, float y, float z, float roll) {
+void LookAtOrigin(ShowDirector& d, float x, float y, float z, float roll, float fieldOfView) {
   RenderDevice& device = *d.device;
   device.SetCameraEye(x, y, z);
   device.SetCameraTarget(0, 0, 0);
   device.SetCameraRoll(roll);
-  device.SetFieldOfView(1.57079637f);
+  device.SetFieldOfView(fieldOfView);
   device.ApplyCamera();
 }
 

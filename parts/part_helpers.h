@@ -1,5 +1,5 @@
 // Small steps several parts share: the unit PartQuad and its drawing, saving and restoring the three transforms
-// around an overlay, placing the overlay camera, and the show time as milliseconds.
+// around an overlay, placing a camera that looks at the origin, and the show time as milliseconds.
 #pragma once
 #include <cstdint>
 
@@ -16,9 +16,12 @@ void PushTransforms(ShowDirector& d);
 // Pops PROJECTION, VIEW and WORLD from the stack and sets them again.
 void PopTransforms(ShowDirector& d);
 
-// Camera at eye (x, y, z) looking at the origin, roll 0 unless given, field of view π/2; view and
-// projection set (the clip planes stay as they are).
-void LookAtOrigin(ShowDirector& d, float x, float y, float z, float roll = 0);
+// π/2 in single precision: the field of view of most of the parts' cameras.
+inline constexpr float kQuarterTurn = 1.57079637f;
+
+// Camera at eye (x, y, z) looking at the origin, roll and field of view in radians; view and
+// projection set (the clip planes stay as they are: a part sets its own before this).
+void LookAtOrigin(ShowDirector& d, float x, float y, float z, float roll = 0, float fieldOfView = kQuarterTurn);
 
 // Stage 0 modulates its texture by the diffuse colour and takes the texture's alpha; stage 1 off.
 void SetTexturedStages(IDirect3DDevice3* d3d);

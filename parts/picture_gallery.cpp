@@ -160,12 +160,8 @@ void PictureGalleryInit(ShowDirector& d) {
   IDirect3DDevice3* d3d = device.device;
   for (int i = 0; i < 22; ++i) s.pictures[i] = std::make_unique<Texture>(device, kPictures[i], 0);
 
-  device.SetCameraEye(0, 0, 6);
-  device.SetCameraTarget(0, 0, 0);
-  device.SetCameraRoll(0);
-  device.SetFieldOfView(1.57079637f);
   device.SetClipPlanes(0.3f, 15);
-  device.ApplyCamera();
+  LookAtOrigin(d, 0, 0, 6);
   d3d->GetTransform(D3DTRANSFORMSTATE_WORLD, &d.identityMatrix);
 
   ResetQuad(d.partQuad);

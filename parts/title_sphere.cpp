@@ -145,12 +145,8 @@ void TitleSphereInit(ShowDirector& d) {
   RenderDevice& device = *d.device;
   IDirect3DDevice3* d3d = device.device;
 
-  device.SetCameraEye(0, 0, 6);
-  device.SetCameraTarget(0, 0, 0);
-  device.SetCameraRoll(0);
-  device.SetFieldOfView(1.57079637f);
   device.SetClipPlanes(0.05f, 40);
-  device.ApplyCamera();
+  LookAtOrigin(d, 0, 0, 6);
   d3d->GetTransform(D3DTRANSFORMSTATE_WORLD, &d.identityMatrix);
 
   s.envmap = std::make_unique<Texture>(device, "envmap2.jpg", 0);

@@ -19,12 +19,8 @@ void TowerFlightInit(ShowDirector& d) {
   RenderDevice& device = *d.device;
   IDirect3DDevice3* d3d = device.device;
 
-  device.SetCameraEye(0, 0, 10);
-  device.SetCameraTarget(0, 0, 0);
-  device.SetCameraRoll(0);
-  device.SetFieldOfView(1.57079637f);
   device.SetClipPlanes(0.01f, 10);
-  device.ApplyCamera();
+  LookAtOrigin(d, 0, 0, 10);
   d3d->SetRenderState(D3DRENDERSTATE_ZENABLE, TRUE);
   d3d->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_CW);
 

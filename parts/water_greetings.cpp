@@ -145,12 +145,8 @@ void WaterGreetingsInit(ShowDirector& d) {
 
   d3d->SetRenderState(D3DRENDERSTATE_ZENABLE, FALSE);
   d3d->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE);
-  device.SetCameraEye(0, 0, 1);
-  device.SetCameraTarget(0, 0, 0);
-  device.SetCameraRoll(0);
-  device.SetFieldOfView(1.2f);
   device.SetClipPlanes(0.05f, 5);
-  device.ApplyCamera();
+  LookAtOrigin(d, 0, 0, 1, 0, 1.2f);
 
   Mesh* knot = d.particleScene->FindMesh("Torus Knot01");
   if (knot == nullptr) ThrowMessageText("The object [%s] is missing from the scene [%s]", "Torus Knot01", "Particle.mdl");
