@@ -126,16 +126,7 @@ void EndCreditsInit(ShowDirector& d) {
 
   d3d->SetRenderState(D3DRENDERSTATE_ZENABLE, FALSE);
   device.FogOn(0, 20, 0.4f);
-  d3d->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
-  d3d->SetTexture(1, nullptr);
-  d3d->SetTextureStageState(0, D3DTSS_ADDRESS, D3DTADDRESS_WRAP);
-  d3d->SetTextureStageState(1, D3DTSS_ADDRESS, D3DTADDRESS_WRAP);
-  d3d->SetTextureStageState(0, D3DTSS_TEXCOORDINDEX, 0);
-  d3d->SetTextureStageState(1, D3DTSS_TEXCOORDINDEX, 1);
-  d3d->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_ONE);
-  d3d->SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_ONE);
-  d3d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-  d3d->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
+  SetPlainAdditiveStages(d3d);
   SetTexturedStages(d3d);
   s.start = d.Elapsed() - d.showStart;
   d.partTime = s.start;

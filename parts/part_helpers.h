@@ -1,5 +1,6 @@
 // Small steps several parts share: the unit PartQuad and its drawing, saving and restoring the three transforms
-// around an overlay, placing a camera that looks at the origin, and the show time as milliseconds.
+// around an overlay, placing a camera that looks at the origin, the two usual texture-stage set-ups,
+// and the show time as milliseconds.
 #pragma once
 #include <cstdint>
 
@@ -25,6 +26,11 @@ void LookAtOrigin(ShowDirector& d, float x, float y, float z, float roll = 0, fl
 
 // Stage 0 modulates its texture by the diffuse colour and takes the texture's alpha; stage 1 off.
 void SetTexturedStages(IDirect3DDevice3* d3d);
+
+// Stage 1 off and without a texture, both stages wrapping, each on its own texture coordinates;
+// stage 0 modulates its texture by the diffuse colour with no alpha operation; blend factors
+// ONE / ONE (ALPHABLENDENABLE stays as it is).
+void SetPlainAdditiveStages(IDirect3DDevice3* d3d);
 
 // Material grey g (0..1): diffuse = ambient = (g, g, g, 1), the rest 0, ramp size 16, set on the
 // render device's material.

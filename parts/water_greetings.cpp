@@ -66,16 +66,7 @@ void DrawCloud(ShowDirector& d, double t, float q) {
   RenderDevice& device = *d.device;
   IDirect3DDevice3* d3d = device.device;
   d3d->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, TRUE);
-  d3d->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
-  d3d->SetTexture(1, nullptr);
-  d3d->SetTextureStageState(0, D3DTSS_ADDRESS, D3DTADDRESS_WRAP);
-  d3d->SetTextureStageState(1, D3DTSS_ADDRESS, D3DTADDRESS_WRAP);
-  d3d->SetTextureStageState(0, D3DTSS_TEXCOORDINDEX, 0);
-  d3d->SetTextureStageState(1, D3DTSS_TEXCOORDINDEX, 1);
-  d3d->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_ONE);
-  d3d->SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_ONE);
-  d3d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-  d3d->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
+  SetPlainAdditiveStages(d3d);
   d3d->SetTexture(0, s.glow->d3dTexture);
   float w = static_cast<float>(0.1f * std::sin(t) * std::cos(t));
 
@@ -215,14 +206,5 @@ void WaterGreetingsFree(ShowDirector& d) {
     d.particleScene->FreeTextures();
     d.particleScene.reset();
   }
-  d3d->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
-  d3d->SetTexture(1, nullptr);
-  d3d->SetTextureStageState(0, D3DTSS_ADDRESS, D3DTADDRESS_WRAP);
-  d3d->SetTextureStageState(1, D3DTSS_ADDRESS, D3DTADDRESS_WRAP);
-  d3d->SetTextureStageState(0, D3DTSS_TEXCOORDINDEX, 0);
-  d3d->SetTextureStageState(1, D3DTSS_TEXCOORDINDEX, 1);
-  d3d->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_ONE);
-  d3d->SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_ONE);
-  d3d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-  d3d->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
+  SetPlainAdditiveStages(d3d);
 }
