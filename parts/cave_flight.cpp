@@ -30,7 +30,7 @@ void CaveFlightInit(ShowDirector& d) {
   d3d->SetRenderState(D3DRENDERSTATE_ZENABLE, TRUE);
   device.FogOff();
 
-  WriteUnitQuad(d.partQuad);
+  WritePartQuad(d.partQuad, 1, 1, PictureRows::FirstAtBottom);
   s.title = std::make_unique<TextLine>(d.partQuad);
   s.title->Setup(34000, 1, 3000, 2000, "QUILLON", 0.11f, -0.85f, 0.12f, 0.12f, 0.205f, 1.0f, 0.1f, 0.8f, 0);
   s.title->Bind(d3d);

@@ -26,9 +26,7 @@ void CemeteryFlightInit(ShowDirector& d) {
   RenderDevice& device = *d.device;
   IDirect3DDevice3* d3d = device.device;
 
-  const float x[4] = {1, 1, -1, -1}, y[4] = {1.5f, -1.5f, 1.5f, -1.5f};
-  const float u[4] = {0.002f, 0.002f, 0.998f, 0.998f}, v[4] = {0.002f, 0.998f, 0.002f, 0.998f};
-  for (int i = 0; i < 4; ++i) d.partQuad[i] = D3DLVERTEX{x[i], y[i], 0, 0, 0xFFFFFF, 0, u[i], v[i]};
+  WritePartQuad(d.partQuad, 1, 1.5f, PictureRows::FirstAtTop);
 
   device.SetClipPlanes(0.01f, 8);
   LookAtOrigin(d, 0, 0, 10);

@@ -100,9 +100,7 @@ void CityNightInit(ShowDirector& d) {
   device.FogOn(0, 5, 0.4f);
   device.clearColor = 0;
 
-  const float x[4] = {0.2f, 0.2f, -0.2f, -0.2f}, y[4] = {0.3f, -0.3f, 0.3f, -0.3f};
-  const float u[4] = {0.002f, 0.002f, 0.998f, 0.998f}, v[4] = {0.002f, 0.998f, 0.002f, 0.998f};
-  for (int i = 0; i < 4; ++i) d.partQuad[i] = D3DLVERTEX{x[i], y[i], 0, 0, 0xFFFFFF, 0, u[i], v[i]};
+  WritePartQuad(d.partQuad, 0.2f, 0.3f, PictureRows::FirstAtTop);
 
   s.pictureA = std::make_unique<FadeQuad>(d.partQuad);
   s.pictureA->Setup(304000, 1000, 5000, 1000, -0.3f, -0.23f, 1.3f, 1.15f);

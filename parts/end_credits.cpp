@@ -91,8 +91,7 @@ void EndCreditsInit(ShowDirector& d) {
   const float x[4] = {0.6f, 0.6f, -0.6f, -0.6f}, y[4] = {0.75f, -0.75f, 0.75f, -0.75f};
   const float u[4] = {0.002f, 0.002f, 0.998f, 0.998f}, v[4] = {0.002f, 0.998f, 0.002f, 0.998f};
   for (int i = 0; i < 4; ++i) d.shadedQuad[i] = D3DVERTEX{x[i], y[i], 0, 0, 0, 1, u[i], v[i]};
-  const float px[4] = {0.2f, 0.2f, -0.2f, -0.2f}, py[4] = {0.3f, -0.3f, 0.3f, -0.3f};
-  for (int i = 0; i < 4; ++i) d.partQuad[i] = D3DLVERTEX{px[i], py[i], 0, 0, 0xFFFFFF, 0, u[i], v[i]};
+  WritePartQuad(d.partQuad, 0.2f, 0.3f, PictureRows::FirstAtTop);
 
   for (int i = 0; i < 4; ++i)
     s.portrait[i] = std::make_unique<Texture>(device, "FilleCreditsAll" + std::to_string(i + 1) + "fix.jpg", 0);

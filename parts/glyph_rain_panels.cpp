@@ -23,9 +23,7 @@ void GlyphRainPanelsInit(ShowDirector& d) {
   device.SetClipPlanes(0.05f, 20);
   LookAtOrigin(d, 0, 0, 4.5f);
 
-  const float x[4] = {0.2f, 0.2f, -0.2f, -0.2f}, y[4] = {0.2f, -0.2f, 0.2f, -0.2f};
-  const float u[4] = {0.002f, 0.002f, 0.998f, 0.998f}, v[4] = {0.998f, 0.002f, 0.998f, 0.002f};
-  for (int i = 0; i < 4; ++i) d.partQuad[i] = D3DLVERTEX{x[i], y[i], 0, 0, 0x00FFFFFF, 0, u[i], v[i]};
+  WritePartQuad(d.partQuad, 0.2f, 0.2f, PictureRows::FirstAtBottom);
 
   s.panel1 = std::make_unique<Texture>(device, "matrixgfx1.jpg", 0);
   s.panel2 = std::make_unique<Texture>(device, "matrixgfx2.jpg", 0);

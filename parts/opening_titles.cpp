@@ -56,7 +56,7 @@ void OpeningTitlesInit(ShowDirector& d) {
   s.background = std::make_unique<Texture>(device, "fonddebut.jpg", 0);
   s.flare = std::make_unique<Texture>(device, "lens3.jpg", 0);
 
-  WriteUnitQuad(d.partQuad);
+  WritePartQuad(d.partQuad, 1, 1, PictureRows::FirstAtBottom);
 
   s.flareDisc = std::make_unique<VertexBuffer>(&device, 152);
   MeshVertex* disc = s.flareDisc->Lock();

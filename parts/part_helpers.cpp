@@ -2,9 +2,12 @@
 
 #include "render/render_device.h"
 
-void WriteUnitQuad(PartQuad& quad) {
-  const float x[4] = {1, 1, -1, -1}, y[4] = {1, -1, 1, -1};
-  const float u[4] = {0.002f, 0.002f, 0.998f, 0.998f}, v[4] = {0.998f, 0.002f, 0.998f, 0.002f};
+void WritePartQuad(PartQuad& quad, float halfWidth, float halfHeight, PictureRows rows) {
+  const float top = rows == PictureRows::FirstAtTop ? 0.002f : 0.998f;
+  const float bottom = rows == PictureRows::FirstAtTop ? 0.998f : 0.002f;
+  const float x[4] = {halfWidth, halfWidth, -halfWidth, -halfWidth};
+  const float y[4] = {halfHeight, -halfHeight, halfHeight, -halfHeight};
+  const float u[4] = {0.002f, 0.002f, 0.998f, 0.998f}, v[4] = {top, bottom, top, bottom};
   for (int i = 0; i < 4; ++i) quad[i] = D3DLVERTEX{x[i], y[i], 0, 0, 0xFFFFFF, 0, u[i], v[i]};
 }
 

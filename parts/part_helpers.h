@@ -1,4 +1,4 @@
-// Small steps several parts share: the unit PartQuad and its drawing, saving and restoring the three transforms
+// Small steps several parts share: writing the PartQuad and drawing it, saving and restoring the three transforms
 // around an overlay, placing a camera that looks at the origin, the two usual texture-stage set-ups,
 // and the show time as milliseconds.
 #pragma once
@@ -6,8 +6,13 @@
 
 #include "app/show_director.h"
 
-// The unit quad in the z = 0 plane, white, texture coordinates 0.002 inside the picture's edges.
-void WriteUnitQuad(PartQuad& quad);
+// Which way a PartQuad shows its picture to a camera on +z: the picture's first row at the top
+// (+y) or at the bottom.
+enum class PictureRows { FirstAtTop, FirstAtBottom };
+
+// A white PartQuad in the z = 0 plane, x = ±halfWidth, y = ±halfHeight, its texture coordinates
+// 0.002 inside the picture's edges (u = 0.002 at +x).
+void WritePartQuad(PartQuad& quad, float halfWidth, float halfHeight, PictureRows rows);
 
 // Sets texture on stage 0 and draws the PartQuad as a four-vertex triangle strip.
 void DrawPartQuad(ShowDirector& d, IDirect3DTexture2* texture);

@@ -55,12 +55,6 @@ constexpr PicturePhase kPhases[9] = {
     {145.5, f(148.2f), 0.3703707889933144},
 };
 
-void ResetQuad(PartQuad& q) {
-  const float x[4] = {6, 6, -6, -6}, y[4] = {8, -8, 8, -8};
-  const float u[4] = {0.002f, 0.002f, 0.998f, 0.998f}, v[4] = {0.002f, 0.998f, 0.002f, 0.998f};
-  for (int i = 0; i < 4; ++i) q[i] = D3DLVERTEX{x[i], y[i], 0, 0, 0xFFFFFF, 0, u[i], v[i]};
-}
-
 void SetZ(PartQuad& q, float z) {
   for (D3DLVERTEX& v : q) v.z = z;
 }
@@ -164,7 +158,7 @@ void PictureGalleryInit(ShowDirector& d) {
   LookAtOrigin(d, 0, 0, 6);
   d3d->GetTransform(D3DTRANSFORMSTATE_WORLD, &d.identityMatrix);
 
-  ResetQuad(d.partQuad);
+  WritePartQuad(d.partQuad, 6, 8, PictureRows::FirstAtTop);
   d3d->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_ONE);
   d3d->SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_ONE);
   d3d->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, TRUE);
@@ -190,7 +184,7 @@ void PictureGalleryRun(ShowDirector& d) {
   RenderDevice& device = *d.device;
   double t = d.Elapsed() - d.showStart;
   d.partTime = t;
-  ResetQuad(d.partQuad);
+  WritePartQuad(d.partQuad, 6, 8, PictureRows::FirstAtTop);
 
   device.SetCameraRoll(0);
   device.SetCameraEye(0, 0, 6);

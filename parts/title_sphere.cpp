@@ -158,9 +158,7 @@ void TitleSphereInit(ShowDirector& d) {
   const float sx[4] = {6, 6, -6, -6}, sy[4] = {-7.55f, 7.55f, -7.55f, 7.55f};
   const float su[4] = {0.002f, 0.002f, 0.998f, 0.998f}, sv[4] = {0.998f, 0.002f, 0.998f, 0.002f};
   for (int i = 0; i < 4; ++i) d.shadedQuad[i] = D3DVERTEX{sx[i], sy[i], -10, 0, 0, 1, su[i], sv[i]};
-  const float px[4] = {0.3f, 0.3f, -0.3f, -0.3f}, py[4] = {0.3f, -0.3f, 0.3f, -0.3f};
-  const float pv[4] = {0.002f, 0.998f, 0.002f, 0.998f};
-  for (int i = 0; i < 4; ++i) d.partQuad[i] = D3DLVERTEX{px[i], py[i], 0, 0, 0x00FFFFFF, 0, su[i], pv[i]};
+  WritePartQuad(d.partQuad, 0.3f, 0.3f, PictureRows::FirstAtTop);
   const uint32_t flash[4][4] = {{219199, 10, 100, 1000}, {226000, 10, 100, 1000}, {233000, 400, 200, 1000},
                                 {240000, 400, 200, 1000}};
   for (int i = 0; i < 4; ++i) {

@@ -33,9 +33,7 @@ void TowerFlightInit(ShowDirector& d) {
   s.ghost = d.towerScene->FindMesh("Fantome");
   if (s.ghost == nullptr) ThrowMessageText("The object [%s] is missing from the scene [%s]", "Fantome", "tour.mdl");
 
-  const float x[4] = {1, 1, -1, -1}, y[4] = {1, -1, 1, -1};
-  const float u[4] = {0.002f, 0.002f, 0.998f, 0.998f}, v[4] = {0.002f, 0.998f, 0.002f, 0.998f};
-  for (int i = 0; i < 4; ++i) d.partQuad[i] = D3DLVERTEX{x[i], y[i], 0, 0, 0xFFFFFF, 0, u[i], v[i]};
+  WritePartQuad(d.partQuad, 1, 1, PictureRows::FirstAtTop);
 
   s.darken = std::make_unique<DarkenQuad>(d.partQuad);
   s.darken->Setup(156000, 6000, 3.5f, 3.0f, 0);

@@ -115,9 +115,7 @@ void WaterGreetingsInit(ShowDirector& d) {
   s.white = std::make_unique<Texture>(device, "blanc.jpg", 0);
   s.grid = std::make_unique<EmbossedWater>(device);
 
-  const float x[4] = {0.2f, 0.2f, -0.2f, -0.2f}, y[4] = {0.3f, -0.3f, 0.3f, -0.3f};
-  const float u[4] = {0.002f, 0.002f, 0.998f, 0.998f}, v[4] = {0.002f, 0.998f, 0.002f, 0.998f};
-  for (int i = 0; i < 4; ++i) d.partQuad[i] = D3DLVERTEX{x[i], y[i], 0, 0, 0x00FFFFFF, 0, u[i], v[i]};
+  WritePartQuad(d.partQuad, 0.2f, 0.3f, PictureRows::FirstAtTop);
 
   for (int i = 0; i < 21; ++i) {
     s.greetings[i] = std::make_unique<TextLine>(d.partQuad);
