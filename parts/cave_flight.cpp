@@ -87,10 +87,7 @@ void CaveFlightRun(ShowDirector& d) {
 void CaveFlightFree(ShowDirector& d) {
   CaveFlightState& s = d.caveFlight;
   d.device->d3d->EvictManagedTextures();
-  if (!d.loopShow && d.caveScene) {
-    d.caveScene->FreeTextures();
-    d.caveScene.reset();
-  }
+  FreeSharedScene(d, d.caveScene);
   s.mask.reset();
   s.white.reset();
   s.title.reset();

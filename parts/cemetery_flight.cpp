@@ -101,10 +101,7 @@ void CemeteryFlightFree(ShowDirector& d) {
   CemeteryFlightState& s = d.cemeteryFlight;
   d.device->FogOff();
   d.device->d3d->EvictManagedTextures();
-  if (!d.loopShow && d.cemeteryScene) {
-    d.cemeteryScene->FreeTextures();
-    d.cemeteryScene.reset();
-  }
+  FreeSharedScene(d, d.cemeteryScene);
   s.gargoyle.reset();
   s.white.reset();
   s.envmap.reset();

@@ -176,10 +176,7 @@ void CityNightFree(ShowDirector& d) {
   CityNightState& s = d.cityNight;
   d.device->d3d->EvictManagedTextures();
   d.device->FogOff();
-  if (!d.loopShow && d.cityScene) {
-    d.cityScene->FreeTextures();
-    d.cityScene.reset();
-  }
+  FreeSharedScene(d, d.cityScene);
   s.envmap.reset();
   s.white.reset();
   for (auto& layer : s.layers) layer.reset();

@@ -1,6 +1,7 @@
 #include "parts/part_helpers.h"
 
 #include "render/render_device.h"
+#include "scene/scene.h"
 
 void WritePartQuad(PartQuad& quad, float halfWidth, float halfHeight, PictureRows rows) {
   const float top = rows == PictureRows::FirstAtTop ? 0.002f : 0.998f;
@@ -72,4 +73,10 @@ void SetMaterialGrey(ShowDirector& d, float g) {
   m.diffuse = m.ambient = D3DCOLORVALUE{g, g, g, 1};
   m.dwRampSize = 16;
   d.device->material->SetMaterial(&m);
+}
+
+void FreeSharedScene(ShowDirector& d, std::unique_ptr<Scene>& scene) {
+  if (d.loopShow || !scene) return;
+  scene->FreeTextures();
+  scene.reset();
 }

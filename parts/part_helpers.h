@@ -1,8 +1,10 @@
-// Small steps several parts share: writing the PartQuad and drawing it, saving and restoring the three transforms
-// around an overlay, placing a camera that looks at the origin, the two usual texture-stage set-ups,
-// and the show time as milliseconds.
+// Small steps several parts share: writing the PartQuad and drawing it, saving and restoring the
+// three transforms around an overlay, placing a camera that looks at the origin, the two usual
+// texture-stage set-ups, the material grey, freeing a shared scene, and show time as milliseconds.
+// All need the director's render device set up.
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "app/show_director.h"
 
@@ -40,6 +42,10 @@ void SetPlainAdditiveStages(IDirect3DDevice3* d3d);
 // Material grey g (0..1): diffuse = ambient = (g, g, g, 1), the rest 0, ramp size 16, set on the
 // render device's material.
 void SetMaterialGrey(ShowDirector& d, float g);
+
+// Frees the textures of a scene the preload shared out, and the scene, unless the show loops and
+// will draw it again. An empty scene is left as it is.
+void FreeSharedScene(ShowDirector& d, std::unique_ptr<Scene>& scene);
 
 // trunc(t × 1000): what the timed objects take.
 inline uint32_t Milliseconds(double t) { return static_cast<uint32_t>(static_cast<int64_t>(t * 1000)); }

@@ -259,8 +259,5 @@ void TitleSphereFree(ShowDirector& d) {
   s.streak.reset();
   s.white.reset();
   for (auto& flash : s.flashes) flash.reset();
-  if (!d.loopShow && d.metaballScene) {
-    d.metaballScene->FreeTextures();
-    d.metaballScene.reset();
-  }
+  FreeSharedScene(d, d.metaballScene);
 }

@@ -94,8 +94,5 @@ void TowerFlightFree(ShowDirector& d) {
   s.logo.reset();
   s.white.reset();
   s.burst.reset();
-  if (!d.loopShow && d.towerScene) {
-    d.towerScene->FreeTextures();
-    d.towerScene.reset();
-  }
+  FreeSharedScene(d, d.towerScene);
 }

@@ -200,9 +200,6 @@ void WaterGreetingsFree(ShowDirector& d) {
   for (auto& line : s.greetings) line.reset();
   for (auto& flash : s.flashes) flash.reset();
   s.darken.reset();
-  if (!d.loopShow && d.particleScene) {
-    d.particleScene->FreeTextures();
-    d.particleScene.reset();
-  }
+  FreeSharedScene(d, d.particleScene);
   SetPlainAdditiveStages(d3d);
 }
