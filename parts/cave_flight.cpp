@@ -24,9 +24,7 @@ void CaveFlightInit(ShowDirector& d) {
   LookAtOrigin(d, 0, 0, 10);
 
   d3d->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_CW);
-  d3d->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_ONE);
-  d3d->SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_ONE);
-  d3d->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, FALSE);
+  device.SetAdditiveBlend(false);
   d3d->SetRenderState(D3DRENDERSTATE_ZENABLE, TRUE);
   device.FogOff();
 

@@ -76,9 +76,7 @@ void OpeningTitlesInit(ShowDirector& d) {
   LookAtOrigin(d, 0, 0, 1);
 
   d3d->SetRenderState(D3DRENDERSTATE_ZENABLE, FALSE);
-  d3d->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_ONE);
-  d3d->SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_ONE);
-  d3d->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, TRUE);
+  device.SetAdditiveBlend(true);
   d3d->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE);
 
   for (int i = 0; i < 8; ++i) {

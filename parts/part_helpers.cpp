@@ -68,6 +68,15 @@ void SetPlainAdditiveStages(IDirect3DDevice3* d3d) {
   d3d->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
 }
 
+void SetPictureRasterStates(IDirect3DDevice3* d3d) {
+  d3d->SetRenderState(D3DRENDERSTATE_EDGEANTIALIAS, 2);
+  d3d->SetRenderState(D3DRENDERSTATE_ANTIALIAS, D3DANTIALIAS_SORTDEPENDENT);
+  d3d->SetRenderState(D3DRENDERSTATE_SUBPIXEL, TRUE);
+  d3d->SetRenderState(D3DRENDERSTATE_SUBPIXELX, FALSE);
+  d3d->SetRenderState(D3DRENDERSTATE_COLORKEYENABLE, FALSE);
+  d3d->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE);
+}
+
 void SetMaterialGrey(ShowDirector& d, float g) {
   D3DMATERIAL m;
   m.diffuse = m.ambient = D3DCOLORVALUE{g, g, g, 1};

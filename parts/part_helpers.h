@@ -1,7 +1,7 @@
 // Small steps several parts share: writing the PartQuad and drawing it, saving and restoring the
 // three transforms around an overlay, placing a camera that looks at the origin, the two usual
-// texture-stage set-ups, the material grey, freeing a shared scene, and show time as milliseconds.
-// All need the director's render device set up.
+// texture-stage set-ups, the picture parts' raster states, the material grey, freeing a shared
+// scene, and show time as milliseconds. All need the director's render device set up.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -38,6 +38,10 @@ void SetTexturedStages(IDirect3DDevice3* d3d);
 // stage 0 modulates its texture by the diffuse colour with no alpha operation; blend factors
 // ONE / ONE (ALPHABLENDENABLE stays as it is).
 void SetPlainAdditiveStages(IDirect3DDevice3* d3d);
+
+// The raster states of the parts that are mostly pictures: edge antialiasing 2, sort-dependent
+// antialiasing, sub-pixel accuracy (not only in x), no colour key, no culling.
+void SetPictureRasterStates(IDirect3DDevice3* d3d);
 
 // Material grey g (0..1): diffuse = ambient = (g, g, g, 1), the rest 0, ramp size 16, set on the
 // render device's material.

@@ -159,17 +159,10 @@ void PictureGalleryInit(ShowDirector& d) {
   d3d->GetTransform(D3DTRANSFORMSTATE_WORLD, &d.identityMatrix);
 
   WritePartQuad(d.partQuad, 6, 8, PictureRows::FirstAtTop);
-  d3d->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_ONE);
-  d3d->SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_ONE);
-  d3d->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, TRUE);
+  device.SetAdditiveBlend(true);
   d3d->SetRenderState(D3DRENDERSTATE_ZENABLE, FALSE);
   d3d->SetRenderState(D3DRENDERSTATE_ZFUNC, D3DCMP_LESS);
-  d3d->SetRenderState(D3DRENDERSTATE_EDGEANTIALIAS, 2);
-  d3d->SetRenderState(D3DRENDERSTATE_ANTIALIAS, D3DANTIALIAS_SORTDEPENDENT);
-  d3d->SetRenderState(D3DRENDERSTATE_SUBPIXEL, TRUE);
-  d3d->SetRenderState(D3DRENDERSTATE_SUBPIXELX, FALSE);
-  d3d->SetRenderState(D3DRENDERSTATE_COLORKEYENABLE, FALSE);
-  d3d->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE);
+  SetPictureRasterStates(d3d);
 
   for (int i = 0; i < 15; ++i) {
     const Flash& fl = kFlashes[i];

@@ -185,17 +185,10 @@ void TitleSphereInit(ShowDirector& d) {
   }
   SetMaterialGrey(d, 1);
 
-  d3d->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_ONE);
-  d3d->SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_ONE);
-  d3d->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, FALSE);
+  device.SetAdditiveBlend(false);
   d3d->SetRenderState(D3DRENDERSTATE_ZENABLE, TRUE);
   d3d->SetRenderState(D3DRENDERSTATE_ZFUNC, D3DCMP_LESSEQUAL);
-  d3d->SetRenderState(D3DRENDERSTATE_EDGEANTIALIAS, 2);
-  d3d->SetRenderState(D3DRENDERSTATE_ANTIALIAS, D3DANTIALIAS_SORTDEPENDENT);
-  d3d->SetRenderState(D3DRENDERSTATE_SUBPIXEL, TRUE);
-  d3d->SetRenderState(D3DRENDERSTATE_SUBPIXELX, FALSE);
-  d3d->SetRenderState(D3DRENDERSTATE_COLORKEYENABLE, FALSE);
-  d3d->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE);
+  SetPictureRasterStates(d3d);
   s.start = d.Elapsed() - d.showStart;
 }
 
