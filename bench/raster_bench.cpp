@@ -67,12 +67,17 @@ void BM_GlyphRain(benchmark::State& state) {
   double reference = Reference(state, ReferenceLoad::GlyphRain);
   Frame f(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), static_cast<unsigned>(state.range(2)));
   uint32_t seed = 1;
+  double recording = 0;  // seconds spent in the draw calls, before Finish
   double seconds = RunFrames(state, [&] {
     f.Clear();
+    auto start = std::chrono::steady_clock::now();
     f.GlyphQuads(kQuads, seed++);
+    recording += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     f.Finish();
   });
   Report(state, f, seconds, 0, 2.0 * kQuads, reference);
+  // The device thread's time per draw call: what bounds the frame however many workers there are.
+  state.counters["ns_per_draw"] = recording / static_cast<double>(state.iterations()) / kQuads * 1e9;
 }
 
 void BM_LitMesh(benchmark::State& state) {

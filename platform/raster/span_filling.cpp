@@ -5,18 +5,33 @@
 
 namespace raster {
 
+namespace {
+
+// Ceiling and floor of a value well inside the 64-bit range, inline (without SSE4.1 std::ceil
+// and std::floor are library calls, and this runs for every edge of every row).
+int64_t CeilToInt(double v) {
+  auto t = static_cast<int64_t>(v);
+  return t + (static_cast<double>(t) < v);
+}
+int64_t FloorToInt(double v) {
+  auto t = static_cast<int64_t>(v);
+  return t - (static_cast<double>(t) > v);
+}
+
+}  // namespace
+
 void CoveredSpan(const SetupTriangle& t, int y, int& x0, int& x1) {
   int64_t lo = t.bounds.x0, hi = t.bounds.x1;
   for (const EdgeFunction& e : t.edge) {
     int64_t k = e.b * y + e.c;  // the edge function at x = 0 of this row
     if (e.a > 0) {
       // The smallest x with a * x + k >= 0: estimated in floating point, settled in integers.
-      int64_t first = static_cast<int64_t>(std::ceil(static_cast<double>(-k) * e.invA));
+      int64_t first = CeilToInt(static_cast<double>(-k) * e.invA);
       while (e.a * first + k < 0) ++first;
       while (e.a * (first - 1) + k >= 0) --first;
       if (first > lo) lo = first;
     } else if (e.a < 0) {
-      int64_t last = static_cast<int64_t>(std::floor(static_cast<double>(-k) * e.invA));
+      int64_t last = FloorToInt(static_cast<double>(-k) * e.invA);
       while (e.a * last + k < 0) --last;
       while (e.a * (last + 1) + k >= 0) ++last;
       if (last + 1 < hi) hi = last + 1;

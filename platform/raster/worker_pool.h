@@ -28,14 +28,16 @@ class WorkerPool {
   void TakeJobs();
 
   std::vector<std::thread> workers_;
-  std::mutex mutex_;
+  std::mutex mutex_;  // guards sleeping and waking; the counters below are atomic
   std::condition_variable wake_, done_;
-  uint64_t generation_ = 0;  // counts Runs; a worker joins each new one once
-  bool stopping_ = false;
+  std::atomic<uint64_t> generation_{0};  // counts Runs; a worker joins each new one once
+  std::atomic<bool> stopping_{false};
+  int sleeping_ = 0;         // workers waiting on wake_ (under mutex_)
+  bool callerWaiting_ = false;  // Run waits on done_ (under mutex_)
   const std::function<void(int)>* job_ = nullptr;
   int count_ = 0;
   std::atomic<int> next_{0};
-  int busy_ = 0;  // workers still inside the current Run
+  std::atomic<int> busy_{0};  // workers still inside the current Run
 };
 
 }  // namespace raster
