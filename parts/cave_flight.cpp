@@ -37,7 +37,7 @@ void CaveFlightInit(ShowDirector& d) {
   s.flash->Bind(d3d);
 
   device.clearColor = 0;
-  s.start = static_cast<float>(d.Elapsed() - d.showStart);
+  s.start = static_cast<float>(d.ShowTime());
   d.partTime = s.start;
   d.caveScene->SelectCamera(0);
 }
@@ -46,7 +46,7 @@ void CaveFlightRun(ShowDirector& d) {
   CaveFlightState& s = d.caveFlight;
   RenderDevice& device = *d.device;
   IDirect3DDevice3* d3d = device.device;
-  double t = d.Elapsed() - d.showStart;
+  double t = d.ShowTime();
   d.partTime = t;
   int32_t frame = static_cast<int32_t>((t - s.start) * 66);
   d.caveScene->Draw(d3d, frame);

@@ -61,7 +61,7 @@ void CemeteryFlightInit(ShowDirector& d) {
 
   device.FogOn(0, 7, 0.4f);
   device.clearColor = 0;
-  s.start = static_cast<float>(d.Elapsed() - d.showStart);
+  s.start = static_cast<float>(d.ShowTime());
   d.partTime = s.start;
 }
 
@@ -69,7 +69,7 @@ void CemeteryFlightRun(ShowDirector& d) {
   CemeteryFlightState& s = d.cemeteryFlight;
   RenderDevice& device = *d.device;
   IDirect3DDevice3* d3d = device.device;
-  double t = d.Elapsed() - d.showStart;
+  double t = d.ShowTime();
   d.partTime = t;
 
   d3d->SetRenderState(D3DRENDERSTATE_ZENABLE, TRUE);

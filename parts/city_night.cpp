@@ -116,7 +116,7 @@ void CityNightInit(ShowDirector& d) {
   s.flash->Bind(d3d);
 
   d3d->GetTransform(D3DTRANSFORMSTATE_WORLD, &d.identityMatrix);
-  s.start = static_cast<float>(d.Elapsed() - d.showStart);
+  s.start = static_cast<float>(d.ShowTime());
   d.partTime = s.start;
   s.camera = 0;
   s.frameBase = 0;
@@ -128,7 +128,7 @@ void CityNightRun(ShowDirector& d) {
   CityNightState& s = d.cityNight;
   RenderDevice& device = *d.device;
   IDirect3DDevice3* d3d = device.device;
-  double t = d.Elapsed() - d.showStart;
+  double t = d.ShowTime();
   d.partTime = t;
   double u = t - s.segmentStart;
 

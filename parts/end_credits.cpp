@@ -127,7 +127,7 @@ void EndCreditsInit(ShowDirector& d) {
   device.FogOn(0, 20, 0.4f);
   SetPlainAdditiveStages(d3d);
   SetTexturedStages(d3d);
-  s.start = d.Elapsed() - d.showStart;
+  s.start = d.ShowTime();
   d.partTime = s.start;
   d3d->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, TRUE);
 }
@@ -135,7 +135,7 @@ void EndCreditsInit(ShowDirector& d) {
 void EndCreditsRun(ShowDirector& d) {
   EndCreditsState& s = d.endCredits;
   IDirect3DDevice3* d3d = d.device->device;
-  double t = d.Elapsed() - d.showStart;
+  double t = d.ShowTime();
   d.partTime = t;
   float r = static_cast<float>(d.random.rand()) * (1.0f / 32767);
   float scroll = static_cast<float>(0.1 * (t - s.start));

@@ -33,13 +33,13 @@ void GlyphRainPanelsInit(ShowDirector& d) {
   s.rain = std::make_unique<GlyphRain>(d.partQuad);
   s.rain->Configure(&device, 291500, 500, 1500, 500, 0.009f, 250, d.random);
   s.rain->Bind(d3d);
-  s.start = d.Elapsed() - d.showStart;
+  s.start = d.ShowTime();
 }
 
 void GlyphRainPanelsRun(ShowDirector& d) {
   GlyphRainPanelsState& s = d.glyphRainPanels;
   IDirect3DDevice3* d3d = d.device->device;
-  double t = d.Elapsed() - d.showStart;
+  double t = d.ShowTime();
   d.partTime = t;
   if (t > 295)
     s.brightness = static_cast<float>(1 - (t - 295) * 0.5);

@@ -96,7 +96,7 @@ void OpeningTitlesInit(ShowDirector& d) {
 void OpeningTitlesRun(ShowDirector& d) {
   OpeningTitlesState& s = d.opening;
   IDirect3DDevice3* d3d = d.device->device;
-  double t = d.Elapsed() - d.showStart;
+  double t = d.ShowTime();
   d.partTime = t;
   float r = static_cast<float>(d.random.rand()) * (1.0f / 32767);
   double pulse = std::fabs(std::sin(0.7 * t));

@@ -175,7 +175,7 @@ void PictureGalleryInit(ShowDirector& d) {
 void PictureGalleryRun(ShowDirector& d) {
   PictureGalleryState& s = d.gallery;
   RenderDevice& device = *d.device;
-  double t = d.Elapsed() - d.showStart;
+  double t = d.ShowTime();
   d.partTime = t;
   WritePartQuad(d.partQuad, 6, 8, PictureRows::FirstAtTop);
 

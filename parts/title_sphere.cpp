@@ -189,13 +189,13 @@ void TitleSphereInit(ShowDirector& d) {
   d3d->SetRenderState(D3DRENDERSTATE_ZENABLE, TRUE);
   d3d->SetRenderState(D3DRENDERSTATE_ZFUNC, D3DCMP_LESSEQUAL);
   SetPictureRasterStates(d3d);
-  s.start = d.Elapsed() - d.showStart;
+  s.start = d.ShowTime();
 }
 
 void TitleSphereRun(ShowDirector& d) {
   TitleSphereState& s = d.titleSphere;
   IDirect3DDevice3* d3d = d.device->device;
-  double t = d.Elapsed() - d.showStart;
+  double t = d.ShowTime();
   d.partTime = t;
 
   if (t > 209) {

@@ -49,7 +49,7 @@ void TowerFlightInit(ShowDirector& d) {
     s.flashes[i]->Bind(d3d);
   }
 
-  s.start = static_cast<float>(d.Elapsed() - d.showStart);
+  s.start = static_cast<float>(d.ShowTime());
   d.partTime = s.start;
 
   SetTexturedStages(d3d);
@@ -59,7 +59,7 @@ void TowerFlightRun(ShowDirector& d) {
   TowerFlightState& s = d.towerFlight;
   RenderDevice& device = *d.device;
   IDirect3DDevice3* d3d = device.device;
-  double t = d.Elapsed() - d.showStart;
+  double t = d.ShowTime();
   d.partTime = t;
 
   int32_t frame = static_cast<int32_t>((t - s.start) * 66);

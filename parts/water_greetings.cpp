@@ -166,7 +166,7 @@ void WaterGreetingsInit(ShowDirector& d) {
 
 void WaterGreetingsRun(ShowDirector& d) {
   WaterGreetingsState& s = d.waterGreetings;
-  double t = d.Elapsed() - d.showStart;
+  double t = d.ShowTime();
   d.partTime = t;
   uint32_t ms = Milliseconds(t);
   if (t < 285) {
