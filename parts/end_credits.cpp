@@ -11,6 +11,7 @@
 #include "parts/part_helpers.h"
 #include "parts/parts.h"
 #include "render/render_device.h"
+#include "render/texture_stages.h"
 #include "render/vertex_buffer.h"
 #include "scene/timed_quads.h"
 

@@ -9,6 +9,7 @@
 #include "parts/parts.h"
 #include "render/matrices.h"
 #include "render/render_device.h"
+#include "render/texture_stages.h"
 #include "render/vertex_buffer.h"
 #include "scene/text_line.h"
 

@@ -1,7 +1,7 @@
 // Small steps several parts share: writing the PartQuad and drawing it, saving and restoring the
-// three transforms around an overlay, placing a camera that looks at the origin, the two usual
-// texture-stage set-ups, the picture parts' raster states, the material grey, freeing a shared
-// scene, and show time as milliseconds. All need the director's render device set up.
+// three transforms around an overlay, placing a camera that looks at the origin, the picture parts'
+// raster states, the material grey, freeing a shared scene, and show time as milliseconds. All need
+// the director's render device set up.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -30,14 +30,6 @@ inline constexpr float kQuarterTurn = 1.57079637f;
 // Camera at eye (x, y, z) looking at the origin, roll and field of view in radians; view and
 // projection set (the clip planes stay as they are: a part sets its own before this).
 void LookAtOrigin(ShowDirector& d, float x, float y, float z, float roll = 0, float fieldOfView = kQuarterTurn);
-
-// Stage 0 modulates its texture by the diffuse colour and takes the texture's alpha; stage 1 off.
-void SetTexturedStages(IDirect3DDevice3* d3d);
-
-// Stage 1 off and without a texture, both stages wrapping, each on its own texture coordinates;
-// stage 0 modulates its texture by the diffuse colour with no alpha operation; blend factors
-// ONE / ONE (ALPHABLENDENABLE stays as it is).
-void SetPlainAdditiveStages(IDirect3DDevice3* d3d);
 
 // The raster states of the parts that are mostly pictures: edge antialiasing 2, sort-dependent
 // antialiasing, sub-pixel accuracy (not only in x), no colour key, no culling.

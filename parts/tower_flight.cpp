@@ -7,6 +7,7 @@
 #include "parts/parts.h"
 #include "platform/crt/message_text.h"
 #include "render/render_device.h"
+#include "render/texture_stages.h"
 #include "scene/mesh.h"
 #include "scene/scene.h"
 #include "scene/timed_quads.h"

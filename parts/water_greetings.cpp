@@ -11,6 +11,7 @@
 #include "parts/parts.h"
 #include "platform/crt/message_text.h"
 #include "render/render_device.h"
+#include "render/texture_stages.h"
 #include "scene/mesh.h"
 #include "scene/scene.h"
 #include "scene/text_line.h"

@@ -8,6 +8,7 @@
 #include "platform/d3d/d3d.h"
 #include "render/matrices.h"
 #include "render/render_device.h"
+#include "render/texture_stages.h"
 #include "scene/scene.h"
 
 namespace {
@@ -150,14 +151,7 @@ class MeshDrawer {
 
   void DrawEnvironmentMapped(Mesh& mesh, const MeshVertex* vertices) {
     EnvironmentCoordinates(mesh);
-    Stage(0, D3DTSS_TEXCOORDINDEX, 0);
-    Stage(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-    Stage(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
-    Stage(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-    Stage(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
-    Stage(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
-    Stage(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
-    Stage(1, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
+    SetTexturedStages(d3d_);
     IDirect3DTexture2* picture = mesh.material ? D3DTextureOf(mesh.material->texture) : nullptr;
     IDirect3DTexture2* environment = D3DTextureOf(mesh.envTexture);
     if (device_.canMultitexture) {
