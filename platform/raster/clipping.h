@@ -9,8 +9,9 @@ namespace raster {
 
 // The clip-space planes (dot(plane, (x, y, z, w)) >= 0 inside) for one viewport and target.
 struct ClipVolume {
-  float planes[6][4];
-  int count = 6;
+  static constexpr int kMaxPlanes = 6;
+  float planes[kMaxPlanes][4];
+  int count = kMaxPlanes;
 };
 
 // Guard band: this many pixels beyond the target on every side are drawn without x/y clipping.

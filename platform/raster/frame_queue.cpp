@@ -78,10 +78,39 @@ void FrameQueue::DrawTile(int tile) {
   }
 }
 
+void FrameQueue::OrderTiles() {
+  // Busiest tiles first (by commands, in buckets), so that the last jobs of a Run are short ones;
+  // within a bucket down the columns, so that threads working at the same time are on tiles above
+  // one another, which share no cache line of the targets.
+  constexpr uint32_t kBuckets = 64;
+  int tiles = grid_.Count();
+  load_.assign(static_cast<size_t>(tiles), 0);
+  uint32_t* load = load_.data();
+  for (size_t b = 0; b < used_; ++b) {
+    const uint32_t* start = batches_[b]->TileStarts();
+    for (int t = 0; t < tiles; ++t) load[t] += start[t + 1] - start[t];
+  }
+  uint32_t start[kBuckets + 1] = {};  // of each bucket in order_
+  for (uint32_t& n : load_) {
+    n = std::min(n, kBuckets - 1);
+    ++start[kBuckets - 1 - n + 1];
+  }
+  for (uint32_t i = 1; i <= kBuckets; ++i) start[i] += start[i - 1];
+  order_.resize(static_cast<size_t>(tiles));
+  for (int x = 0; x < grid_.tilesX; ++x)
+    for (int y = 0; y < grid_.tilesY; ++y) {
+      int t = y * grid_.tilesX + x;
+      order_[start[kBuckets - 1 - load_[static_cast<size_t>(t)]]++] = t;
+    }
+}
+
 void FrameQueue::Flush() {
   size_t commands = 0;
   for (size_t b = 0; b < used_; ++b) commands += batches_[b]->Commands();
-  if (commands > 0) pool_.Run(grid_.Count(), [this](int tile) { DrawTile(tile); });
+  if (commands > 0) {
+    OrderTiles();
+    pool_.Run(grid_.Count(), [this](int job) { DrawTile(order_[static_cast<size_t>(job)]); });
+  }
   used_ = 0;
   view_.clear();
   states_.clear();

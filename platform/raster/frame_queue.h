@@ -46,6 +46,7 @@ class FrameQueue {
   WorkerPool& Pool() { return pool_; }
 
  private:
+  void OrderTiles();  // order_: the tiles in the order the workers take them
   void DrawTile(int tile);
   void ClearTile(const ClearCommand& clear, PixelRect tile);
 
@@ -56,6 +57,8 @@ class FrameQueue {
   std::vector<std::unique_ptr<PrimitiveBatch>> batches_;  // [0, used_) queued; the rest kept for reuse
   std::vector<PrimitiveBatch*> view_;                      // batches_[0, used_) as plain pointers
   size_t used_ = 0;
+  std::vector<uint32_t> load_;  // commands per tile
+  std::vector<int> order_;
   uint64_t flushes_ = 0;
 };
 

@@ -38,9 +38,8 @@ void PrimitiveBatch::Bin(PixelRect bounds, Command command) {
     for (int tx = tx0; tx <= tx1; ++tx) binned_.push_back({static_cast<uint32_t>(ty * grid_.tilesX + tx), command});
 }
 
-void PrimitiveBatch::AddTriangle(const SetupTriangle& triangle) {
-  triangles_.push_back(triangle);
-  Bin(triangle.bounds, {Kind::Triangle, static_cast<uint32_t>(triangles_.size() - 1)});
+void PrimitiveBatch::CommitTriangle() {
+  Bin(triangles_.back().bounds, {Kind::Triangle, static_cast<uint32_t>(triangles_.size() - 1)});
 }
 
 void PrimitiveBatch::AddLine(const SetupLine& line) {

@@ -38,7 +38,11 @@ class PrimitiveBatch {
 
   // Empties the batch for primitives on grid (keeping its memory).
   void Reset(const TileGrid& grid);
-  void AddTriangle(const SetupTriangle& triangle);
+  // A fresh triangle at the end of the batch, set up in place: CommitTriangle bins it,
+  // DropTriangle takes it back (culled, or covering nothing).
+  SetupTriangle& NewTriangle() { return triangles_.emplace_back(); }
+  void CommitTriangle();
+  void DropTriangle() { triangles_.pop_back(); }
   void AddLine(const SetupLine& line);
   void AddPoint(const SetupPoint& point);
   void AddClear(const ClearCommand& clear);
@@ -48,6 +52,8 @@ class PrimitiveBatch {
   // The sealed commands of one tile, in the order they were added.
   const Command* TileBegin(int tile) const { return sorted_.data() + tileStart_[static_cast<size_t>(tile)]; }
   const Command* TileEnd(int tile) const { return sorted_.data() + tileStart_[static_cast<size_t>(tile) + 1]; }
+  // Where each tile's commands start in the sealed order, Count() + 1 entries (the last: the total).
+  const uint32_t* TileStarts() const { return tileStart_.data(); }
   size_t Commands() const { return binned_.size(); }  // binned entries over all tiles
   size_t Primitives() const { return triangles_.size() + lines_.size() + points_.size(); }
 

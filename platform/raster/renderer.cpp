@@ -26,13 +26,13 @@ void Renderer::Finish() {
 namespace {
 
 uint8_t Outcode(const ClipVolume& volume, const ClipVertex& v) {
-  uint8_t code = 0;
-  for (int i = 0; i < volume.count; ++i) {
+  unsigned code = 0;
+  for (int i = 0; i < ClipVolume::kMaxPlanes; ++i) {  // a fixed count: unrolled, without branches
     const float* p = volume.planes[i];
-    if (p[0] * v.x + p[1] * v.y + p[2] * v.z + p[3] * v.w < 0) code |= static_cast<uint8_t>(1u << i);
+    code |= static_cast<unsigned>(i < volume.count && p[0] * v.x + p[1] * v.y + p[2] * v.z + p[3] * v.w < 0) << i;
   }
   if (!(v.w > 0)) code |= 0x80;  // on the eye plane: never drawn without clipping
-  return code;
+  return static_cast<uint8_t>(code);
 }
 
 bool Drawable(D3DPRIMITIVETYPE type) {
@@ -283,16 +283,21 @@ void Renderer::AddTriangle(const DrawGeometry& g, uint32_t a, uint32_t b, uint32
   if (oa & ob & oc & 0x7F) return;
   const float* flat = g.draw->flat ? g.clip[a].attr : nullptr;
   const ScreenMapping& mapping = g.view->mapping;
-  SetupTriangle t;
-  t.state = g.draw->pixelState;
   auto sameDiffuse = [](const ClipVertex& p, const ClipVertex& q) {
     return p.attr[kRed] == q.attr[kRed] && p.attr[kGreen] == q.attr[kGreen] && p.attr[kBlue] == q.attr[kBlue] &&
            p.attr[kAlpha] == q.attr[kAlpha];
   };
-  t.constantDiffuse = flat || (sameDiffuse(g.clip[a], g.clip[b]) && sameDiffuse(g.clip[a], g.clip[c]));
-  if (t.constantDiffuse) t.diffuse = PackColour(g.clip[a].attr);
+  bool constantDiffuse = flat || (sameDiffuse(g.clip[a], g.clip[b]) && sameDiffuse(g.clip[a], g.clip[c]));
+  auto setUp = [&](const ScreenVertex& p, const ScreenVertex& q, const ScreenVertex& r) {
+    SetupTriangle& t = batch.NewTriangle();
+    t.state = g.draw->pixelState;
+    t.constantDiffuse = constantDiffuse;
+    if (constantDiffuse) t.diffuse = PackColour(g.clip[a].attr);
+    if (SetupTriangleFrom(p, q, r, flat, mapping, g.options, t)) batch.CommitTriangle();
+    else batch.DropTriangle();
+  };
   if ((oa | ob | oc) == 0) {
-    if (SetupTriangleFrom(g.screen[a], g.screen[b], g.screen[c], flat, mapping, g.options, t)) batch.AddTriangle(t);
+    setUp(g.screen[a], g.screen[b], g.screen[c]);
     return;
   }
   ClipVertex polygon[9];
@@ -302,8 +307,7 @@ void Renderer::AddTriangle(const DrawGeometry& g, uint32_t a, uint32_t b, uint32
     if (!(polygon[i].w > 0)) return;
     s[i] = ToScreen(mapping, polygon[i]);
   }
-  for (int i = 1; i + 1 < n; ++i)
-    if (SetupTriangleFrom(s[0], s[i], s[i + 1], flat, mapping, g.options, t)) batch.AddTriangle(t);
+  for (int i = 1; i + 1 < n; ++i) setUp(s[0], s[i], s[i + 1]);
 }
 
 void Renderer::AddLine(const DrawGeometry& g, uint32_t a, uint32_t b, PrimitiveBatch& batch) const {
