@@ -43,17 +43,26 @@ void Background(ShowDirector& d, float xa, float xb, float ylo, float yhi) {
   DrawShaded(d, xa, xb, ylo, yhi);
 }
 
-void Logo(ShowDirector& d, float xa, float xb, float ylo, float yhi, float g) {
+// Runs draw over the frame through camera C7, in material grey g, blended and without depth test;
+// the transforms are kept around it, and blending is off again after.
+template <class Draw>
+void DrawOverlay(ShowDirector& d, float g, Draw draw) {
   IDirect3DDevice3* d3d = d.device->device;
   SetMaterialGrey(d, g);
   PushTransforms(d);
   d3d->SetRenderState(D3DRENDERSTATE_ZENABLE, FALSE);
   d3d->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, TRUE);
   CameraC7(d);
-  d3d->SetTexture(0, d.titleSphere.logo->d3dTexture);
-  DrawShaded(d, xa, xb, ylo, yhi);
+  draw();
   d3d->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, FALSE);
   PopTransforms(d);
+}
+
+void Logo(ShowDirector& d, float xa, float xb, float ylo, float yhi, float g) {
+  DrawOverlay(d, g, [&] {
+    d.device->device->SetTexture(0, d.titleSphere.logo->d3dTexture);
+    DrawShaded(d, xa, xb, ylo, yhi);
+  });
 }
 
 // The wobble: each line-sphere vertex is pushed along x, y, z by waves of its distance from the
@@ -225,15 +234,10 @@ void TitleSphereRun(ShowDirector& d) {
     }
   }
 
-  SetMaterialGrey(d, 1);
-  PushTransforms(d);
-  d3d->SetRenderState(D3DRENDERSTATE_ZENABLE, FALSE);
-  d3d->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, TRUE);
-  CameraC7(d);
   uint32_t ms = Milliseconds(t);
-  for (auto& flash : s.flashes) flash->Draw(ms, s.white->d3dTexture);
-  d3d->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, FALSE);
-  PopTransforms(d);
+  DrawOverlay(d, 1, [&] {
+    for (auto& flash : s.flashes) flash->Draw(ms, s.white->d3dTexture);
+  });
 
   if (t > 240.39999997615814) {
     RestoreSpheres(s);
