@@ -44,7 +44,6 @@ inline Rgba Expand16(uint16_t p, TargetFormat f) {
 // hold exactly has fraction 0, so flat colours of the target format come out unchanged.
 struct QuantizeTable {
   std::array<uint8_t, 256> level{}, fraction{};
-  std::array<uint8_t, 16 * 256> byThreshold{};  // [threshold * 256 + c]: the level chosen
   explicit constexpr QuantizeTable(int bits) {
     int top = (1 << bits) - 1;
     for (int c = 0; c < 256; ++c) {
@@ -54,7 +53,6 @@ struct QuantizeTable {
       int hi = q < top ? Expand(q + 1, bits) : lo;
       level[c] = static_cast<uint8_t>(q);
       fraction[c] = static_cast<uint8_t>(hi == lo ? 0 : ((c - lo) * 16 + (hi - lo) / 2) / (hi - lo));
-      for (int t = 0; t < 16; ++t) byThreshold[t * 256 + c] = static_cast<uint8_t>(q + (fraction[c] > t));
     }
   }
   static constexpr int Expand(int q, int bits) { return bits == 5 ? (q << 3 | q >> 2) : (q << 2 | q >> 4); }
@@ -81,7 +79,7 @@ inline uint16_t Pack16(Rgba c, TargetFormat f, int threshold) {
 inline int DitherThreshold(bool dither, int x, int y) { return dither ? kBayer4[y & 3][x & 3] : 7; }
 
 // The four target pixels as colours (top bits repeated), alpha 255.
-inline Color4 Expand16(I4 p, TargetFormat f) {
+[[gnu::always_inline]] inline Color4 Expand16(I4 p, TargetFormat f) {
   I4 r, g, b;
   if (f.is565) {
     r = p >> 11 & 31, g = p >> 5 & 63, b = p & 31;
@@ -97,7 +95,7 @@ inline Color4 Expand16(I4 p, TargetFormat f) {
 
 // One blend factor (D3DBLEND_*) applied to colour x; src and dst are the two colours being blended.
 // Only the colour channels matter: the target keeps no alpha (it reads as 1).
-inline Color4 BlendTerm(DWORD factor, const Color4& x, const Color4& src, const Color4& dst) {
+[[gnu::always_inline]] inline Color4 BlendTerm(DWORD factor, const Color4& x, const Color4& src, const Color4& dst) {
   switch (factor) {
     case D3DBLEND_ZERO:
     case D3DBLEND_INVDESTALPHA: return {Splat16(0), Splat16(0)};
@@ -112,26 +110,80 @@ inline Color4 BlendTerm(DWORD factor, const Color4& x, const Color4& src, const 
 }
 
 // src * srcFactor + dst * dstFactor, saturated at full intensity.
-inline Color4 Blend(DWORD srcFactor, DWORD dstFactor, const Color4& src, const Color4& dst) {
+[[gnu::always_inline]] inline Color4 Blend(DWORD srcFactor, DWORD dstFactor, const Color4& src, const Color4& dst) {
   return AddSaturated(BlendTerm(srcFactor, src, src, dst), BlendTerm(dstFactor, dst, src, dst));
 }
 
-// Writes four pixels to the 16-bit target at p (only lanes set in mask), rounding each channel
-// to its 5- or 6-bit level by the dither matrix, or to the nearest level without dithering.
-inline void Store16(uint16_t* p, const Color4& c, TargetFormat f, bool dither, int x, int y, I4 mask) {
-  alignas(16) uint16_t channels[16];
-  __builtin_memcpy(channels, &c.lo, 16);
-  __builtin_memcpy(channels + 8, &c.hi, 16);
-  const uint8_t* five = kQuantize5.byThreshold.data();
-  const uint8_t* green = f.is565 ? kQuantize6.byThreshold.data() : five;
-  int rShift = f.is565 ? 11 : 10;
-  const uint8_t* bayer = kBayer4[y & 3];
-  for (int l = 0; l < 4; ++l) {
-    if (!mask[l]) continue;
-    int row = (dither ? bayer[(x + l) & 3] : 7) << 8;
-    const uint16_t* bgra = channels + 4 * l;
-    p[l] = static_cast<uint16_t>(five[row + bgra[2]] << rShift | green[row + bgra[1]] << 5 | five[row + bgra[0]]);
+// The dither thresholds of four neighbouring pixels x .. x + 3 of row y, plus one, each repeated
+// over its pixel's four channels (the layout of Color4); 8 (7 + 1) everywhere without dithering.
+// They repeat every four pixels, so a span computes them once.
+struct Thresholds4 {
+  I16x8 lo, hi;
+};
+inline Thresholds4 ThresholdsAt(bool dither, int x, int y) {
+  int16_t t[4];
+  for (int l = 0; l < 4; ++l) t[l] = static_cast<int16_t>(DitherThreshold(dither, x + l, y) + 1);
+  return {I16x8{t[0], t[0], t[0], t[0], t[1], t[1], t[1], t[1]}, I16x8{t[2], t[2], t[2], t[2], t[3], t[3], t[3], t[3]}};
+}
+
+// Channels (0..255) to their 5- or 6-bit levels by the dither thresholds (plus one): the levels
+// QuantizeTable gives, worked out in vector arithmetic. The level whose expansion lies at or
+// below c, and one more when c lies at least threshold sixteenths of the way to the next level
+// (the sixteenths rounded to nearest, as in the table).
+inline I16x8 QuantizeLanes5(I16x8 c, I16x8 threshold1) {
+  I16x8 level = (c >> 3) + ((c >> 5) > (c & 7));  // comparison lanes are -1 where true
+  I16x8 expanded = level << 3 | level >> 2;
+  I16x8 wideStep = (level & 3) == 3;  // the next level is 9 away, not 8
+  I16x8 progress = ((c - expanded) << 4) + 4;
+  I16x8 needed = (threshold1 << 3) + (threshold1 & wideStep);
+  return level + 1 + (needed > progress);
+}
+inline I16x8 QuantizeLanes6(I16x8 c, I16x8 threshold1) {
+  I16x8 level = (c >> 2) + ((c >> 6) > (c & 3));
+  I16x8 expanded = level << 2 | level >> 4;
+  I16x8 wideStep = (level & 15) == 15;  // the next level is 5 away, not 4
+  I16x8 progress = ((c - expanded) << 4) + 2;
+  I16x8 needed = (threshold1 << 2) + (threshold1 & wideStep);
+  return level + 1 + (needed > progress);
+}
+
+// Two pixels' channels (b, g, r, a each) as 16-bit target values in lanes 0 and 2.
+[[gnu::always_inline]] inline I4 Pack16Lanes(U16x8 channels, TargetFormat f, I16x8 threshold1) {
+  I16x8 c = reinterpret_cast<I16x8>(channels);
+  I16x8 five = QuantizeLanes5(c, threshold1);
+  I16x8 levels = five;
+  I16x8 weights{1, 32, 1024, 0, 1, 32, 1024, 0};
+  if (f.is565) {
+    const I16x8 green{0, -1, 0, 0, 0, -1, 0, 0};
+    levels = (five & ~green) | (QuantizeLanes6(c, threshold1) & green);
+    weights = I16x8{1, 32, 2048, 0, 1, 32, 2048, 0};
   }
+#if defined(__SSE2__)
+  __m128i sums = _mm_madd_epi16(reinterpret_cast<__m128i>(levels), reinterpret_cast<__m128i>(weights));
+  return reinterpret_cast<I4>(_mm_add_epi32(sums, _mm_srli_epi64(sums, 32)));
+#else
+  I4 out{};
+  for (int p = 0; p < 2; ++p)
+    out[2 * p] = levels[4 * p] * weights[4 * p] + levels[4 * p + 1] * weights[4 * p + 1] + levels[4 * p + 2] * weights[4 * p + 2];
+  return out;
+#endif
+}
+
+// Writes four pixels to the 16-bit target at p (only lanes set in mask), each channel rounded to
+// its 5- or 6-bit level by the pixels' dither thresholds.
+[[gnu::always_inline]] inline void Store16(uint16_t* p, const Color4& c, TargetFormat f, const Thresholds4& thresholds, I4 mask) {
+  I4 lo = Pack16Lanes(c.lo, f, thresholds.lo), hi = Pack16Lanes(c.hi, f, thresholds.hi);
+  I4 pixels = __builtin_shufflevector(lo, hi, 0, 2, 4, 6);
+#if defined(__SSE2__)
+  if (All(mask)) {  // values below 65536: through the signed pack, shifted down by 32768 and back
+    __m128i bias = _mm_set1_epi32(32768);
+    __m128i packed = _mm_packs_epi32(_mm_sub_epi32(reinterpret_cast<__m128i>(pixels), bias), bias);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_xor_si128(packed, _mm_set1_epi16(-32768)));
+    return;
+  }
+#endif
+  for (int l = 0; l < 4; ++l)
+    if (mask[l]) p[l] = static_cast<uint16_t>(pixels[l]);
 }
 
 }  // namespace raster

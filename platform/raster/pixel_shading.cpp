@@ -8,7 +8,7 @@ namespace raster {
 
 namespace {
 
-I4 DepthPasses(DWORD func, I4 z, I4 stored) {
+[[gnu::always_inline]] inline I4 DepthPasses(DWORD func, I4 z, I4 stored) {
   switch (func) {
     case D3DCMP_NEVER: return Splat(0);
     case D3DCMP_LESS: return z < stored;
@@ -25,14 +25,14 @@ I4 DepthPasses(DWORD func, I4 z, I4 stored) {
 I4 ToByte(F4 v) { return Truncate(Max(Min(v, Splat(255.0f)), Splat(0.0f)) + 0.5f); }
 
 // Interpolated colour channels (each divided by w) as four pixels' colours.
-Color4 ColourOf(F4 r, F4 g, F4 b, F4 a, F4 w) {
+[[gnu::always_inline]] inline Color4 ColourOf(F4 r, F4 g, F4 b, F4 a, F4 w) {
   return FromPacked(ToByte(a * w) << 24 | ToByte(r * w) << 16 | ToByte(g * w) << 8 | ToByte(b * w));
 }
 
 // Fog factor 0..1 to a weight 0..256.
 I4 FogWeight(F4 f) { return Truncate(Max(Min(f, Splat(1.0f)), Splat(0.0f)) * 256.0f + 0.5f); }
 
-F4 TableFog(const PixelState& s, F4 w) {
+[[gnu::always_inline]] inline F4 TableFog(const PixelState& s, F4 w) {
   if (s.tableFormula == FogFormula::Linear && s.fogScale != 0) return (s.tableEnd - w) * s.fogScale;
   F4 f;
   for (int l = 0; l < 4; ++l) f[l] = FogFactor(s.tableFormula, w[l], s.tableStart, s.tableEnd, s.tableDensity);
@@ -40,7 +40,7 @@ F4 TableFog(const PixelState& s, F4 w) {
 }
 
 // The four 16-bit values at p whose mask lanes are set (0 elsewhere), and the reverse.
-I4 Load4(const uint16_t* p, I4 mask) {
+[[gnu::always_inline]] inline I4 Load4(const uint16_t* p, I4 mask) {
 #if defined(__SSE2__)
   if (All(mask)) {
     __m128i words = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
@@ -54,7 +54,7 @@ I4 Load4(const uint16_t* p, I4 mask) {
     if (mask[l]) v[l] = p[l];
   return v;
 }
-void Store4(uint16_t* p, I4 v, I4 mask) {
+[[gnu::always_inline]] inline void Store4(uint16_t* p, I4 v, I4 mask) {
   if (All(mask)) {
 #if defined(__SSE2__)
     // 0..65535 through the signed pack: shifted down by 32768 and back.
@@ -70,78 +70,57 @@ void Store4(uint16_t* p, I4 v, I4 mask) {
     if (mask[l]) p[l] = static_cast<uint16_t>(v[l]);
 }
 
-// The texture of one stage at (u, v), by the stage's filter and addressing.
-Color4 Sample(const StageState& st, bool bilinear, F4 u, F4 v) {
-  const TextureCopy& texture = *st.texture;
-  if (!bilinear) return SamplePoint4(texture, u, v, st.wrap);
-#if defined(__SSE2__)
-  if (st.wrap && texture.powerOfTwo) {
-    F4 limit = Splat(kWrappedPositionLimit);
-    if (All((Max(u, -u) < limit) & (Max(v, -v) < limit))) return SampleBilinearWrapped4(texture, u, v);
-  }
+// The switches a pixel loop is built for: all of them fixed (FixedSwitches<features>), or all read
+// from the state (AnySwitches). Fixed loops let the compiler leave out what a state does not do.
+struct AnySwitches {
+  static bool On(const PixelState& s, uint32_t feature) { return (s.features & feature) != 0; }
+  static int Stages(const PixelState& s) { return s.stageCount; }
+};
+template <uint32_t kFeatures>
+struct FixedSwitches {
+  static constexpr bool On(const PixelState&, uint32_t feature) { return (kFeatures & feature) != 0; }
+  static constexpr int Stages(const PixelState&) { return kFeatures & kTwoStages ? 2 : (kFeatures & kOneStage ? 1 : 0); }
+};
+
+namespace baseline {
+constexpr bool kAvx2Loops = false;
+#include "platform/raster/pixel_loops.inc"
+}  // namespace baseline
+
+#if defined(QUILLON_RASTER_AVX2)
+// The same loops built for AVX2 processors. Contraction into fused multiply-adds is off for
+// these files, so they give the baseline's pixels.
+#pragma GCC push_options
+#pragma GCC target("arch=x86-64-v3")
+namespace avx2 {
+constexpr bool kAvx2Loops = true;
+#include "platform/raster/pixel_loops.inc"
+}  // namespace avx2
+#pragma GCC pop_options
 #endif
-  return SampleBilinear4(texture, u, v, st.wrap);
-}
-
-[[gnu::always_inline]] inline void Shade(const PixelState& s, const bool bilinear[2], const RowPlanes& row, int x, int y,
-                                         I4 mask, const RenderTargets& t) {
-  F4 fx = static_cast<float>(x) - row.originX + kLaneOffsets;
-  uint16_t* color = ColorAt(t, x, y);
-  uint16_t* depth = nullptr;
-  I4 z = Splat(0);
-  if (s.depthTest) {
-    depth = DepthAt(t, x, y);
-    F4 depthValue = row.z + row.zdx * fx;
-    z = Truncate(Max(Min(depthValue, Splat(1.0f)), Splat(0.0f)) * 65535.0f + 0.5f);
-    mask &= DepthPasses(s.depthFunc, z, Load4(depth, mask));
-    if (!Any(mask)) return;
-  }
-
-  F4 w = 1.0f / (row.invW + row.invWdx * fx);
-  auto a = [&](int k) { return row.at[k] + row.dx[k] * fx; };
-  StageInputs in;
-  in.diffuse = row.constantDiffuse ? FromPacked(Splat(static_cast<int>(row.diffuse)))
-                                   : ColourOf(a(kRed), a(kGreen), a(kBlue), a(kAlpha), w);
-  in.specular = s.specular ? ColourOf(a(kSpecRed), a(kSpecGreen), a(kSpecBlue), Splat(0.0f), w) : Color4{Splat16(0), Splat16(0)};
-  in.current = in.diffuse;
-  for (int i = 0; i < s.stageCount; ++i) {
-    const StageState& st = s.stage[i];
-    in.texture = {Splat16(255), Splat16(255)};
-    if (st.texture) {
-      F4 u = a(kU0 + 2 * st.texCoord) * w, v = a(kV0 + 2 * st.texCoord) * w;
-      in.texture = Sample(st, bilinear[i], u, v);
-      if (s.colorKey && st.texture->keyed) {
-        I4 alpha = ToPacked(in.texture) >> 24 & 255;
-        mask &= alpha >= 128;
-        if (!Any(mask)) return;
-      }
-      if (s.alphaMatters) in.texture = WithAlphaOf(in.texture, {Splat16(255), Splat16(255)});
-    }
-    in.current = CombineStage(st, in, s.alphaMatters);
-  }
-  Color4 current = in.current;
-  auto keepAlpha = [&](const Color4& c) { return s.alphaMatters ? WithAlphaOf(c, current) : c; };
-  if (s.specular) current = keepAlpha(AddSaturated(current, in.specular));
-  if (s.tableFog || s.vertexFog) {
-    I4 weight = FogWeight(s.tableFog ? TableFog(s, w) : a(kFog) * w);
-    current = keepAlpha(Lerp(s.fogColor, current, PerPixel(weight)));
-  }
-  if (s.blend) current = Blend(s.srcBlend, s.dstBlend, current, Expand16(Load4(color, mask), t.format));
-  Store16(color, current, t.format, s.dither, x, y, mask);
-  if (s.depthWrite) Store4(depth, z, mask);
-}
 
 }  // namespace
 
 void ShadeQuad(const PixelState& s, const bool bilinear[2], const RowPlanes& row, int x, int y, I4 mask,
                const RenderTargets& t) {
-  Shade(s, bilinear, row, x, y, mask, t);
+  baseline::Shade<AnySwitches, false>(s, bilinear, row, x, y, mask, ThresholdsAt(s.dither, x, y), t);
+}
+
+bool ProcessorHasAvx2() {
+#if defined(QUILLON_RASTER_AVX2)
+  static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma") && __builtin_cpu_supports("bmi2");
+  return has;
+#else
+  return false;
+#endif
 }
 
 void ShadeSpan(const PixelState& s, const bool bilinear[2], const RowPlanes& row, int x0, int x1, int y,
                const RenderTargets& t) {
-  const I4 lanes{0, 1, 2, 3};
-  for (int x = x0; x < x1; x += 4) Shade(s, bilinear, row, x, y, (x + lanes) < x1, t);
+#if defined(QUILLON_RASTER_AVX2)
+  if (s.avx2) return avx2::ShadeSpanOf(s, bilinear, row, x0, x1, y, t);
+#endif
+  baseline::ShadeSpanOf(s, bilinear, row, x0, x1, y, t);
 }
 
 }  // namespace raster

@@ -58,6 +58,8 @@ struct RowPlanes {
 // writes. bilinear chooses the filter of each texture stage.
 void ShadeQuad(const PixelState& s, const bool bilinear[2], const RowPlanes& row, int x, int y, I4 mask,
                const RenderTargets& t);
+// Whether this processor runs the AVX2 pixel loops (PixelState::avx2 chooses them).
+bool ProcessorHasAvx2();
 // Shades the pixels x0 .. x1 - 1 of row y, as ShadeQuad does four at a time.
 void ShadeSpan(const PixelState& s, const bool bilinear[2], const RowPlanes& row, int x0, int x1, int y,
                const RenderTargets& t);

@@ -1,6 +1,8 @@
 // Compiling the device's render and texture-stage states into one draw's pixel state.
 #include "platform/raster/pixel_state.h"
 
+#include "platform/raster/pixel_shading.h"
+
 #include <cmath>
 
 namespace raster {
@@ -95,11 +97,18 @@ PixelState CompilePixelState(const DeviceState& state, const DeviceSettings& set
   p.srcBlend = rs[D3DRENDERSTATE_SRCBLEND] ? rs[D3DRENDERSTATE_SRCBLEND] : D3DBLEND_ONE;
   p.dstBlend = rs[D3DRENDERSTATE_DESTBLEND] ? rs[D3DRENDERSTATE_DESTBLEND] : D3DBLEND_ZERO;
   p.dither = rs[D3DRENDERSTATE_DITHERENABLE] != 0;
+  p.avx2 = settings.avx2Pixels && ProcessorHasAvx2();
   auto readsSourceAlpha = [](DWORD f) { return f == D3DBLEND_SRCALPHA || f == D3DBLEND_INVSRCALPHA; };
   p.alphaMatters = p.blend && (readsSourceAlpha(p.srcBlend) || readsSourceAlpha(p.dstBlend));
   p.flatShading = rs[D3DRENDERSTATE_SHADEMODE] == D3DSHADE_FLAT;
   if (p.tableFog && p.tableFormula == FogFormula::Linear && p.tableEnd != p.tableStart)
     p.fogScale = 1.0f / (p.tableEnd - p.tableStart);
+
+  auto feature = [](bool on, PixelFeature f) { return on ? static_cast<uint32_t>(f) : 0u; };
+  p.features = feature(p.depthTest, kDepthTest) | feature(p.depthWrite, kDepthWrite) | feature(p.stageCount == 1, kOneStage) |
+               feature(p.stageCount == 2, kTwoStages) | feature(p.specular, kSpecular) | feature(p.tableFog, kTableFog) |
+               feature(p.vertexFog, kVertexFog) | feature(p.blend, kBlend) | feature(p.alphaMatters, kAlphaMatters) |
+               feature(p.colorKey, kColorKey);
 
   auto use = [&p](int a) { p.attributes[p.attributeCount++] = static_cast<uint8_t>(a); };
   for (int a : {kRed, kGreen, kBlue, kAlpha}) use(a);

@@ -29,6 +29,20 @@ struct StageState {
   bool UsesTexture() const;
 };
 
+// The switches of a pixel state that its pixel loop can be built for (PixelState::features).
+enum PixelFeature : uint32_t {
+  kDepthTest = 1 << 0,
+  kDepthWrite = 1 << 1,
+  kOneStage = 1 << 2,
+  kTwoStages = 1 << 3,
+  kSpecular = 1 << 4,
+  kTableFog = 1 << 5,
+  kVertexFog = 1 << 6,
+  kBlend = 1 << 7,
+  kAlphaMatters = 1 << 8,
+  kColorKey = 1 << 9,
+};
+
 struct PixelState {
   bool depthTest = false, depthWrite = false;  // false without a z-buffer
   DWORD depthFunc = D3DCMP_LESSEQUAL;
@@ -48,6 +62,8 @@ struct PixelState {
   // Whether the pixel's alpha is read at all (a blend factor of the source alpha); the target
   // keeps no alpha, so otherwise the stages and fog need not carry it.
   bool alphaMatters = false;
+  uint32_t features = 0;  // PixelFeature bits of the switches above
+  bool avx2 = false;      // shade spans with the AVX2 loops (the same pixels)
   // The interpolated attributes the pixels read.
   int attributeCount = 0;
   uint8_t attributes[kAttributeCount] = {};

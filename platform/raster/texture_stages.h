@@ -42,7 +42,7 @@ inline Color4 StageArgument(DWORD arg, const StageInputs& in) {
 
 // One stage: in.current is the previous stage's result (the diffuse colour for stage 0). Without
 // withAlpha the result's alpha is left undefined (0..255).
-inline Color4 CombineStage(const StageState& s, const StageInputs& in, bool withAlpha) {
+[[gnu::always_inline]] inline Color4 CombineStage(const StageState& s, const StageInputs& in, bool withAlpha) {
   Color4 colour = Combine(s.colorOp, StageArgument(s.colorArg1, in), StageArgument(s.colorArg2, in));
   if (!withAlpha) return colour;
   if (s.alphaOp == D3DTOP_DISABLE) return WithAlphaOf(colour, in.current);

@@ -92,25 +92,41 @@ TEST(RasterLighting, QuadLitByMaterialAmbientAndPointLight) {
   }
 }
 
-TEST(RasterThreads, SameFrameAtAnyThreadCount) {
+TEST(RasterThreads, SameFrameAtAnyThreadCountAndOnEitherPixelLoop) {
   auto texture = [] {
     std::vector<uint16_t> texels(64 * 64);
     for (int i = 0; i < 64 * 64; ++i) texels[static_cast<size_t>(i)] = static_cast<uint16_t>(i * 2654435761u >> 16);
     return Texture565(64, 64, texels, true, texels[0]);
   }();
   std::vector<std::vector<uint16_t>> frames;
-  for (unsigned threads : {1u, 2u, 16u}) {
-    TestFrame f(301, 203, threads);
+  struct Run {
+    unsigned threads;
+    bool avx2;  // the AVX2 loops where the processor has them
+  };
+  for (Run run : {Run{1, false}, Run{1, true}, Run{2, true}, Run{16, true}}) {
+    TestFrame f(301, 203, run.threads);
+    f.inputs.settings.avx2Pixels = run.avx2;
     auto& rs = f.state.render;
     rs[D3DRENDERSTATE_DITHERENABLE] = TRUE;
-    rs[D3DRENDERSTATE_COLORKEYENABLE] = TRUE;
     f.state.stage[0][D3DTSS_MAGFILTER] = D3DTFG_LINEAR;
     f.inputs.textures[0] = texture;
     CrtRandom random;
     auto coordinate = [&](float range) { return static_cast<float>(random.rand()) / 32767.0f * range * 1.2f - range * 0.1f; };
     for (int draw = 0; draw < 60; ++draw) {
-      rs[D3DRENDERSTATE_ALPHABLENDENABLE] = draw % 3 != 0;
+      // Blended and keyed draws, fogged ones and two-stage ones: the loops of the common states.
+      bool fogged = draw % 5 == 1, twoStage = draw % 5 == 3;
+      rs[D3DRENDERSTATE_ALPHABLENDENABLE] = draw % 3 != 0 && !fogged && !twoStage;
       rs[D3DRENDERSTATE_DESTBLEND] = draw % 2 ? D3DBLEND_ONE : D3DBLEND_SRCCOLOR;
+      rs[D3DRENDERSTATE_COLORKEYENABLE] = !fogged && !twoStage;
+      rs[D3DRENDERSTATE_FOGENABLE] = fogged;
+      rs[D3DRENDERSTATE_FOGTABLEMODE] = D3DFOG_LINEAR;
+      rs[D3DRENDERSTATE_FOGTABLESTART] = FloatBits(0.5f);
+      rs[D3DRENDERSTATE_FOGTABLEEND] = FloatBits(2.0f);
+      rs[D3DRENDERSTATE_FOGCOLOR] = 0x204060;
+      f.state.stage[1][D3DTSS_COLOROP] = twoStage ? D3DTOP_ADD : D3DTOP_DISABLE;
+      f.state.stage[1][D3DTSS_MAGFILTER] = D3DTFG_LINEAR;
+      f.state.stage[1][D3DTSS_TEXCOORDINDEX] = 0;
+      f.inputs.textures[1] = twoStage ? texture : nullptr;
       std::vector<D3DLVERTEX> v;
       for (int i = 0; i < 9; ++i) {
         D3DCOLOR colour = 0xFF000000u | static_cast<D3DCOLOR>(random.rand()) << 9 | static_cast<D3DCOLOR>(random.rand());
@@ -125,6 +141,5 @@ TEST(RasterThreads, SameFrameAtAnyThreadCount) {
     for (uint16_t p : f.color) drawn += p != 0;
     EXPECT_GT(drawn, 301 * 203 / 2);
   }
-  EXPECT_TRUE(frames[0] == frames[1]);
-  EXPECT_TRUE(frames[0] == frames[2]);
+  for (size_t i = 1; i < frames.size(); ++i) EXPECT_TRUE(frames[0] == frames[i]) << i;
 }

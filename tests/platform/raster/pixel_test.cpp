@@ -244,3 +244,17 @@ TEST(RasterPixels, TexCoordIndexPicksThePairOfTheMeshVertex) {
     EXPECT_EQ(f.At(5, 5), index == 0 ? 0x001F : 0xF800) << index;
   }
 }
+
+TEST(RasterPixels, VectorQuantizingAgreesWithTheLevelTables) {
+  // Every channel value at every threshold, eight at a time, against the tables' rule.
+  for (int t = 0; t < 16; ++t)
+    for (int c0 = 0; c0 < 256; c0 += 8) {
+      raster::I16x8 c, t1;
+      for (int i = 0; i < 8; ++i) c[i] = static_cast<int16_t>(c0 + i), t1[i] = static_cast<int16_t>(t + 1);
+      raster::I16x8 five = raster::QuantizeLanes5(c, t1), six = raster::QuantizeLanes6(c, t1);
+      for (int i = 0; i < 8; ++i) {
+        ASSERT_EQ(five[i], raster::Quantize(raster::kQuantize5, c0 + i, t)) << "c " << c0 + i << " t " << t;
+        ASSERT_EQ(six[i], raster::Quantize(raster::kQuantize6, c0 + i, t)) << "c " << c0 + i << " t " << t;
+      }
+    }
+}
