@@ -130,22 +130,29 @@ inline Thresholds4 ThresholdsAt(bool dither, int x, int y) {
 // QuantizeTable gives, worked out in vector arithmetic. The level whose expansion lies at or
 // below c, and one more when c lies at least threshold sixteenths of the way to the next level
 // (the sixteenths rounded to nearest, as in the table).
-inline I16x8 QuantizeLanes5(I16x8 c, I16x8 threshold1) {
-  I16x8 level = (c >> 3) + ((c >> 5) > (c & 7));  // comparison lanes are -1 where true
-  I16x8 expanded = level << 3 | level >> 2;
-  I16x8 wideStep = (level & 3) == 3;  // the next level is 9 away, not 8
-  I16x8 progress = ((c - expanded) << 4) + 4;
-  I16x8 needed = (threshold1 << 3) + (threshold1 & wideStep);
+// V: a vector of 16-bit signed lanes (8 or, inlined into AVX2 code only, 16 of them; so the
+// 32-byte values never cross a call and the compiler's note on passing them does not apply).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
+template <class V>
+[[gnu::always_inline]] inline V QuantizeLanes5(V c, V threshold1) {
+  V level = (c >> 3) + ((c >> 5) > (c & 7));  // comparison lanes are -1 where true
+  V expanded = level << 3 | level >> 2;
+  V wideStep = (level & 3) == 3;  // the next level is 9 away, not 8
+  V progress = ((c - expanded) << 4) + 4;
+  V needed = (threshold1 << 3) + (threshold1 & wideStep);
   return level + 1 + (needed > progress);
 }
-inline I16x8 QuantizeLanes6(I16x8 c, I16x8 threshold1) {
-  I16x8 level = (c >> 2) + ((c >> 6) > (c & 3));
-  I16x8 expanded = level << 2 | level >> 4;
-  I16x8 wideStep = (level & 15) == 15;  // the next level is 5 away, not 4
-  I16x8 progress = ((c - expanded) << 4) + 2;
-  I16x8 needed = (threshold1 << 2) + (threshold1 & wideStep);
+template <class V>
+[[gnu::always_inline]] inline V QuantizeLanes6(V c, V threshold1) {
+  V level = (c >> 2) + ((c >> 6) > (c & 3));
+  V expanded = level << 2 | level >> 4;
+  V wideStep = (level & 15) == 15;  // the next level is 5 away, not 4
+  V progress = ((c - expanded) << 4) + 2;
+  V needed = (threshold1 << 2) + (threshold1 & wideStep);
   return level + 1 + (needed > progress);
 }
+#pragma GCC diagnostic pop
 
 // Two pixels' channels (b, g, r, a each) as 16-bit target values in lanes 0 and 2.
 [[gnu::always_inline]] inline I4 Pack16Lanes(U16x8 channels, TargetFormat f, I16x8 threshold1) {
@@ -169,11 +176,16 @@ inline I16x8 QuantizeLanes6(I16x8 c, I16x8 threshold1) {
 #endif
 }
 
-// Writes four pixels to the 16-bit target at p (only lanes set in mask), each channel rounded to
-// its 5- or 6-bit level by the pixels' dither thresholds.
-[[gnu::always_inline]] inline void Store16(uint16_t* p, const Color4& c, TargetFormat f, const Thresholds4& thresholds, I4 mask) {
+
+// Four pixels' channels as 16-bit target values, each channel rounded to its 5- or 6-bit level by
+// the pixels' dither thresholds.
+[[gnu::always_inline]] inline I4 Pack16(const Color4& c, TargetFormat f, const Thresholds4& thresholds) {
   I4 lo = Pack16Lanes(c.lo, f, thresholds.lo), hi = Pack16Lanes(c.hi, f, thresholds.hi);
-  I4 pixels = __builtin_shufflevector(lo, hi, 0, 2, 4, 6);
+  return __builtin_shufflevector(lo, hi, 0, 2, 4, 6);
+}
+
+// Writes four 16-bit pixel values to the target at p (only lanes set in mask).
+[[gnu::always_inline]] inline void Store16(uint16_t* p, I4 pixels, I4 mask) {
 #if defined(__SSE2__)
   if (All(mask)) {  // values below 65536: through the signed pack, shifted down by 32768 and back
     __m128i bias = _mm_set1_epi32(32768);

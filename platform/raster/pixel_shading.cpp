@@ -2,6 +2,7 @@
 // conversion clamps first, and only masked lanes are read from or written to the targets.
 #include "platform/raster/pixel_shading.h"
 
+#include "platform/raster/avx2_kernels.h"
 #include "platform/raster/texture_stages.h"
 
 namespace raster {
@@ -103,7 +104,9 @@ constexpr bool kAvx2Loops = true;
 
 void ShadeQuad(const PixelState& s, const bool bilinear[2], const RowPlanes& row, int x, int y, I4 mask,
                const RenderTargets& t) {
-  baseline::Shade<AnySwitches, false>(s, bilinear, row, x, y, mask, ThresholdsAt(s.dither, x, y), t);
+  uint16_t* depth = s.depthTest ? DepthAt(t, x, y) : nullptr;
+  baseline::Shade<AnySwitches, false>(s, bilinear, row, x, ColorAt(t, x, y), depth, mask, ThresholdsAt(s.dither, x, y),
+                                      t.format);
 }
 
 bool ProcessorHasAvx2() {

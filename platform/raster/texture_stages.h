@@ -7,7 +7,7 @@
 
 namespace raster {
 
-inline Color4 Combine(DWORD op, const Color4& a1, const Color4& a2) {
+[[gnu::always_inline]] inline Color4 Combine(DWORD op, const Color4& a1, const Color4& a2) {
   switch (op) {
     case D3DTOP_SELECTARG1: return a1;
     case D3DTOP_SELECTARG2: return a2;
@@ -30,14 +30,15 @@ struct StageInputs {
   Color4 texture, diffuse, current, specular;
 };
 
-inline Color4 StageArgument(DWORD arg, const StageInputs& in) {
-  switch (arg & 0xF) {
-    case D3DTA_TEXTURE: return in.texture;
-    case D3DTA_DIFFUSE: return in.diffuse;
-    case D3DTA_SPECULAR: return in.specular;
-    case D3DTA_TFACTOR: return {Splat16(255), Splat16(255)};
-    default: return in.current;
-  }
+// Tested in the order of how often the show's stages name them.
+[[gnu::always_inline]] inline Color4 StageArgument(DWORD arg, const StageInputs& in) {
+  arg &= 0xF;
+  if (arg == D3DTA_TEXTURE) return in.texture;
+  if (arg == D3DTA_DIFFUSE) return in.diffuse;
+  if (arg == D3DTA_CURRENT) return in.current;
+  if (arg == D3DTA_SPECULAR) return in.specular;
+  if (arg == D3DTA_TFACTOR) return {Splat16(255), Splat16(255)};
+  return in.current;
 }
 
 // One stage: in.current is the previous stage's result (the diffuse colour for stage 0). Without
