@@ -1,6 +1,6 @@
-// Worker threads that share each Run's jobs through one atomic counter. Between Runs a worker
-// first spins a little (a frame's Runs often follow one another within microseconds: geometry,
-// then tiles), then sleeps until the next Run wakes it; the caller likewise spins before it sleeps
+// Worker threads that share each Run's jobs through one atomic word. Between Runs a worker first
+// spins a little (a frame's Runs often follow one another within microseconds: geometry, then
+// tiles), then sleeps until the next Run wakes it; the caller likewise spins before it sleeps
 // waiting for the last jobs.
 #include "platform/raster/worker_pool.h"
 
@@ -30,6 +30,9 @@ bool SpinUntil(Done done) {
   }
 }
 
+uint32_t RunNumber(uint64_t work) { return static_cast<uint32_t>(work >> 32); }
+uint32_t JobsLeft(uint64_t work) { return static_cast<uint32_t>(work); }
+
 }  // namespace
 
 WorkerPool::WorkerPool(unsigned threads) {
@@ -47,9 +50,19 @@ WorkerPool::~WorkerPool() {
   for (std::thread& t : workers_) t.join();
 }
 
-void WorkerPool::TakeJobs() {
-  for (int i = next_.fetch_add(1, std::memory_order_relaxed); i < count_; i = next_.fetch_add(1, std::memory_order_relaxed))
-    (*job_)(i);
+void WorkerPool::TakeJobs(uint32_t generation) {
+  uint64_t work = work_.load(std::memory_order_acquire);
+  while (RunNumber(work) == generation && JobsLeft(work) > 0) {
+    if (!work_.compare_exchange_weak(work, work - 1, std::memory_order_acq_rel)) continue;
+    // The job taken keeps this Run (and so job_ and count_) alive until it has returned.
+    int count = count_;
+    (*job_)(count - static_cast<int>(JobsLeft(work)));
+    if (finished_.fetch_add(1, std::memory_order_acq_rel) + 1 == count) {
+      std::lock_guard lock(mutex_);
+      if (callerWaiting_) done_.notify_one();
+    }
+    work = work_.load(std::memory_order_acquire);
+  }
 }
 
 void WorkerPool::Run(int count, const std::function<void(int)>& job) {
@@ -60,17 +73,15 @@ void WorkerPool::Run(int count, const std::function<void(int)>& job) {
   }
   job_ = &job;
   count_ = count;
-  next_.store(0, std::memory_order_relaxed);
-  busy_.store(static_cast<int>(workers_.size()), std::memory_order_relaxed);
-  bool wake;
+  finished_.store(0, std::memory_order_relaxed);
+  ++generation_;
   {
     std::lock_guard lock(mutex_);  // a worker about to sleep either sees the new Run or is woken
-    generation_.fetch_add(1, std::memory_order_release);
-    wake = sleeping_ > 0;
+    work_.store(uint64_t{generation_} << 32 | static_cast<uint32_t>(count), std::memory_order_release);
   }
-  if (wake) wake_.notify_all();
-  TakeJobs();
-  auto finished = [this] { return busy_.load(std::memory_order_acquire) == 0; };
+  wake_.notify_all();
+  TakeJobs(generation_);
+  auto finished = [this, count] { return finished_.load(std::memory_order_acquire) == count; };
   if (!SpinUntil(finished)) {
     std::unique_lock lock(mutex_);
     callerWaiting_ = true;
@@ -81,22 +92,16 @@ void WorkerPool::Run(int count, const std::function<void(int)>& job) {
 }
 
 void WorkerPool::WorkerLoop() {
-  uint64_t seen = 0;
-  auto newRun = [&] { return stopping_.load(std::memory_order_relaxed) || generation_.load(std::memory_order_acquire) != seen; };
+  uint32_t seen = 0;
+  auto newRun = [&] { return stopping_.load(std::memory_order_relaxed) || RunNumber(work_.load(std::memory_order_acquire)) != seen; };
   for (;;) {
     if (!SpinUntil(newRun)) {
       std::unique_lock lock(mutex_);
-      ++sleeping_;
       wake_.wait(lock, newRun);
-      --sleeping_;
     }
     if (stopping_.load()) return;
-    seen = generation_.load(std::memory_order_acquire);
-    TakeJobs();
-    if (busy_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-      std::lock_guard lock(mutex_);
-      if (callerWaiting_) done_.notify_one();
-    }
+    seen = RunNumber(work_.load(std::memory_order_acquire));
+    TakeJobs(seen);
   }
 }
 

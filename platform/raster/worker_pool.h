@@ -25,19 +25,24 @@ class WorkerPool {
 
  private:
   void WorkerLoop();
-  void TakeJobs();
+
+  // Takes jobs of Run number generation until none is left (or another Run has begun).
+  void TakeJobs(uint32_t generation);
 
   std::vector<std::thread> workers_;
   std::mutex mutex_;  // guards sleeping and waking; the counters below are atomic
   std::condition_variable wake_, done_;
-  std::atomic<uint64_t> generation_{0};  // counts Runs; a worker joins each new one once
+  // The Run's number (high 32 bits) and how many of its jobs nobody has taken yet (low 32 bits):
+  // a job is taken by lowering the count while the number is still that of the Run it belongs to,
+  // so a worker that arrives late never takes a job of a later Run by mistake, and a Run needs no
+  // worker that is not there (one the system has not scheduled holds nothing up).
+  std::atomic<uint64_t> work_{0};
+  std::atomic<int> finished_{0};  // jobs of the current Run that have returned
   std::atomic<bool> stopping_{false};
-  int sleeping_ = 0;         // workers waiting on wake_ (under mutex_)
+  uint32_t generation_ = 0;  // the current Run's number (device thread)
   bool callerWaiting_ = false;  // Run waits on done_ (under mutex_)
   const std::function<void(int)>* job_ = nullptr;
   int count_ = 0;
-  std::atomic<int> next_{0};
-  std::atomic<int> busy_{0};  // workers still inside the current Run
 };
 
 }  // namespace raster
