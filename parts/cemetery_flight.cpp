@@ -5,7 +5,6 @@
 #include "assets/texture.h"
 #include "parts/part_helpers.h"
 #include "parts/parts.h"
-#include "platform/crt/message_text.h"
 #include "render/render_device.h"
 #include "scene/mesh.h"
 #include "scene/scene.h"
@@ -41,8 +40,7 @@ void CemeteryFlightInit(ShowDirector& d) {
 
   if (!d.fixVoodoo) {
     for (int i = 0; i < 6; ++i) {
-      Mesh* column = d.cemeteryScene->FindMesh(kColumns[i]);
-      if (column == nullptr) ThrowMessageText("The object [%s] is missing from the scene [Cimetierre.mdl]", kColumns[i]);
+      Mesh* column = RequireObject(*d.cemeteryScene, kColumns[i], "Cimetierre.mdl");
       column->flags |= EnvironmentMap;
       column->envTexture = s.envmap.get();
       s.columns[i] = column;

@@ -7,7 +7,6 @@
 #include "assets/texture.h"
 #include "parts/part_helpers.h"
 #include "parts/parts.h"
-#include "platform/crt/message_text.h"
 #include "render/render_device.h"
 #include "scene/mesh.h"
 #include "scene/scene.h"
@@ -86,8 +85,7 @@ void CityNightInit(ShowDirector& d) {
   s.white = std::make_unique<Texture>(device, "blanc.jpg", 0);
   if (!d.fixVoodoo) {
     for (const char* name : kMirrored) {
-      Mesh* mesh = d.cityScene->FindMesh(name);
-      if (mesh == nullptr) ThrowMessageText("The object [%s] is missing from the scene [%s]", name, "ville.mdl");
+      Mesh* mesh = RequireObject(*d.cityScene, name, "ville.mdl");
       mesh->flags |= EnvironmentMap;
       mesh->envTexture = s.envmap.get();
     }

@@ -1,5 +1,6 @@
 #include "parts/part_helpers.h"
 
+#include "platform/crt/message_text.h"
 #include "render/render_device.h"
 #include "scene/scene.h"
 
@@ -58,6 +59,12 @@ void SetMaterialGrey(ShowDirector& d, float g) {
   m.diffuse = m.ambient = D3DCOLORVALUE{g, g, g, 1};
   m.dwRampSize = 16;
   d.device->material->SetMaterial(&m);
+}
+
+Mesh* RequireObject(const Scene& scene, const char* name, const char* sceneFile) {
+  Mesh* mesh = scene.FindMesh(name);
+  if (mesh == nullptr) ThrowMessageText("The object [%s] is missing from the scene [%s]", name, sceneFile);
+  return mesh;
 }
 
 void FreeSharedScene(ShowDirector& d, std::unique_ptr<Scene>& scene) {

@@ -1,12 +1,14 @@
 // Small steps several parts share: writing the PartQuad and drawing it, saving and restoring the
 // three transforms around an overlay, placing a camera that looks at the origin, the picture parts'
-// raster states, the material grey, freeing a shared scene, and show time as milliseconds. All need
-// the director's render device set up.
+// raster states, the material grey, finding a scene's object, freeing a shared scene, and show
+// time as milliseconds. All need the director's render device set up.
 #pragma once
 #include <cstdint>
 #include <memory>
 
 #include "app/show_director.h"
+
+class Mesh;
 
 // Which way a PartQuad shows its picture to a camera on +z: the picture's first row at the top
 // (+y) or at the bottom.
@@ -38,6 +40,10 @@ void SetPictureRasterStates(IDirect3DDevice3* d3d);
 // Material grey g (0..1): diffuse = ambient = (g, g, g, 1), the rest 0, ramp size 16, set on the
 // render device's material.
 void SetMaterialGrey(ShowDirector& d, float g);
+
+// The object called name in scene, which was read from sceneFile; never null: throws "The object
+// [name] is missing from the scene [sceneFile]" when the scene has none.
+Mesh* RequireObject(const Scene& scene, const char* name, const char* sceneFile);
 
 // Frees the textures of a scene the preload shared out, and the scene, unless the show loops and
 // will draw it again. An empty scene is left as it is.

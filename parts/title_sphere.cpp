@@ -9,7 +9,6 @@
 #include "assets/texture.h"
 #include "parts/part_helpers.h"
 #include "parts/parts.h"
-#include "platform/crt/message_text.h"
 #include "render/render_device.h"
 #include "scene/mesh.h"
 #include "scene/scene.h"
@@ -176,11 +175,8 @@ void TitleSphereInit(ShowDirector& d) {
     s.flashes[i]->Bind(d3d);
   }
 
-  s.lineSphere = d.metaballScene->FindMesh("Sphere02");
-  s.mirrorSphere = d.metaballScene->FindMesh("Sphere01");
-  if (s.lineSphere == nullptr || s.mirrorSphere == nullptr)
-    ThrowMessageText("The object [%s] is missing from the scene [%s]", s.lineSphere ? "Sphere01" : "Sphere02",
-                     "MetaBall.mdl");
+  s.lineSphere = RequireObject(*d.metaballScene, "Sphere02", "MetaBall.mdl");
+  s.mirrorSphere = RequireObject(*d.metaballScene, "Sphere01", "MetaBall.mdl");
   s.lineSphere->flags = Wireframe;
   if (!d.fixVoodoo) {
     s.mirrorSphere->flags |= EnvironmentMap | RecomputeNormals;

@@ -5,7 +5,6 @@
 #include "assets/texture.h"
 #include "parts/part_helpers.h"
 #include "parts/parts.h"
-#include "platform/crt/message_text.h"
 #include "render/render_device.h"
 #include "render/texture_stages.h"
 #include "scene/mesh.h"
@@ -31,8 +30,7 @@ void TowerFlightInit(ShowDirector& d) {
   device.FogOn(0, 6, 0.4f);
   device.clearColor = 0;
 
-  s.ghost = d.towerScene->FindMesh("Fantome");
-  if (s.ghost == nullptr) ThrowMessageText("The object [%s] is missing from the scene [%s]", "Fantome", "tour.mdl");
+  s.ghost = RequireObject(*d.towerScene, "Fantome", "tour.mdl");
 
   WritePartQuad(d.partQuad, 1, 1, PictureRows::FirstAtTop);
 

@@ -138,8 +138,7 @@ void WaterGreetingsInit(ShowDirector& d) {
   device.SetClipPlanes(0.05f, 5);
   LookAtOrigin(d, 0, 0, 1, 0, 1.2f);
 
-  Mesh* knot = d.particleScene->FindMesh("Torus Knot01");
-  if (knot == nullptr) ThrowMessageText("The object [%s] is missing from the scene [%s]", "Torus Knot01", "Particle.mdl");
+  Mesh* knot = RequireObject(*d.particleScene, "Torus Knot01", "Particle.mdl");
   int n = knot->vertexCount;
   if (n < 1 || n > 400) ThrowMessageText("The object [%s] needs 1 to 400 vertices (has %d)", "Torus Knot01", n);
   auto draw = [&d] { return static_cast<double>(d.random.rand()) / 32767; };
