@@ -48,7 +48,6 @@ void DrawWavingCredits(ShowDirector& d, double t, float r, D3DCOLOR colour) {
 
 void DrawStackedCredits(ShowDirector& d, float scroll, D3DCOLOR colour) {
   EndCreditsState& s = d.endCredits;
-  IDirect3DDevice3* d3d = d.device->device;
   for (D3DLVERTEX& v : d.partQuad) v.color = colour;
   for (int k = 0; k < 3; ++k) {
     float top = scroll + 0.5f - static_cast<float>(k), bottom = scroll - 0.5f - static_cast<float>(k);
@@ -56,8 +55,7 @@ void DrawStackedCredits(ShowDirector& d, float scroll, D3DCOLOR colour) {
     d.partQuad[2].x = d.partQuad[3].x = -0.17f;
     d.partQuad[0].y = d.partQuad[2].y = top;
     d.partQuad[1].y = d.partQuad[3].y = bottom;
-    d3d->SetTexture(0, s.credits[k]->d3dTexture);
-    d3d->DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_LVERTEX, d.partQuad.data(), 4, 0);
+    DrawPartQuad(d, s.credits[k]->d3dTexture);
   }
 }
 

@@ -38,7 +38,6 @@ void GlyphRainPanelsInit(ShowDirector& d) {
 
 void GlyphRainPanelsRun(ShowDirector& d) {
   GlyphRainPanelsState& s = d.glyphRainPanels;
-  IDirect3DDevice3* d3d = d.device->device;
   double t = d.ShowTime();
   d.partTime = t;
   if (t > 295)
@@ -57,11 +56,9 @@ void GlyphRainPanelsRun(ShowDirector& d) {
     d.partQuad[i].y = y[i];
     d.partQuad[i].z = -1;
   }
-  d3d->SetTexture(0, s.panel1->d3dTexture);
-  d3d->DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_LVERTEX, d.partQuad.data(), 4, 0);
+  DrawPartQuad(d, s.panel1->d3dTexture);
   for (D3DLVERTEX& v : d.partQuad) v.x -= 9;
-  d3d->SetTexture(0, s.panel2->d3dTexture);
-  d3d->DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_LVERTEX, d.partQuad.data(), 4, 0);
+  DrawPartQuad(d, s.panel2->d3dTexture);
 
   s.rain->Draw(Milliseconds(t), s.glyphs, d.random);
   if (t >= 297) d.SwitchTo(2);
