@@ -60,10 +60,7 @@ void CaveFlightRun(ShowDirector& d) {
     D3DCOLOR grey = GreyWord(static_cast<uint32_t>(static_cast<int32_t>(c * 255)));
     const float x[4] = {h, h, -h, -h}, y[4] = {h, -h, h, -h}, u[4] = {1, 1, 0, 0}, v[4] = {0, 1, 0, 1};
     for (int i = 0; i < 4; ++i) d.maskQuad[i] = MeshVertex{x[i], y[i], 0, grey, 0, u[i], v[i], 0, 0};
-    d3d->SetTexture(0, s.mask->d3dTexture);
-    d3d->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_SRCALPHA);
-    d3d->SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_SRCCOLOR);
-    d3d->DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_MESHVERTEX, d.maskQuad.data(), 4, D3DDP_DONOTLIGHT);
+    DrawMaskQuad(d, s.mask->d3dTexture);
     device.SetAdditiveBlend(false);
     PopTransforms(d);
   }

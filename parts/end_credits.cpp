@@ -158,10 +158,7 @@ void EndCreditsRun(ShowDirector& d) {
 
     if (fading) WriteMaskQuad(d.maskQuad, GreyWord(static_cast<uint32_t>(static_cast<int32_t>(f * 255))));
     d3d->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, TRUE);
-    d3d->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_SRCALPHA);
-    d3d->SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_SRCCOLOR);
-    d3d->SetTexture(0, s.mask->d3dTexture);
-    d3d->DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_MESHVERTEX, d.maskQuad.data(), 4, D3DDP_DONOTLIGHT);
+    DrawMaskQuad(d, s.mask->d3dTexture);
     if (fading) SetMaterialGrey(d, f);
     d3d->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_ONE);
     d3d->SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_ONE);

@@ -18,6 +18,14 @@ void DrawPartQuad(ShowDirector& d, IDirect3DTexture2* texture) {
   d.device->device->DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_LVERTEX, d.partQuad.data(), 4, 0);
 }
 
+void DrawMaskQuad(ShowDirector& d, IDirect3DTexture2* mask) {
+  IDirect3DDevice3* d3d = d.device->device;
+  d3d->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_SRCALPHA);
+  d3d->SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_SRCCOLOR);
+  d3d->SetTexture(0, mask);
+  d3d->DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_MESHVERTEX, d.maskQuad.data(), 4, D3DDP_DONOTLIGHT);
+}
+
 void PushTransforms(ShowDirector& d) {
   IDirect3DDevice3* d3d = d.device->device;
   D3DMATRIX m;

@@ -1,7 +1,7 @@
-// Small steps several parts share: writing the PartQuad and drawing it, saving and restoring the
-// three transforms around an overlay, placing a camera that looks at the origin, the picture parts'
-// raster states, the material grey, finding a scene's object, freeing a shared scene, and show
-// time as milliseconds. All need the director's render device set up.
+// Small steps several parts share: writing the PartQuad and drawing it, drawing the MaskQuad,
+// saving and restoring the three transforms around an overlay, placing a camera that looks at the
+// origin, the picture parts' raster states, the material grey, finding a scene's object, freeing a
+// shared scene, and show time as milliseconds. All need the director's render device set up.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -20,6 +20,10 @@ void WritePartQuad(PartQuad& quad, float halfWidth, float halfHeight, PictureRow
 
 // Sets texture on stage 0 and draws the PartQuad as a four-vertex triangle strip.
 void DrawPartQuad(ShowDirector& d, IDirect3DTexture2* texture);
+
+// Blends SRCALPHA / SRCCOLOR (ALPHABLENDENABLE stays as it is), sets mask on stage 0 and draws
+// the MaskQuad unlit as a four-vertex triangle strip: the frame seen through the mask's picture.
+void DrawMaskQuad(ShowDirector& d, IDirect3DTexture2* mask);
 
 // Pushes WORLD, VIEW and PROJECTION (as read from the device) onto the transform stack.
 void PushTransforms(ShowDirector& d);
