@@ -32,18 +32,18 @@ bool Rasterizer::BindTargets() {
   return true;
 }
 
-std::shared_ptr<const TextureCopy> Rasterizer::TextureOf(IDirect3DTexture2* texture) {
-  if (!texture || !texture->surface) return nullptr;
+const std::shared_ptr<const TextureCopy>& Rasterizer::TextureOf(IDirect3DTexture2* texture) {
+  if (!texture || !texture->surface) return noTexture_;
   IDirectDrawSurface4& s = *texture->surface;
   bool keyed = s.HasColorKey();
   DWORD key = keyed ? s.ColorKey() : 0;
   const auto& copy = s.rasterCopy;
   if (copy && copy->version == s.ContentVersion() && copy->keyed == keyed && copy->key == key) return copy;
   std::shared_ptr<TextureCopy> fresh = ConvertTexture(s.Bits(), s.Pitch(), s.Width(), s.Height(), s.Format(), keyed, key);
-  if (!fresh) return nullptr;
+  if (!fresh) return noTexture_;
   fresh->version = s.ContentVersion();
-  s.rasterCopy = fresh;
-  return fresh;
+  s.rasterCopy = std::move(fresh);
+  return s.rasterCopy;
 }
 
 HRESULT Rasterizer::Draw(D3DPRIMITIVETYPE type, DWORD fvf, const void* vertices, DWORD vertexCount, const WORD* indices,
@@ -61,7 +61,7 @@ HRESULT Rasterizer::Draw(D3DPRIMITIVETYPE type, DWORD fvf, const void* vertices,
   }
   if (settings_.skipRasterization || !BindTargets()) return D3D_OK;
 
-  DrawInputs in;
+  DrawInputs& in = inputs_;
   in.state = &state;
   in.settings = settings_;
   in.viewport = viewport->value;
@@ -74,8 +74,12 @@ HRESULT Rasterizer::Draw(D3DPRIMITIVETYPE type, DWORD fvf, const void* vertices,
   }
   int stages = settings_.multitexture ? 2 : 1;
   // Only stages in use are looked at: a disabled stage may still name a texture freed since.
-  for (int i = 0; i < stages && state.stage[i][D3DTSS_COLOROP] != D3DTOP_DISABLE; ++i)
-    in.textures[i] = TextureOf(state.texture[i]);
+  for (int i = 0; i < 2; ++i) {
+    bool used = i < stages && state.stage[0][D3DTSS_COLOROP] != D3DTOP_DISABLE &&
+                (i == 0 || state.stage[1][D3DTSS_COLOROP] != D3DTOP_DISABLE);
+    const std::shared_ptr<const TextureCopy>& texture = used ? TextureOf(state.texture[i]) : noTexture_;
+    if (in.textures[i] != texture) in.textures[i] = texture;
+  }
   return renderer_.Draw(in, type, fvf, stride, vertices, vertexCount, indices, indices ? indexCount : 0, flags);
 }
 

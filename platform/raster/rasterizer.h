@@ -49,11 +49,14 @@ class Rasterizer final : public PendingWork {
 
  private:
   bool BindTargets();  // false without a 16-bit target
-  std::shared_ptr<const TextureCopy> TextureOf(IDirect3DTexture2* texture);
+  // The texture's current copy (made anew when its pixels or key changed); empty without one.
+  const std::shared_ptr<const TextureCopy>& TextureOf(IDirect3DTexture2* texture);
 
   IDirect3DDevice3& device_;
   DeviceSettings settings_;
   Renderer renderer_;
+  DrawInputs inputs_;  // kept from draw to draw: unchanged textures are not copied again
+  const std::shared_ptr<const TextureCopy> noTexture_;
   bool logging_ = false;
   std::vector<DrawRecord> log_;
 };
