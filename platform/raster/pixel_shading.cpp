@@ -73,13 +73,14 @@ I4 FogWeight(F4 f) { return Truncate(Max(Min(f, Splat(1.0f)), Splat(0.0f)) * 256
 
 // The switches a pixel loop is built for: all of them fixed (FixedSwitches<features>), or all read
 // from the state (AnySwitches). Fixed loops let the compiler leave out what a state does not do.
+// (The features a row is shaded with: the state's, less what its triangle makes idle.)
 struct AnySwitches {
-  static bool On(const PixelState& s, uint32_t feature) { return (s.features & feature) != 0; }
+  static bool On(uint32_t features, uint32_t feature) { return (features & feature) != 0; }
   static int Stages(const PixelState& s) { return s.stageCount; }
 };
 template <uint32_t kFeatures>
 struct FixedSwitches {
-  static constexpr bool On(const PixelState&, uint32_t feature) { return (kFeatures & feature) != 0; }
+  static constexpr bool On(uint32_t, uint32_t feature) { return (kFeatures & feature) != 0; }
   static constexpr int Stages(const PixelState&) { return kFeatures & kTwoStages ? 2 : (kFeatures & kOneStage ? 1 : 0); }
 };
 
@@ -106,7 +107,7 @@ void ShadeQuad(const PixelState& s, const bool bilinear[2], const RowPlanes& row
                const RenderTargets& t) {
   uint16_t* depth = s.depthTest ? DepthAt(t, x, y) : nullptr;
   baseline::Shade<AnySwitches, false>(s, bilinear, row, x, ColorAt(t, x, y), depth, mask, ThresholdsAt(s.dither, x, y),
-                                      t.format);
+                                      t.format, s.features);
 }
 
 bool ProcessorHasAvx2() {

@@ -51,6 +51,7 @@ struct RowPlanes {
   float at[kAttributeCount] = {}, dx[kAttributeCount] = {};
   bool constantDiffuse = false;  // then every pixel's diffuse colour is diffuse (0xAARRGGBB)
   uint32_t diffuse = 0;
+  bool blackSpecular = false;    // then the specular colour adds nothing
 };
 
 // Shades the pixels x .. x + 3 of row y whose mask lane is -1 (the others are not touched):

@@ -288,10 +288,13 @@ void Renderer::AddTriangle(const DrawGeometry& g, uint32_t a, uint32_t b, uint32
            p.attr[kAlpha] == q.attr[kAlpha];
   };
   bool constantDiffuse = flat || (sameDiffuse(g.clip[a], g.clip[b]) && sameDiffuse(g.clip[a], g.clip[c]));
+  auto blackSpecular = [](const ClipVertex& p) { return p.attr[kSpecRed] == 0 && p.attr[kSpecGreen] == 0 && p.attr[kSpecBlue] == 0; };
+  bool noSpecular = blackSpecular(g.clip[a]) && (flat || (blackSpecular(g.clip[b]) && blackSpecular(g.clip[c])));
   auto setUp = [&](const ScreenVertex& p, const ScreenVertex& q, const ScreenVertex& r) {
     SetupTriangle& t = batch.NewTriangle();
     t.state = g.draw->pixelState;
     t.constantDiffuse = constantDiffuse;
+    t.blackSpecular = noSpecular;
     if (constantDiffuse) t.diffuse = PackColour(g.clip[a].attr);
     if (SetupTriangleFrom(p, q, r, flat, mapping, g.options, t)) batch.CommitTriangle();
     else batch.DropTriangle();

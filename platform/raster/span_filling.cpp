@@ -61,6 +61,7 @@ void FillTriangle(const SetupTriangle& t, const PixelState& s, const RenderTarge
     row.invW = t.invW.base + t.invW.dy * fy;
     row.invWdx = t.invW.dx;
     row.constantDiffuse = t.constantDiffuse;
+    row.blackSpecular = t.blackSpecular;
     row.diffuse = t.diffuse;
     for (int k = 0; k < kAttributeCount; ++k) {
       row.at[k] = t.attr[k].base + t.attr[k].dy * fy;

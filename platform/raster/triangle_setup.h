@@ -46,6 +46,7 @@ struct SetupTriangle {
   // colours), and that colour as 0xAARRGGBB: the pixels need not interpolate it.
   bool constantDiffuse = false;
   uint32_t diffuse = 0;
+  bool blackSpecular = false;  // every vertex's specular colour is black: adding it changes nothing
 };
 
 // The screen mapping of a viewport: screen = offset + ndc * scale; depth from minZ..maxZ.
