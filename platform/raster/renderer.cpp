@@ -74,7 +74,7 @@ HRESULT Renderer::Draw(const DrawInputs& in, D3DPRIMITIVETYPE type, DWORD fvf, D
   if (!indices) indexCount = 0;
   DWORD primitives = PrimitiveCount(type, indices ? indexCount : vertexCount);
   if (primitives == 0) return D3D_OK;
-  bool large = vertexCount > kVertexChunk || primitives > kPrimitiveChunk;
+  bool large = vertexCount > kLargeVertices || primitives > kLargePrimitives;
   if (large) ProcessPending();
 
   const DeviceState& state = *in.state;

@@ -44,10 +44,10 @@ class Renderer {
   unsigned Threads() const { return queue_.Threads(); }
 
  private:
-  // A draw from this many vertices or primitives on is processed at once, in chunks of these
-  // sizes on the workers; smaller ones wait to be processed together.
-  static constexpr DWORD kVertexChunk = 1024;
-  static constexpr DWORD kPrimitiveChunk = 512;
+  // A draw of more than this many vertices or primitives is processed at once, in chunks of
+  // these sizes on the workers (a few chunks a thread); smaller ones wait to be processed together.
+  static constexpr DWORD kLargeVertices = 1024, kLargePrimitives = 512;
+  static constexpr DWORD kVertexChunk = 256, kPrimitiveChunk = 256;
   // Recorded draws are processed in jobs of consecutive draws of about this many vertices, and
   // all at once when this many vertices are waiting.
   static constexpr size_t kJobVertices = 256;
