@@ -119,9 +119,10 @@ void FrameQueue::Flush() {
 
 void FrameQueue::FlushIfLarge() {
   constexpr size_t kLimit = 1 << 20;  // a quarter of it in set-up triangles is about 70 MB
+  constexpr size_t kBatchLimit = 4096;  // each holds a start per tile (4 KB at 1920 x 1080)
   size_t primitives = 0, commands = 0;
   for (size_t b = 0; b < used_; ++b) primitives += batches_[b]->Primitives(), commands += batches_[b]->Commands();
-  if (primitives > kLimit / 4 || commands > kLimit) Flush();
+  if (primitives > kLimit / 4 || commands > kLimit || used_ > kBatchLimit) Flush();
 }
 
 }  // namespace raster

@@ -342,6 +342,7 @@ void Renderer::Clear(const D3DVIEWPORT2& vp, DWORD count, const D3DRECT* rects, 
     PixelRect r = Intersect(PixelRect{rects[i].x1, rects[i].y1, rects[i].x2, rects[i].y2}, viewport);
     queue_.AddClear(r, flags & D3DCLEAR_TARGET, colorValue, flags & D3DCLEAR_ZBUFFER, depthValue);
   }
+  queue_.FlushIfLarge();
 }
 
 }  // namespace raster
