@@ -22,14 +22,13 @@ class FrameQueue {
   // Where the queued work draws. Changing the targets flushes the work queued for the old ones.
   void SetTargets(const RenderTargets& targets);
   const RenderTargets& Targets() const { return targets_; }
-  const TileGrid& Grid() const { return grid_; }
 
   // Adds a draw's pixel state; primitives queued after it refer to the index returned.
   uint32_t AddState(PixelState state);
   const PixelState& State(uint32_t index) const { return states_[index]; }
-  // count empty batches for the current grid, drawn after everything queued before them. They
-  // may be filled on any threads (one thread a batch) and must each be sealed before Flush.
-  // The pointer holds until the next AddBatches or Flush.
+  // count empty batches for the current targets, drawn after everything queued before them.
+  // They may be filled on any threads (one thread a batch) and must each be sealed before Flush.
+  // The pointers returned hold until the next AddBatches or Flush.
   PrimitiveBatch* const* AddBatches(int count);
   // Fills rect (clipped to the targets) of the colour target and / or depth buffer.
   void AddClear(PixelRect rect, bool color, uint16_t colorValue, bool depth, uint16_t depthValue);
@@ -38,7 +37,6 @@ class FrameQueue {
   void Flush();
   // Flushes when the queue holds more than a few frames' worth; call between draws only.
   void FlushIfLarge();
-  bool Empty() const { return used_ == 0; }
   // How many times the queue has been flushed: state indices of an earlier count are gone.
   uint64_t Flushes() const { return flushes_; }
   unsigned Threads() const { return pool_.Threads(); }

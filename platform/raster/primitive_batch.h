@@ -46,7 +46,7 @@ class PrimitiveBatch {
   void AddLine(const SetupLine& line);
   void AddPoint(const SetupPoint& point);
   void AddClear(const ClearCommand& clear);
-  // Sorts the binned commands by tile; call once after the last Add, before TileCommands.
+  // Sorts the binned commands by tile; call once after the last Add, before TileBegin / TileEnd.
   void Seal();
 
   // The sealed commands of one tile, in the order they were added.
