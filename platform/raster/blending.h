@@ -111,6 +111,7 @@ inline int DitherThreshold(bool dither, int x, int y) { return dither ? kBayer4[
 
 // src * srcFactor + dst * dstFactor, saturated at full intensity.
 [[gnu::always_inline]] inline Color4 Blend(DWORD srcFactor, DWORD dstFactor, const Color4& src, const Color4& dst) {
+  if (srcFactor == D3DBLEND_ONE && dstFactor == D3DBLEND_ONE) return AddSaturated(src, dst);  // the show's usual pair
   return AddSaturated(BlendTerm(srcFactor, src, src, dst), BlendTerm(dstFactor, dst, src, dst));
 }
 

@@ -8,6 +8,7 @@
 namespace raster {
 
 [[gnu::always_inline]] inline Color4 Combine(DWORD op, const Color4& a1, const Color4& a2) {
+  if (op == D3DTOP_MODULATE) return Scale255(a1, a2);  // the show's usual operation
   switch (op) {
     case D3DTOP_SELECTARG1: return a1;
     case D3DTOP_SELECTARG2: return a2;
