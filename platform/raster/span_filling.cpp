@@ -46,6 +46,14 @@ void CoveredSpan(const SetupTriangle& t, int y, int& x0, int& x1) {
 void FillTriangle(const SetupTriangle& t, const PixelState& s, const RenderTargets& targets, PixelRect tile) {
   PixelRect area = Intersect(t.bounds, tile);
   if (area.Empty()) return;
+  RowPlanes row;
+  row.originX = t.originX;
+  row.zdx = t.z.dx;
+  row.invWdx = t.invW.dx;
+  row.constantDiffuse = t.constantDiffuse;
+  row.blackSpecular = t.blackSpecular;
+  row.diffuse = t.diffuse;
+  for (int i = 0; i < s.attributeCount; ++i) row.dx[s.attributes[i]] = t.attr[s.attributes[i]].dx;
   for (int y = area.y0; y < area.y1; ++y) {
     int x0, x1;
     CoveredSpan(t, y, x0, x1);
@@ -53,19 +61,12 @@ void FillTriangle(const SetupTriangle& t, const PixelState& s, const RenderTarge
     if (x1 > area.x1) x1 = area.x1;
     if (x0 >= x1) continue;
 
-    RowPlanes row;
     float fy = static_cast<float>(y) - t.originY;
-    row.originX = t.originX;
     row.z = t.z.base + t.z.dy * fy;
-    row.zdx = t.z.dx;
     row.invW = t.invW.base + t.invW.dy * fy;
-    row.invWdx = t.invW.dx;
-    row.constantDiffuse = t.constantDiffuse;
-    row.blackSpecular = t.blackSpecular;
-    row.diffuse = t.diffuse;
-    for (int k = 0; k < kAttributeCount; ++k) {
+    for (int i = 0; i < s.attributeCount; ++i) {  // the pixels read no others
+      int k = s.attributes[i];
       row.at[k] = t.attr[k].base + t.attr[k].dy * fy;
-      row.dx[k] = t.attr[k].dx;
     }
     ShadeSpan(s, t.bilinear, row, x0, x1, y, targets);
   }
