@@ -1,5 +1,5 @@
 // The AVX2 versions of the pixel stage's heaviest steps, for the loops built for AVX2 only: the
-// bilinear sampler of wrapped power-of-two textures with gathered reads, and the dithered
+// bilinear sampler of wrapped power-of-two textures two pixels to a register, and the dithered
 // conversion of four pixels at once. Each gives exactly what its four-lane original gives.
 #pragma once
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -35,7 +35,14 @@ using I16x16 = int16_t __attribute__((vector_size(32)));
   return _mm256_packs_epi32(even, odd);
 }
 
-// SampleBilinearWrapped4 with AVX2 gathers: the same texels, weights and results. Callable from
+// The 64-bit texel pairs at p0 .. p3 in one register.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i PairsAvx2(const uint32_t* p0, const uint32_t* p1, const uint32_t* p2,
+                                                                     const uint32_t* p3) {
+  auto load = [](const uint32_t* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); };
+  return _mm256_setr_m128i(_mm_unpacklo_epi64(load(p0), load(p1)), _mm_unpacklo_epi64(load(p2), load(p3)));
+}
+
+// SampleBilinearWrapped4 in AVX2 registers: the same texels, weights and results. Callable from
 // code built for AVX2 only.
 [[gnu::target("avx2"), gnu::always_inline]] inline Color4 SampleBilinearWrappedAvx2(const TextureCopy& t, F4 u, F4 v) {
   I4 s = Floor(u * Splat(static_cast<float>(t.width * 256))) - 128;
@@ -44,10 +51,13 @@ using I16x16 = int16_t __attribute__((vector_size(32)));
   __m128i first = reinterpret_cast<__m128i>((y << t.widthShift) + y + x);
   I4 fx = s & 255;
   __m256i weights = _mm256_broadcastsi128_si256(reinterpret_cast<__m128i>((256 - fx) | fx << 16));
-  const auto* rows = reinterpret_cast<const long long*>(t.texels.data());
-  const auto* nextRows = reinterpret_cast<const long long*>(t.texels.data() + t.pitch);
-  // Per pixel one 64-bit pair (left, right texel) of each row; lane 0 holds pixels 0, 1, lane 1 pixels 2, 3.
-  __m256i top = _mm256_i32gather_epi64(rows, first, 4), bottom = _mm256_i32gather_epi64(nextRows, first, 4);
+  // Per pixel one 64-bit pair (left, right texel) of each row; lane 0 holds pixels 0, 1, lane 1
+  // pixels 2, 3. Plain loads: gather instructions are slower than these on many processors.
+  alignas(16) int32_t at[4];
+  _mm_store_si128(reinterpret_cast<__m128i*>(at), first);
+  const uint32_t* texels = t.texels.data();
+  const uint32_t *p0 = texels + at[0], *p1 = texels + at[1], *p2 = texels + at[2], *p3 = texels + at[3];
+  __m256i top = PairsAvx2(p0, p1, p2, p3), bottom = PairsAvx2(p0 + t.pitch, p1 + t.pitch, p2 + t.pitch, p3 + t.pitch);
   __m256i evenWeights = _mm256_permutevar8x32_epi32(weights, _mm256_setr_epi32(0, 0, 0, 0, 2, 2, 2, 2));
   __m256i oddWeights = _mm256_permutevar8x32_epi32(weights, _mm256_setr_epi32(1, 1, 1, 1, 3, 3, 3, 3));
   __m256i upper = FilterPairsAvx2(top, evenWeights, oddWeights), lower = FilterPairsAvx2(bottom, evenWeights, oddWeights);
