@@ -103,6 +103,17 @@ bool SetupTriangleFrom(const ScreenVertex& v0, const ScreenVertex& v1, const Scr
   int64_t minY = std::min({Y[0], Y[1], Y[2]}), maxY = std::max({Y[0], Y[1], Y[2]});
   PixelRect bounds{static_cast<int>(-FloorDiv(-minX, kOne)), static_cast<int>(-FloorDiv(-minY, kOne)),
                    static_cast<int>(FloorDiv(maxX, kOne) + 1), static_cast<int>(FloorDiv(maxY, kOne) + 1)};
+  // An upright edge admits the same columns on every row and a level one whole rows: each is
+  // folded into the bounds once and left as an edge every pixel passes (a = b = c = 0), so that
+  // rows of screen-aligned quads test one edge, not three.
+  for (EdgeFunction& f : out.edge) {
+    if (f.b == 0 && f.a > 0) bounds.x0 = static_cast<int>(std::max<int64_t>(bounds.x0, -FloorDiv(f.c, f.a)));
+    else if (f.b == 0 && f.a < 0) bounds.x1 = static_cast<int>(std::min<int64_t>(bounds.x1, FloorDiv(f.c, -f.a) + 1));
+    else if (f.a == 0 && f.b > 0) bounds.y0 = static_cast<int>(std::max<int64_t>(bounds.y0, -FloorDiv(f.c, f.b)));
+    else if (f.a == 0 && f.b < 0) bounds.y1 = static_cast<int>(std::min<int64_t>(bounds.y1, FloorDiv(f.c, -f.b) + 1));
+    else continue;
+    f = EdgeFunction{};
+  }
   out.bounds = Intersect(bounds, mapping.scissor);
   if (out.bounds.Empty()) return false;
 

@@ -17,6 +17,7 @@ struct Plane {
 };
 
 // A pixel (x, y) is inside when a * x + b * y + c >= 0 (the top-left bias is folded into c).
+// All zero: every pixel is inside (an upright or level edge whose limit is in the bounds).
 struct EdgeFunction {
   int64_t a = 0, b = 0, c = 0;
   double invA = 0;  // 1 / a (0 when a is 0): for estimating where a row crosses the edge
