@@ -35,6 +35,11 @@ using I16x16 = int16_t __attribute__((vector_size(32)));
   return _mm256_packs_epi32(even, odd);
 }
 
+// Floor with the rounding instruction: the same as lanes.h's Floor.
+[[gnu::target("avx2"), gnu::always_inline]] inline I4 FloorAvx2(F4 v) {
+  return reinterpret_cast<I4>(_mm_cvttps_epi32(_mm_floor_ps(v)));
+}
+
 // The 64-bit texel pairs at p0 .. p3 in one register.
 [[gnu::target("avx2"), gnu::always_inline]] inline __m256i PairsAvx2(const uint32_t* p0, const uint32_t* p1, const uint32_t* p2,
                                                                      const uint32_t* p3) {
@@ -45,8 +50,8 @@ using I16x16 = int16_t __attribute__((vector_size(32)));
 // SampleBilinearWrapped4 in AVX2 registers: the same texels, weights and results. Callable from
 // code built for AVX2 only.
 [[gnu::target("avx2"), gnu::always_inline]] inline Color4 SampleBilinearWrappedAvx2(const TextureCopy& t, F4 u, F4 v) {
-  I4 s = Floor(u * Splat(static_cast<float>(t.width * 256))) - 128;
-  I4 r = Floor(v * Splat(static_cast<float>(t.height * 256))) - 128;
+  I4 s = FloorAvx2(u * Splat(static_cast<float>(t.width * 256))) - 128;
+  I4 r = FloorAvx2(v * Splat(static_cast<float>(t.height * 256))) - 128;
   I4 x = (s >> 8) & (t.width - 1), y = (r >> 8) & (t.height - 1);
   __m128i first = reinterpret_cast<__m128i>((y << t.widthShift) + y + x);
   I4 fx = s & 255;
