@@ -3,14 +3,30 @@
 // system memory; the primary surface presents through its window's FramePresenter.
 // All calls are made on the main thread.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "platform/d3d/d3d_types.h"
 #include "platform/d3d/device_settings.h"
 #include "platform/d3d/ref_counted.h"
+
+// Storage that starts on a cache line: the rasterizer's workers write side-by-side tiles whose
+// edges then fall on line boundaries, so no two workers write the same line.
+template <class T>
+struct CacheLineAllocator {
+  using value_type = T;
+  static constexpr std::align_val_t kAlignment{64};
+  CacheLineAllocator() = default;
+  template <class U>
+  CacheLineAllocator(const CacheLineAllocator<U>&) {}
+  T* allocate(size_t n) { return static_cast<T*>(::operator new(n * sizeof(T), kAlignment)); }
+  void deallocate(T* p, size_t) { ::operator delete(p, kAlignment); }
+  friend bool operator==(const CacheLineAllocator&, const CacheLineAllocator&) = default;
+};
 
 class IDirect3D3;
 class IDirect3DTexture2;
@@ -101,7 +117,7 @@ class IDirectDrawSurface4 : public RefCounted {
   DDSCAPS2 caps_;
   DDPIXELFORMAT format_;
   int width_, height_, pitch_;
-  std::vector<uint8_t> pixels_;
+  std::vector<uint8_t, CacheLineAllocator<uint8_t>> pixels_;
   std::vector<IDirectDrawSurface4*> attached_;  // referenced
   IDirectDrawClipper* clipper_ = nullptr;        // referenced
   IDirect3DTexture2* texture_ = nullptr;         // created on first QueryInterface
