@@ -35,6 +35,23 @@ using I16x16 = int16_t __attribute__((vector_size(32)));
   return _mm256_packs_epi32(even, odd);
 }
 
+// Expand16 (target pixels to colours, top bits repeated, alpha 255) in one register: each
+// channel shifted to the top of its word, masked, and scaled down with its top bits repeated.
+[[gnu::target("avx2"), gnu::always_inline]] inline Color4 Expand16Avx2(I4 p, TargetFormat f) {
+  __m256i doubled = _mm256_castsi128_si256(reinterpret_cast<__m128i>(p | p << 16));
+  __m256i words = _mm256_permutevar8x32_epi32(doubled, _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3));  // b, g, r, a words
+  __m256i toTop = f.is565 ? _mm256_setr_epi16(2048, 32, 1, 0, 2048, 32, 1, 0, 2048, 32, 1, 0, 2048, 32, 1, 0)
+                          : _mm256_setr_epi16(2048, 64, 2, 0, 2048, 64, 2, 0, 2048, 64, 2, 0, 2048, 64, 2, 0);
+  __m256i keep = f.is565 ? _mm256_setr_epi16(-2048, -1024, -2048, 0, -2048, -1024, -2048, 0, -2048, -1024, -2048, 0, -2048,
+                                             -1024, -2048, 0)
+                         : _mm256_set1_epi16(-2048);  // 0xF800, 0xFC00: the channel's bits
+  __m256i down = f.is565 ? _mm256_setr_epi16(264, 260, 264, 0, 264, 260, 264, 0, 264, 260, 264, 0, 264, 260, 264, 0)
+                         : _mm256_setr_epi16(264, 264, 264, 0, 264, 264, 264, 0, 264, 264, 264, 0, 264, 264, 264, 0);
+  __m256i channels = _mm256_mulhi_epu16(_mm256_and_si256(_mm256_mullo_epi16(words, toTop), keep), down);
+  channels = _mm256_or_si256(channels, _mm256_setr_epi16(0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255));
+  return {reinterpret_cast<U16x8>(_mm256_castsi256_si128(channels)), reinterpret_cast<U16x8>(_mm256_extracti128_si256(channels, 1))};
+}
+
 // Floor with the rounding instruction: the same as lanes.h's Floor.
 [[gnu::target("avx2"), gnu::always_inline]] inline I4 FloorAvx2(F4 v) {
   return reinterpret_cast<I4>(_mm_cvttps_epi32(_mm_floor_ps(v)));

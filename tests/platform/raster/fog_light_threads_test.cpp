@@ -98,13 +98,15 @@ TEST(RasterThreads, SameFrameAtAnyThreadCountAndOnEitherPixelLoop) {
     for (int i = 0; i < 64 * 64; ++i) texels[static_cast<size_t>(i)] = static_cast<uint16_t>(i * 2654435761u >> 16);
     return Texture565(64, 64, texels, true, texels[0]);
   }();
-  std::vector<std::vector<uint16_t>> frames;
+  std::vector<std::vector<uint16_t>> frames[2];  // 5-6-5, 5-5-5
   struct Run {
     unsigned threads;
     bool avx2;  // the AVX2 loops where the processor has them
+    bool is565;
   };
-  for (Run run : {Run{1, false}, Run{1, true}, Run{2, true}, Run{16, true}}) {
-    TestFrame f(301, 203, run.threads);
+  for (Run run : {Run{1, false, true}, Run{1, true, true}, Run{2, true, true}, Run{16, true, true}, Run{1, false, false},
+                  Run{2, true, false}}) {
+    TestFrame f(301, 203, run.threads, run.is565);
     f.inputs.settings.avx2Pixels = run.avx2;
     auto& rs = f.state.render;
     rs[D3DRENDERSTATE_DITHERENABLE] = TRUE;
@@ -136,10 +138,11 @@ TEST(RasterThreads, SameFrameAtAnyThreadCountAndOnEitherPixelLoop) {
       f.Draw(D3DPT_TRIANGLELIST, v);
     }
     f.renderer.Finish();
-    frames.push_back(f.color);
+    frames[run.is565 ? 0 : 1].push_back(f.color);
     int drawn = 0;
     for (uint16_t p : f.color) drawn += p != 0;
     EXPECT_GT(drawn, 301 * 203 / 2);
   }
-  for (size_t i = 1; i < frames.size(); ++i) EXPECT_TRUE(frames[0] == frames[i]) << i;
+  for (const auto& same : frames)
+    for (size_t i = 1; i < same.size(); ++i) EXPECT_TRUE(same[0] == same[i]) << i;
 }
