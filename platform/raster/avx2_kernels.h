@@ -67,12 +67,10 @@ using I16x16 = int16_t __attribute__((vector_size(32)));
 // SampleBilinearWrapped4 in AVX2 registers: the same texels, weights and results. Callable from
 // code built for AVX2 only.
 [[gnu::target("avx2"), gnu::always_inline]] inline Color4 SampleBilinearWrappedAvx2(const TextureCopy& t, F4 u, F4 v) {
-  I4 s = FloorAvx2(u * Splat(static_cast<float>(t.width * 256))) - 128;
-  I4 r = FloorAvx2(v * Splat(static_cast<float>(t.height * 256))) - 128;
-  I4 x = (s >> 8) & (t.width - 1), y = (r >> 8) & (t.height - 1);
-  __m128i first = reinterpret_cast<__m128i>((y << t.widthShift) + y + x);
-  I4 fx = s & 255;
-  __m256i weights = _mm256_broadcastsi128_si256(reinterpret_cast<__m128i>((256 - fx) | fx << 16));
+  WrappedTaps taps = WrappedTapsAt(t, FloorAvx2(u * Splat(static_cast<float>(t.width * 256))),
+                                   FloorAvx2(v * Splat(static_cast<float>(t.height * 256))));
+  __m128i first = reinterpret_cast<__m128i>(taps.first);
+  __m256i weights = _mm256_broadcastsi128_si256(reinterpret_cast<__m128i>(taps.pairWeights));
   // Per pixel one 64-bit pair (left, right texel) of each row; lane 0 holds pixels 0, 1, lane 1
   // pixels 2, 3. Plain loads: gather instructions are slower than these on many processors.
   alignas(16) int32_t at[4];
@@ -83,7 +81,7 @@ using I16x16 = int16_t __attribute__((vector_size(32)));
   __m256i evenWeights = _mm256_permutevar8x32_epi32(weights, _mm256_setr_epi32(0, 0, 0, 0, 2, 2, 2, 2));
   __m256i oddWeights = _mm256_permutevar8x32_epi32(weights, _mm256_setr_epi32(1, 1, 1, 1, 3, 3, 3, 3));
   __m256i upper = FilterPairsAvx2(top, evenWeights, oddWeights), lower = FilterPairsAvx2(bottom, evenWeights, oddWeights);
-  Color4 fy = PerPixel(r & 255);
+  Color4 fy = PerPixel(taps.rowWeight);
   __m256i down = _mm256_setr_m128i(reinterpret_cast<__m128i>(fy.lo), reinterpret_cast<__m128i>(fy.hi));
   __m256i up = _mm256_sub_epi16(_mm256_set1_epi16(256), down);
   __m256i mixed = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(upper, up), _mm256_mullo_epi16(lower, down)), 8);

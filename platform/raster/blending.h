@@ -185,18 +185,4 @@ template <class V>
   return __builtin_shufflevector(lo, hi, 0, 2, 4, 6);
 }
 
-// Writes four 16-bit pixel values to the target at p (only lanes set in mask).
-[[gnu::always_inline]] inline void Store16(uint16_t* p, I4 pixels, I4 mask) {
-#if defined(__SSE2__)
-  if (All(mask)) {  // values below 65536: through the signed pack, shifted down by 32768 and back
-    __m128i bias = _mm_set1_epi32(32768);
-    __m128i packed = _mm_packs_epi32(_mm_sub_epi32(reinterpret_cast<__m128i>(pixels), bias), bias);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_xor_si128(packed, _mm_set1_epi16(-32768)));
-    return;
-  }
-#endif
-  for (int l = 0; l < 4; ++l)
-    if (mask[l]) p[l] = static_cast<uint16_t>(pixels[l]);
-}
-
 }  // namespace raster

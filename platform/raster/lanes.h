@@ -8,9 +8,6 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#endif
 
 
 namespace raster {
@@ -58,6 +55,38 @@ inline I4 Floor(F4 v) {
 // For masks whose lanes are 0 or -1.
 inline bool Any(I4 mask) { return LaneBits(mask) != 0; }
 inline bool All(I4 mask) { return LaneBits(mask) == 15; }
+
+// The four 16-bit values (target or z-buffer pixels) at p whose mask lanes are set (0 elsewhere),
+// and the reverse.
+[[gnu::always_inline]] inline I4 Load4(const uint16_t* p, I4 mask) {
+#if defined(__SSE2__)
+  if (All(mask)) {
+    __m128i words = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+    return reinterpret_cast<I4>(_mm_unpacklo_epi16(words, _mm_setzero_si128()));
+  }
+#else
+  if (All(mask)) return I4{p[0], p[1], p[2], p[3]};
+#endif
+  I4 v = Splat(0);
+  for (int l = 0; l < 4; ++l)
+    if (mask[l]) v[l] = p[l];
+  return v;
+}
+[[gnu::always_inline]] inline void Store4(uint16_t* p, I4 v, I4 mask) {
+  if (All(mask)) {
+#if defined(__SSE2__)
+    // 0..65535 through the signed pack: shifted down by 32768 and back.
+    __m128i bias = _mm_set1_epi32(32768);
+    __m128i packed = _mm_packs_epi32(_mm_sub_epi32(reinterpret_cast<__m128i>(v), bias), bias);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_xor_si128(packed, _mm_set1_epi16(-32768)));
+#else
+    for (int l = 0; l < 4; ++l) p[l] = static_cast<uint16_t>(v[l]);
+#endif
+    return;
+  }
+  for (int l = 0; l < 4; ++l)
+    if (mask[l]) p[l] = static_cast<uint16_t>(v[l]);
+}
 
 // Four pixels' colours: lo holds pixels 0 and 1, hi pixels 2 and 3, each as b, g, r, a (0..255).
 struct Color4 {

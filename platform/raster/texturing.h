@@ -101,15 +101,27 @@ inline Color4 SampleBilinear4(const TextureCopy& t, F4 u, F4 v, bool wrap) {
 // Texture positions (in widths / heights) below this size may take SampleBilinearWrapped4.
 inline constexpr float kWrappedPositionLimit = 1024.0f;
 
+// Where the four pixels' bilinear taps of a wrapped power-of-two texture lie, from their floored
+// positions s = u * width * 256, r = v * height * 256: the first of each pixel's texel pairs (the
+// second row's pair is a pitch on), the pair's weights (left | right << 16) and the weight of the
+// second row (0..255).
+struct WrappedTaps {
+  I4 first, pairWeights, rowWeight;
+};
+[[gnu::always_inline]] inline WrappedTaps WrappedTapsAt(const TextureCopy& t, I4 flooredU, I4 flooredV) {
+  I4 s = flooredU - 128, r = flooredV - 128;  // from texel centres, 8 fraction bits
+  I4 x = (s >> 8) & (t.width - 1), y = (r >> 8) & (t.height - 1);
+  I4 fx = s & 255;
+  return {(y << t.widthShift) + y + x, (256 - fx) | fx << 16, r & 255};  // pitch is width + 1
+}
+
 // SampleBilinear4 for a wrapped power-of-two texture at |u|, |v| < kWrappedPositionLimit: the
 // same texels and weights, found without reducing the position and read as two adjacent pairs.
 [[gnu::always_inline]] inline Color4 SampleBilinearWrapped4(const TextureCopy& t, F4 u, F4 v) {
-  I4 s = Floor(u * Splat(static_cast<float>(t.width * 256))) - 128;  // texel units, 8 fraction bits
-  I4 r = Floor(v * Splat(static_cast<float>(t.height * 256))) - 128;
-  I4 x = (s >> 8) & (t.width - 1), y = (r >> 8) & (t.height - 1);
-  I4 first = (y << t.widthShift) + y + x;  // pitch is width + 1
-  I4 fx = s & 255;
-  __m128i weights = reinterpret_cast<__m128i>((256 - fx) | fx << 16);  // per pixel: left and right weight
+  WrappedTaps taps = WrappedTapsAt(t, Floor(u * Splat(static_cast<float>(t.width * 256))),
+                                   Floor(v * Splat(static_cast<float>(t.height * 256))));
+  I4 first = taps.first;
+  __m128i weights = reinterpret_cast<__m128i>(taps.pairWeights);
   const uint32_t* texels = t.texels.data();
   const __m128i zero = _mm_setzero_si128();
   // One row's pair of texels, filtered horizontally: four channels as 32-bit lanes (0..255).
@@ -130,7 +142,7 @@ inline constexpr float kWrappedPositionLimit = 1024.0f;
                reinterpret_cast<U16x8>(_mm_packs_epi32(filterPair(p2, w2), filterPair(p3, w3)))};
   Color4 lower{reinterpret_cast<U16x8>(_mm_packs_epi32(filterPair(p0 + t.pitch, w0), filterPair(p1 + t.pitch, w1))),
                reinterpret_cast<U16x8>(_mm_packs_epi32(filterPair(p2 + t.pitch, w2), filterPair(p3 + t.pitch, w3)))};
-  return Lerp(upper, lower, PerPixel(r & 255));
+  return Lerp(upper, lower, PerPixel(taps.rowWeight));
 }
 #endif
 
