@@ -251,6 +251,9 @@ void Renderer::AssemblePrimitives(const DrawGeometry& g, DWORD first, DWORD end,
   auto at = [&](DWORD i) -> uint32_t { return g.indices ? g.indices[i] : i; };
   DWORD n = g.draw->vertexCount;
   auto valid = [n](uint32_t a, uint32_t b, uint32_t c) { return a < n && b < n && c < n; };
+  // An even-numbered triangle and the next may make a parallelogram, drawn as one shape; pairs
+  // are counted from the draw's start (chunks start at even numbers), whatever the threads.
+  auto pairs = [&](DWORD i) { return (i & 1) == 0 && i + 1 < end; };
   for (DWORD i = first; i < end; ++i) {
     switch (g.draw->type) {
       case D3DPT_POINTLIST:
@@ -262,11 +265,26 @@ void Renderer::AssemblePrimitives(const DrawGeometry& g, DWORD first, DWORD end,
       case D3DPT_LINESTRIP:
         if (valid(at(i), at(i + 1), 0)) AddLine(g, at(i), at(i + 1), batch);
         break;
-      case D3DPT_TRIANGLELIST:
-        if (valid(at(3 * i), at(3 * i + 1), at(3 * i + 2))) AddTriangle(g, at(3 * i), at(3 * i + 1), at(3 * i + 2), batch);
+      case D3DPT_TRIANGLELIST: {
+        uint32_t a = at(3 * i), b = at(3 * i + 1), c = at(3 * i + 2);
+        if (pairs(i) && valid(a, b, c)) {
+          // The next triangle, turned to start at c: c b d when it shares the side b c.
+          uint32_t p = at(3 * i + 3), q = at(3 * i + 4), r = at(3 * i + 5);
+          uint32_t d = p == c && q == b ? r : (q == c && r == b ? p : (r == c && p == b ? q : n));
+          if (d < n && AddParallelogram(g, a, b, c, d, batch)) {
+            ++i;
+            break;
+          }
+        }
+        if (valid(a, b, c)) AddTriangle(g, a, b, c, batch);
         break;
+      }
       case D3DPT_TRIANGLESTRIP: {
         uint32_t a = at(i), b = at(i + 1), c = at(i + 2);
+        if (pairs(i) && valid(a, b, c) && at(i + 3) < n && AddParallelogram(g, a, b, c, at(i + 3), batch)) {
+          ++i;
+          break;
+        }
         if (i & 1) std::swap(a, b);  // every second one is listed the other way round
         if (valid(a, b, c)) AddTriangle(g, a, b, c, batch);
         break;
@@ -278,18 +296,24 @@ void Renderer::AssemblePrimitives(const DrawGeometry& g, DWORD first, DWORD end,
   }
 }
 
+namespace {
+
+bool SameDiffuse(const ClipVertex& p, const ClipVertex& q) {
+  return p.attr[kRed] == q.attr[kRed] && p.attr[kGreen] == q.attr[kGreen] && p.attr[kBlue] == q.attr[kBlue] &&
+         p.attr[kAlpha] == q.attr[kAlpha];
+}
+
+bool BlackSpecular(const ClipVertex& p) { return p.attr[kSpecRed] == 0 && p.attr[kSpecGreen] == 0 && p.attr[kSpecBlue] == 0; }
+
+}  // namespace
+
 void Renderer::AddTriangle(const DrawGeometry& g, uint32_t a, uint32_t b, uint32_t c, PrimitiveBatch& batch) const {
   uint8_t oa = g.outcodes[a], ob = g.outcodes[b], oc = g.outcodes[c];
   if (oa & ob & oc & 0x7F) return;
   const float* flat = g.draw->flat ? g.clip[a].attr : nullptr;
   const ScreenMapping& mapping = g.view->mapping;
-  auto sameDiffuse = [](const ClipVertex& p, const ClipVertex& q) {
-    return p.attr[kRed] == q.attr[kRed] && p.attr[kGreen] == q.attr[kGreen] && p.attr[kBlue] == q.attr[kBlue] &&
-           p.attr[kAlpha] == q.attr[kAlpha];
-  };
-  bool constantDiffuse = flat || (sameDiffuse(g.clip[a], g.clip[b]) && sameDiffuse(g.clip[a], g.clip[c]));
-  auto blackSpecular = [](const ClipVertex& p) { return p.attr[kSpecRed] == 0 && p.attr[kSpecGreen] == 0 && p.attr[kSpecBlue] == 0; };
-  bool noSpecular = blackSpecular(g.clip[a]) && (flat || (blackSpecular(g.clip[b]) && blackSpecular(g.clip[c])));
+  bool constantDiffuse = flat || (SameDiffuse(g.clip[a], g.clip[b]) && SameDiffuse(g.clip[a], g.clip[c]));
+  bool noSpecular = BlackSpecular(g.clip[a]) && (flat || (BlackSpecular(g.clip[b]) && BlackSpecular(g.clip[c])));
   auto setUp = [&](const ScreenVertex& p, const ScreenVertex& q, const ScreenVertex& r) {
     SetupTriangle& t = batch.NewTriangle();
     t.state = g.draw->pixelState;
@@ -311,6 +335,22 @@ void Renderer::AddTriangle(const DrawGeometry& g, uint32_t a, uint32_t b, uint32
     s[i] = ToScreen(mapping, polygon[i]);
   }
   for (int i = 1; i + 1 < n; ++i) setUp(s[0], s[i], s[i + 1]);
+}
+
+bool Renderer::AddParallelogram(const DrawGeometry& g, uint32_t a, uint32_t b, uint32_t c, uint32_t d,
+                                PrimitiveBatch& batch) const {
+  if (g.draw->flat || (g.outcodes[a] | g.outcodes[b] | g.outcodes[c] | g.outcodes[d]) != 0) return false;
+  const ScreenVertex *sa = &g.screen[a], *sb = &g.screen[b], *sc = &g.screen[c], *sd = &g.screen[d];
+  if (!FormsParallelogram(*sa, *sb, *sc, *sd, g.options)) return false;
+  const ClipVertex *ca = &g.clip[a], *cb = &g.clip[b], *cc = &g.clip[c], *cd = &g.clip[d];
+  SetupTriangle& t = batch.NewTriangle();
+  t.state = g.draw->pixelState;
+  t.constantDiffuse = SameDiffuse(*ca, *cb) && SameDiffuse(*ca, *cc) && SameDiffuse(*ca, *cd);
+  t.blackSpecular = BlackSpecular(*ca) && BlackSpecular(*cb) && BlackSpecular(*cc) && BlackSpecular(*cd);
+  if (t.constantDiffuse) t.diffuse = PackColour(ca->attr);
+  if (SetupParallelogramFrom(*sa, *sb, *sc, *sd, g.view->mapping, g.options, t)) batch.CommitTriangle();
+  else batch.DropTriangle();
+  return true;
 }
 
 void Renderer::AddLine(const DrawGeometry& g, uint32_t a, uint32_t b, PrimitiveBatch& batch) const {

@@ -102,6 +102,9 @@ class Renderer {
   // Assembles, clips and sets up the primitives [first, end) of a draw into batch.
   void AssemblePrimitives(const DrawGeometry& g, DWORD first, DWORD end, PrimitiveBatch& batch) const;
   void AddTriangle(const DrawGeometry& g, uint32_t a, uint32_t b, uint32_t c, PrimitiveBatch& batch) const;
+  // Adds the triangles a b c and c b d as one parallelogram when they make one (unclipped, not
+  // flat-shaded, FormsParallelogram); false, adding nothing, when they do not.
+  bool AddParallelogram(const DrawGeometry& g, uint32_t a, uint32_t b, uint32_t c, uint32_t d, PrimitiveBatch& batch) const;
   void AddLine(const DrawGeometry& g, uint32_t a, uint32_t b, PrimitiveBatch& batch) const;
   void AddPoint(const DrawGeometry& g, uint32_t a, PrimitiveBatch& batch) const;
   void GrowVertexArrays(size_t count);

@@ -22,7 +22,8 @@ int64_t FloorToInt(double v) {
 
 void CoveredSpan(const SetupTriangle& t, int y, int& x0, int& x1) {
   int64_t lo = t.bounds.x0, hi = t.bounds.x1;
-  for (const EdgeFunction& e : t.edge) {
+  for (int i = 0; i < t.edgeCount; ++i) {  // each with a != 0: the others are in the bounds
+    const EdgeFunction& e = t.edge[i];
     int64_t k = e.b * y + e.c;  // the edge function at x = 0 of this row
     if (e.a > 0) {
       // The smallest x with a * x + k >= 0: estimated in floating point, settled in integers.
@@ -30,13 +31,11 @@ void CoveredSpan(const SetupTriangle& t, int y, int& x0, int& x1) {
       while (e.a * first + k < 0) ++first;
       while (e.a * (first - 1) + k >= 0) --first;
       if (first > lo) lo = first;
-    } else if (e.a < 0) {
+    } else {
       int64_t last = FloorToInt(static_cast<double>(-k) * e.invA);
       while (e.a * last + k < 0) --last;
       while (e.a * (last + 1) + k >= 0) ++last;
       if (last + 1 < hi) hi = last + 1;
-    } else if (k < 0) {
-      hi = lo;
     }
   }
   x0 = static_cast<int>(lo);

@@ -71,81 +71,131 @@ bool Minified(const SetupTriangle& t, int u, int v, const TextureCopy& texture) 
 
 }  // namespace
 
-bool SetupTriangleFrom(const ScreenVertex& v0, const ScreenVertex& v1, const ScreenVertex& v2, const float* flatColors,
-                       const ScreenMapping& mapping, const CullAndShade& options, SetupTriangle& out) {
-  const ScreenVertex* v[3] = {&v0, &v1, &v2};
-  int64_t X[3], Y[3];
-  for (int i = 0; i < 3; ++i) X[i] = ToFixed(v[i]->x), Y[i] = ToFixed(v[i]->y);
-  int64_t area2 = (X[1] - X[0]) * (Y[2] - Y[0]) - (X[2] - X[0]) * (Y[1] - Y[0]);
+namespace {
+
+// Sets up the convex shape of n (3 or 4) corners, listed in order around it, with the planes of
+// corners 0, 1 and n - 1. The coverage is that of the edge functions of its sides alone.
+bool SetupShape(const ScreenVertex* const* corners, int n, const float* flatColors, const ScreenMapping& mapping,
+                const CullAndShade& options, SetupTriangle& out) {
+  const ScreenVertex* v[4];
+  int64_t X[4], Y[4];
+  for (int i = 0; i < n; ++i) v[i] = corners[i], X[i] = ToFixed(v[i]->x), Y[i] = ToFixed(v[i]->y);
+  int last = n - 1;
+  int64_t area2 = (X[1] - X[0]) * (Y[last] - Y[0]) - (X[last] - X[0]) * (Y[1] - Y[0]);
   if (area2 == 0) return false;
   bool clockwise = area2 > 0;  // y grows downwards
   if (options.cullMode == D3DCULL_CW && clockwise) return false;
   if (options.cullMode == D3DCULL_CCW && !clockwise) return false;
   if (clockwise) {  // one winding from here on: inside is where every edge function is positive
-    std::swap(v[1], v[2]);
-    std::swap(X[1], X[2]);
-    std::swap(Y[1], Y[2]);
+    for (int i = 1, j = last; i < j; ++i, --j) {
+      std::swap(v[i], v[j]);
+      std::swap(X[i], X[j]);
+      std::swap(Y[i], Y[j]);
+    }
   }
 
   constexpr int64_t kOne = 1 << kSubpixelBits;
-  for (int e = 0; e < 3; ++e) {
-    int a = e, b = (e + 1) % 3;
-    EdgeFunction& f = out.edge[e];
+  int64_t minX = X[0], maxX = X[0], minY = Y[0], maxY = Y[0];
+  for (int i = 1; i < n; ++i) {
+    minX = std::min(minX, X[i]), maxX = std::max(maxX, X[i]);
+    minY = std::min(minY, Y[i]), maxY = std::max(maxY, Y[i]);
+  }
+  PixelRect bounds{static_cast<int>(-FloorDiv(-minX, kOne)), static_cast<int>(-FloorDiv(-minY, kOne)),
+                   static_cast<int>(FloorDiv(maxX, kOne) + 1), static_cast<int>(FloorDiv(maxY, kOne) + 1)};
+  // An upright edge admits the same columns on every row and a level one whole rows: each is
+  // folded into the bounds once instead of being tested on every row.
+  out.edgeCount = 0;
+  for (int e = 0; e < n; ++e) {
+    int a = e, b = e + 1 < n ? e + 1 : 0;
+    EdgeFunction f;
     f.a = kOne * (Y[b] - Y[a]);
     f.b = -kOne * (X[b] - X[a]);
     f.c = -X[a] * (Y[b] - Y[a]) + Y[a] * (X[b] - X[a]);
     bool topLeft = f.a > 0 || (f.a == 0 && f.b > 0);
     if (!topLeft) f.c -= 1;  // pixels exactly on a right or bottom edge belong to the neighbour
-    f.invA = f.a != 0 ? 1.0 / static_cast<double>(f.a) : 0.0;
-  }
-
-  int64_t minX = std::min({X[0], X[1], X[2]}), maxX = std::max({X[0], X[1], X[2]});
-  int64_t minY = std::min({Y[0], Y[1], Y[2]}), maxY = std::max({Y[0], Y[1], Y[2]});
-  PixelRect bounds{static_cast<int>(-FloorDiv(-minX, kOne)), static_cast<int>(-FloorDiv(-minY, kOne)),
-                   static_cast<int>(FloorDiv(maxX, kOne) + 1), static_cast<int>(FloorDiv(maxY, kOne) + 1)};
-  // An upright edge admits the same columns on every row and a level one whole rows: each is
-  // folded into the bounds once and left as an edge every pixel passes (a = b = c = 0), so that
-  // rows of screen-aligned quads test one edge, not three.
-  for (EdgeFunction& f : out.edge) {
     if (f.b == 0 && f.a > 0) bounds.x0 = static_cast<int>(std::max<int64_t>(bounds.x0, -FloorDiv(f.c, f.a)));
     else if (f.b == 0 && f.a < 0) bounds.x1 = static_cast<int>(std::min<int64_t>(bounds.x1, FloorDiv(f.c, -f.a) + 1));
     else if (f.a == 0 && f.b > 0) bounds.y0 = static_cast<int>(std::max<int64_t>(bounds.y0, -FloorDiv(f.c, f.b)));
     else if (f.a == 0 && f.b < 0) bounds.y1 = static_cast<int>(std::min<int64_t>(bounds.y1, FloorDiv(f.c, -f.b) + 1));
-    else continue;
-    f = EdgeFunction{};
+    else if (f.a != 0) {  // (a side of no length, a = b = 0, bounds nothing)
+      f.invA = 1.0 / static_cast<double>(f.a);
+      out.edge[out.edgeCount++] = f;
+    }
   }
   out.bounds = Intersect(bounds, mapping.scissor);
   if (out.bounds.Empty()) return false;
 
   // Planes from the snapped positions, so coverage and interpolation agree.
+  int p[3] = {0, 1, last};
   double fx[3], fy[3];
-  for (int i = 0; i < 3; ++i) fx[i] = static_cast<double>(X[i]) / kOne, fy[i] = static_cast<double>(Y[i]) / kOne;
+  for (int i = 0; i < 3; ++i) fx[i] = static_cast<double>(X[p[i]]) / kOne, fy[i] = static_cast<double>(Y[p[i]]) / kOne;
+  const ScreenVertex* pv[3] = {v[p[0]], v[p[1]], v[p[2]]};
   double ex1 = fx[1] - fx[0], ey1 = fy[1] - fy[0], ex2 = fx[2] - fx[0], ey2 = fy[2] - fy[0];
   double invArea = 1.0 / (ex1 * ey2 - ex2 * ey1);
   out.originX = static_cast<float>(fx[0]);
   out.originY = static_cast<float>(fy[0]);
-  out.z = MakePlane(v[0]->z, v[1]->z, v[2]->z, ex1, ey1, ex2, ey2, invArea);
-  out.invW = MakePlane(v[0]->invW, v[1]->invW, v[2]->invW, ex1, ey1, ex2, ey2, invArea);
+  out.z = MakePlane(pv[0]->z, pv[1]->z, pv[2]->z, ex1, ey1, ex2, ey2, invArea);
+  out.invW = MakePlane(pv[0]->invW, pv[1]->invW, pv[2]->invW, ex1, ey1, ex2, ey2, invArea);
   for (int i = 0; i < options.pixels->attributeCount; ++i) {
     int k = options.pixels->attributes[i];
-    double p[3];
-    for (int i = 0; i < 3; ++i) {
-      p[i] = v[i]->attr[k];
-      if (flatColors && k <= kSpecBlue) p[i] = static_cast<double>(flatColors[k]) * v[i]->invW;
+    double at[3];
+    for (int j = 0; j < 3; ++j) {
+      at[j] = pv[j]->attr[k];
+      if (flatColors && k <= kSpecBlue) at[j] = static_cast<double>(flatColors[k]) * pv[j]->invW;
     }
-    out.attr[k] = MakePlane(p[0], p[1], p[2], ex1, ey1, ex2, ey2, invArea);
+    out.attr[k] = MakePlane(at[0], at[1], at[2], ex1, ey1, ex2, ey2, invArea);
   }
 
-  {
-    for (int s = 0; s < options.pixels->stageCount; ++s) {
-      const StageState& st = options.pixels->stage[s];
-      if (!st.texture) continue;
-      out.bilinear[s] = st.magBilinear;
-      if (st.magBilinear != st.minBilinear && Minified(out, kU0 + 2 * st.texCoord, kV0 + 2 * st.texCoord, *st.texture))
-        out.bilinear[s] = st.minBilinear;
-    }
+  for (int s = 0; s < options.pixels->stageCount; ++s) {
+    const StageState& st = options.pixels->stage[s];
+    if (!st.texture) continue;
+    out.bilinear[s] = st.magBilinear;
+    if (st.magBilinear != st.minBilinear && Minified(out, kU0 + 2 * st.texCoord, kV0 + 2 * st.texCoord, *st.texture))
+      out.bilinear[s] = st.minBilinear;
   }
   return true;
+}
+
+// v3 == v1 + v2 - v0, in doubles: exact for floats of the magnitudes vertices have.
+bool Affine(float v0, float v1, float v2, float v3) {
+  return static_cast<double>(v1) + static_cast<double>(v2) - static_cast<double>(v0) == static_cast<double>(v3);
+}
+
+}  // namespace
+
+bool SetupTriangleFrom(const ScreenVertex& v0, const ScreenVertex& v1, const ScreenVertex& v2, const float* flatColors,
+                       const ScreenMapping& mapping, const CullAndShade& options, SetupTriangle& out) {
+  const ScreenVertex* corners[3] = {&v0, &v1, &v2};
+  return SetupShape(corners, 3, flatColors, mapping, options, out);
+}
+
+bool FormsParallelogram(const ScreenVertex& v0, const ScreenVertex& v1, const ScreenVertex& v2, const ScreenVertex& v3,
+                        const CullAndShade& options) {
+  if (ToFixed(v1.x) + ToFixed(v2.x) - ToFixed(v0.x) != ToFixed(v3.x) ||
+      ToFixed(v1.y) + ToFixed(v2.y) - ToFixed(v0.y) != ToFixed(v3.y))
+    return false;
+  if (!Affine(v0.z, v1.z, v2.z, v3.z) || !Affine(v0.invW, v1.invW, v2.invW, v3.invW)) return false;
+  const PixelState& pixels = *options.pixels;
+  for (int i = 0; i < pixels.attributeCount; ++i) {
+    int k = pixels.attributes[i];
+    if (!Affine(v0.attr[k], v1.attr[k], v2.attr[k], v3.attr[k])) return false;
+  }
+  // A filter chosen by minification is decided at each triangle's first vertex; the two places
+  // can only disagree when 1 / w varies.
+  bool constantW = v0.invW == v1.invW && v0.invW == v2.invW && v0.invW == v3.invW;
+  for (int s = 0; s < pixels.stageCount; ++s) {
+    const StageState& st = pixels.stage[s];
+    if (st.texture && st.magBilinear != st.minBilinear && !constantW) return false;
+  }
+  return true;
+}
+
+bool SetupParallelogramFrom(const ScreenVertex& v0, const ScreenVertex& v1, const ScreenVertex& v2,
+                            const ScreenVertex& v3, const ScreenMapping& mapping, const CullAndShade& options,
+                            SetupTriangle& out) {
+  // In order around: the planes come from v0, v1 and v2, as the first triangle's would.
+  const ScreenVertex* corners[4] = {&v0, &v1, &v3, &v2};
+  return SetupShape(corners, 4, nullptr, mapping, options, out);
 }
 
 }  // namespace raster

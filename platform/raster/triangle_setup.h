@@ -2,6 +2,7 @@
 // for coverage: this is the one place where screen positions become fixed point (1/256 pixel).
 // Coverage is decided by integer edge functions with the top-left rule; the interpolated values
 // stay floating point, as planes over the screen. Pixel centres are at integer coordinates.
+// Two triangles that make a parallelogram over which every value is affine are set up as one.
 #pragma once
 #include <cstdint>
 
@@ -17,10 +18,9 @@ struct Plane {
 };
 
 // A pixel (x, y) is inside when a * x + b * y + c >= 0 (the top-left bias is folded into c).
-// All zero: every pixel is inside (an upright or level edge whose limit is in the bounds).
 struct EdgeFunction {
   int64_t a = 0, b = 0, c = 0;
-  double invA = 0;  // 1 / a (0 when a is 0): for estimating where a row crosses the edge
+  double invA = 0;  // 1 / a: for estimating where a row crosses the edge
 };
 
 // Pixel rectangle, inclusive min, exclusive max.
@@ -33,9 +33,13 @@ inline PixelRect Intersect(PixelRect a, PixelRect b) {
   return {a.x0 > b.x0 ? a.x0 : b.x0, a.y0 > b.y0 ? a.y0 : b.y0, a.x1 < b.x1 ? a.x1 : b.x1, a.y1 < b.y1 ? a.y1 : b.y1};
 }
 
+// A set-up triangle, or a parallelogram set up as one shape (its two triangles' coverage).
 struct SetupTriangle {
   PixelRect bounds;  // the pixels that may be covered, within the scissor rectangle
-  EdgeFunction edge[3];
+  // The edges a row must still test, edge[0 .. edgeCount): upright and level edges are folded
+  // into the bounds instead (so a screen-aligned rectangle tests none).
+  EdgeFunction edge[4];
+  int edgeCount = 0;
   float originX = 0, originY = 0;  // pixels
   Plane z;                         // 0..1 depth, linear in the screen
   Plane invW;                      // 1 / w
@@ -75,5 +79,17 @@ struct CullAndShade {
 // colours the whole triangle takes.
 bool SetupTriangleFrom(const ScreenVertex& v0, const ScreenVertex& v1, const ScreenVertex& v2, const float* flatColors,
                        const ScreenMapping& mapping, const CullAndShade& options, SetupTriangle& out);
+
+// Whether the triangles v0 v1 v2 and v2 v1 v3 (as a strip lists them) make a parallelogram
+// (v3 = v1 + v2 - v0 exactly, in fixed-point position and in depth, 1 / w and every attribute of
+// options.pixels) whose texture filters cannot differ between the two, so that one set-up of both
+// draws the same pixels up to the rounding of the planes.
+bool FormsParallelogram(const ScreenVertex& v0, const ScreenVertex& v1, const ScreenVertex& v2, const ScreenVertex& v3,
+                        const CullAndShade& options);
+// Sets up such a parallelogram as one shape: exactly the pixels of its two triangles under the
+// top-left rule, with the planes of v0 v1 v2; false as SetupTriangleFrom (no flat shading).
+bool SetupParallelogramFrom(const ScreenVertex& v0, const ScreenVertex& v1, const ScreenVertex& v2,
+                            const ScreenVertex& v3, const ScreenMapping& mapping, const CullAndShade& options,
+                            SetupTriangle& out);
 
 }  // namespace raster

@@ -142,3 +142,59 @@ TEST(RasterCoverage, IndexedDrawsAndBadIndices) {
                             nullptr, 0, 0),
             D3DERR_INVALIDPRIMITIVETYPE);
 }
+
+TEST(RasterCoverage, QuadsDrawThePixelsOfTheirTwoTriangles) {
+  // Two triangles that make a parallelogram with affine colours are drawn as one shape: the same
+  // pixels, each once, and up to rounding the same colours. Any other pair (not a parallelogram,
+  // a colour off the plane, culled) must look exactly as its two triangles drawn on their own.
+  struct Case {
+    const char* name;
+    float corner[4][2];  // strip order: triangles 0 1 2 and 2 1 3
+    bool offPlane;       // the fourth colour is not c1 + c2 - c0
+    bool merges;
+  } cases[] = {
+      {"rectangle on pixel centres", {{2, 3}, {14, 3}, {2, 11}, {14, 11}}, false, true},
+      {"rectangle with fractional corners", {{2.5f, 3.25f}, {13.75f, 3.25f}, {2.5f, 10.5f}, {13.75f, 10.5f}}, false, true},
+      {"sheared", {{4, 2}, {16, 2}, {1, 12}, {13, 12}}, false, true},
+      {"turned, listed clockwise", {{10, 1}, {2.5f, 8.5f}, {17.5f, 8.5f}, {10, 16}}, false, true},
+      {"turned, with fractional corners", {{9.3f, 1.1f}, {18.7f, 7.9f}, {2.2f, 9.4f}, {11.6f, 16.2f}}, false, true},
+      {"trapezoid", {{4, 2}, {13, 2}, {1, 12}, {16, 12}}, false, false},
+      {"fourth colour off the plane", {{2, 3}, {14, 3}, {2, 11}, {14, 11}}, true, false},
+  };
+  const D3DCOLOR colour[4] = {0xFF202020, 0xFF602020, 0xFF202060, 0xFF602060};
+  for (const Case& c : cases)
+    for (DWORD cull : {D3DCULL_NONE, D3DCULL_CW, D3DCULL_CCW})
+      for (bool list : {false, true}) {
+        auto frame = [&](bool together) {
+          TestFrame f(20, 18);
+          Additive(f);
+          f.state.render[D3DRENDERSTATE_CULLMODE] = cull;
+          std::vector<D3DLVERTEX> v;
+          for (int i = 0; i < 4; ++i)
+            v.push_back(f.Vertex(c.corner[i][0], c.corner[i][1], 0, i == 3 && c.offPlane ? 0xFF206020 : colour[i]));
+          std::vector<D3DLVERTEX> first = {v[0], v[1], v[2]}, second = {v[2], v[1], v[3]};
+          if (!together) {
+            f.Draw(D3DPT_TRIANGLELIST, first);
+            f.Draw(D3DPT_TRIANGLELIST, second);
+          } else if (list) {
+            const WORD indices[] = {0, 1, 2, 1, 3, 2};  // the second triangle turned to start elsewhere
+            f.renderer.Draw(f.inputs, D3DPT_TRIANGLELIST, D3DFVF_LVERTEX, sizeof(D3DLVERTEX), v.data(), 4, indices, 6, 0);
+          } else {
+            f.Draw(D3DPT_TRIANGLESTRIP, v);
+          }
+          return std::pair{f.Picture(), f.color};
+        };
+        auto [apartPicture, apart] = frame(false);
+        auto [togetherPicture, together] = frame(true);
+        std::string at = std::string(c.name) + (list ? ", indexed list" : ", strip") + ", cull " + std::to_string(cull);
+        EXPECT_EQ(togetherPicture, apartPicture) << at;
+        if (!c.merges || cull != D3DCULL_NONE) {
+          EXPECT_TRUE(together == apart) << at;
+          continue;
+        }
+        for (size_t i = 0; i < apart.size(); ++i) {
+          int a = apart[i], t = together[i];
+          for (int shift : {0, 5, 11}) EXPECT_LE(std::abs((a >> shift & 31) - (t >> shift & 31)), 1) << at << ", pixel " << i;
+        }
+      }
+}
