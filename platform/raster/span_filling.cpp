@@ -18,10 +18,8 @@ int64_t FloorToInt(double v) {
   return t - (static_cast<double>(t) > v);
 }
 
-}  // namespace
-
-void CoveredSpan(const SetupTriangle& t, int y, int& x0, int& x1) {
-  int64_t lo = t.bounds.x0, hi = t.bounds.x1;
+// Narrows [lo, hi) of row y to the pixels inside the edges left to test.
+inline void NarrowToEdges(const SetupTriangle& t, int y, int64_t& lo, int64_t& hi) {
   for (int i = 0; i < t.edgeCount; ++i) {  // each with a != 0: the others are in the bounds
     const EdgeFunction& e = t.edge[i];
     int64_t k = e.b * y + e.c;  // the edge function at x = 0 of this row
@@ -38,6 +36,13 @@ void CoveredSpan(const SetupTriangle& t, int y, int& x0, int& x1) {
       if (last + 1 < hi) hi = last + 1;
     }
   }
+}
+
+}  // namespace
+
+void CoveredSpan(const SetupTriangle& t, int y, int& x0, int& x1) {
+  int64_t lo = t.bounds.x0, hi = t.bounds.x1;
+  NarrowToEdges(t, y, lo, hi);
   x0 = static_cast<int>(lo);
   x1 = static_cast<int>(hi < lo ? lo : hi);
 }
@@ -52,22 +57,18 @@ void FillTriangle(const SetupTriangle& t, const PixelState& s, const RenderTarge
   row.constantDiffuse = t.constantDiffuse;
   row.blackSpecular = t.blackSpecular;
   row.diffuse = t.diffuse;
-  for (int i = 0; i < s.attributeCount; ++i) row.dx[s.attributes[i]] = t.attr[s.attributes[i]].dx;
+  for (int k = 0; k < kAttributeCount; ++k) row.dx[k] = t.attr.dx[k];
   for (int y = area.y0; y < area.y1; ++y) {
-    int x0, x1;
-    CoveredSpan(t, y, x0, x1);
-    if (x0 < area.x0) x0 = area.x0;
-    if (x1 > area.x1) x1 = area.x1;
+    int64_t x0 = area.x0, x1 = area.x1;
+    NarrowToEdges(t, y, x0, x1);
     if (x0 >= x1) continue;
 
     float fy = static_cast<float>(y) - t.originY;
     row.z = t.z.base + t.z.dy * fy;
     row.invW = t.invW.base + t.invW.dy * fy;
-    for (int i = 0; i < s.attributeCount; ++i) {  // the pixels read no others
-      int k = s.attributes[i];
-      row.at[k] = t.attr[k].base + t.attr[k].dy * fy;
-    }
-    ShadeSpan(s, t.bilinear, row, x0, x1, y, targets);
+    // Every attribute at once (those the pixels do not read are 0): cheaper than picking.
+    for (int k = 0; k < kAttributeCount; ++k) row.at[k] = t.attr.base[k] + t.attr.dy[k] * fy;
+    ShadeSpan(s, t.bilinear, row, static_cast<int>(x0), static_cast<int>(x1), y, targets);
   }
 }
 

@@ -60,11 +60,12 @@ Plane MakePlane(double p0, double p1, double p2, double ex1, double ey1, double 
 bool Minified(const SetupTriangle& t, int u, int v, const TextureCopy& texture) {
   float iw = t.invW.base;
   if (iw <= 0) return false;
-  float pu = t.attr[u].base, pv = t.attr[v].base;
-  float dudx = (t.attr[u].dx * iw - pu * t.invW.dx) / (iw * iw);
-  float dudy = (t.attr[u].dy * iw - pu * t.invW.dy) / (iw * iw);
-  float dvdx = (t.attr[v].dx * iw - pv * t.invW.dx) / (iw * iw);
-  float dvdy = (t.attr[v].dy * iw - pv * t.invW.dy) / (iw * iw);
+  const auto& a = t.attr;
+  float pu = a.base[u], pv = a.base[v];
+  float dudx = (a.dx[u] * iw - pu * t.invW.dx) / (iw * iw);
+  float dudy = (a.dy[u] * iw - pu * t.invW.dy) / (iw * iw);
+  float dvdx = (a.dx[v] * iw - pv * t.invW.dx) / (iw * iw);
+  float dvdy = (a.dy[v] * iw - pv * t.invW.dy) / (iw * iw);
   float texels = std::fabs(dudx * dvdy - dudy * dvdx) * static_cast<float>(texture.width) * static_cast<float>(texture.height);
   return texels > 1.0f;
 }
@@ -143,7 +144,8 @@ bool SetupShape(const ScreenVertex* const* corners, int n, const float* flatColo
       at[j] = pv[j]->attr[k];
       if (flatColors && k <= kSpecBlue) at[j] = static_cast<double>(flatColors[k]) * pv[j]->invW;
     }
-    out.attr[k] = MakePlane(at[0], at[1], at[2], ex1, ey1, ex2, ey2, invArea);
+    Plane plane = MakePlane(at[0], at[1], at[2], ex1, ey1, ex2, ey2, invArea);
+    out.attr.base[k] = plane.base, out.attr.dx[k] = plane.dx, out.attr.dy[k] = plane.dy;
   }
 
   for (int s = 0; s < options.pixels->stageCount; ++s) {

@@ -43,8 +43,12 @@ struct SetupTriangle {
   float originX = 0, originY = 0;  // pixels
   Plane z;                         // 0..1 depth, linear in the screen
   Plane invW;                      // 1 / w
-  Plane attr[kAttributeCount];     // attribute / w (perspective-correct after multiplying by w); only
-                                   // those of the pixel state's list are set
+  // Attribute / w (perspective-correct after multiplying by w), one plane per attribute, kept as
+  // rows of bases and slopes so that a pixel row's values are found for all attributes at once.
+  // Only those of the pixel state's list are set; the others are 0.
+  struct {
+    float base[kAttributeCount] = {}, dx[kAttributeCount] = {}, dy[kAttributeCount] = {};
+  } attr;
   uint32_t state = 0;              // index of the draw's pixel state
   bool bilinear[2] = {false, false};  // per texture stage, chosen from magnification or minification
   // Whether the diffuse colour is the same at every pixel (flat shading or three equal vertex
