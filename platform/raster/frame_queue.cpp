@@ -117,12 +117,12 @@ void FrameQueue::Flush() {
   ++flushes_;
 }
 
-void FrameQueue::FlushIfLarge() {
-  constexpr size_t kLimit = 1 << 20;  // a quarter of it in set-up triangles is about 70 MB
+bool FrameQueue::Large() const {
+  constexpr size_t kLimit = 1 << 20;  // a quarter of it in set-up triangles is about 90 MB
   constexpr size_t kBatchLimit = 4096;  // each holds a start per tile (4 KB at 1920 x 1080)
   size_t primitives = 0, commands = 0;
   for (size_t b = 0; b < used_; ++b) primitives += batches_[b]->Primitives(), commands += batches_[b]->Commands();
-  if (primitives > kLimit / 4 || commands > kLimit || used_ > kBatchLimit) Flush();
+  return primitives > kLimit / 4 || commands > kLimit || used_ > kBatchLimit;
 }
 
 }  // namespace raster

@@ -4,6 +4,7 @@
 // made, whatever the thread count.
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -23,7 +24,8 @@ class FrameQueue {
   void SetTargets(const RenderTargets& targets);
   const RenderTargets& Targets() const { return targets_; }
 
-  // Adds a draw's pixel state; primitives queued after it refer to the index returned.
+  // Adds a draw's pixel state; primitives queued after it refer to the index returned. The
+  // states stay where they are until Flush (workers may read one while another is added).
   uint32_t AddState(PixelState state);
   const PixelState& State(uint32_t index) const { return states_[index]; }
   // count empty batches for the current targets, drawn after everything queued before them.
@@ -35,8 +37,12 @@ class FrameQueue {
 
   // Draws everything queued and empties the queue. Cheap when nothing is queued.
   void Flush();
-  // Flushes when the queue holds more than a few frames' worth; call between draws only.
-  void FlushIfLarge();
+  // Whether the queue holds more than a few frames' worth; call when every batch is sealed.
+  bool Large() const;
+  // Flushes when Large; call between draws only.
+  void FlushIfLarge() {
+    if (Large()) Flush();
+  }
   // How many times the queue has been flushed: state indices of an earlier count are gone.
   uint64_t Flushes() const { return flushes_; }
   unsigned Threads() const { return pool_.Threads(); }
@@ -51,7 +57,7 @@ class FrameQueue {
   WorkerPool pool_;
   RenderTargets targets_;
   TileGrid grid_;
-  std::vector<PixelState> states_;
+  std::deque<PixelState> states_;
   std::vector<std::unique_ptr<PrimitiveBatch>> batches_;  // [0, used_) queued; the rest kept for reuse
   std::vector<PrimitiveBatch*> view_;                      // batches_[0, used_) as plain pointers
   size_t used_ = 0;

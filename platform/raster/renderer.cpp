@@ -12,6 +12,8 @@ namespace raster {
 
 Renderer::Renderer(unsigned threads) : queue_(threads) {}
 
+Renderer::~Renderer() { WaitForStarted(); }
+
 void Renderer::SetTargets(const RenderTargets& targets) {
   if (targets == queue_.Targets()) return;
   ProcessPending();
@@ -88,9 +90,12 @@ HRESULT Renderer::Draw(const DrawInputs& in, D3DPRIMITIVETYPE type, DWORD fvf, D
   d.vertexCount = vertexCount;
   d.indexCount = indexCount;
 
+  d.pixels = &queue_.State(d.pixelState);
+  DrawSet& set = *recording_;
+
   if (large) {  // vertices in chunks on the workers, then primitives in chunks, each into a batch of its own
-    GrowVertexArrays(vertexCount);
-    DrawGeometry g = Resolve(d, static_cast<const uint8_t*>(vertices), indices);
+    set.GrowVertexArrays(vertexCount);
+    DrawGeometry g = Resolve(set, d, static_cast<const uint8_t*>(vertices), indices);
     int vertexChunks = static_cast<int>((vertexCount + kVertexChunk - 1) / kVertexChunk);
     queue_.Pool().Run(vertexChunks, [&](int chunk) {
       DWORD first = static_cast<DWORD>(chunk) * kVertexChunk;
@@ -103,19 +108,20 @@ HRESULT Renderer::Draw(const DrawInputs& in, D3DPRIMITIVETYPE type, DWORD fvf, D
       AssemblePrimitives(g, first, std::min(first + kPrimitiveChunk, primitives), *batches[chunk]);
       batches[chunk]->Seal();
     });
-    EndGeometry();
+    set.Clear();
+    queue_.FlushIfLarge();
     return D3D_OK;
   }
 
   const auto* bytes = static_cast<const uint8_t*>(vertices);
-  d.vertexBytes = pendingVertices_.size();
-  pendingVertices_.insert(pendingVertices_.end(), bytes, bytes + size_t{stride} * vertexCount);
-  d.firstIndex = pendingIndices_.size();
-  pendingIndices_.insert(pendingIndices_.end(), indices, indices + indexCount);
-  d.firstVertex = pendingVertexCount_;
-  pendingVertexCount_ += vertexCount;
-  pending_.push_back(d);
-  if (pendingVertexCount_ >= kPendingVertices) ProcessPending();
+  d.vertexBytes = set.vertices.size();
+  set.vertices.insert(set.vertices.end(), bytes, bytes + size_t{stride} * vertexCount);
+  d.firstIndex = set.indices.size();
+  set.indices.insert(set.indices.end(), indices, indices + indexCount);
+  d.firstVertex = set.vertexCount;
+  set.vertexCount += vertexCount;
+  set.draws.push_back(d);
+  if (set.vertexCount >= kStartVertices) StartPending();
   return D3D_OK;
 }
 
@@ -147,11 +153,12 @@ uint32_t Renderer::VertexStageFor(const DrawInputs& in, DWORD fvf, DWORD stride,
   const DeviceState& s = *in.state;
   bool lit = (fvf & D3DFVF_NORMAL) && !(flags & D3DDP_DONOTLIGHT);
   VertexKey& k = vertexKey_;
-  if (!stages_.empty() && k.pixelState == pixelState && k.fvf == fvf && k.stride == stride && k.lit == lit &&
+  std::vector<VertexStage>& stages = recording_->stages;
+  if (!stages.empty() && k.pixelState == pixelState && k.fvf == fvf && k.stride == stride && k.lit == lit &&
       k.world == s.world && k.view == s.view && k.projection == s.projection && (!lit || k.lighting == in.lighting))
     return k.index;
-  stages_.push_back(PrepareVertexStage(s, in.settings, queue_.State(pixelState), fvf, stride, flags, lit ? in.lighting : Lighting{}));
-  k.index = static_cast<uint32_t>(stages_.size() - 1);
+  stages.push_back(PrepareVertexStage(s, in.settings, queue_.State(pixelState), fvf, stride, flags, lit ? in.lighting : Lighting{}));
+  k.index = static_cast<uint32_t>(stages.size() - 1);
   k.pixelState = pixelState;
   k.fvf = fvf;
   k.stride = stride;
@@ -165,10 +172,11 @@ uint32_t Renderer::VertexStageFor(const DrawInputs& in, DWORD fvf, DWORD stride,
 
 uint32_t Renderer::ViewFor(const D3DVIEWPORT2& viewport) {
   const RenderTargets& t = queue_.Targets();
-  if (!views_.empty()) {
-    const View& last = views_.back();
+  std::vector<View>& views = recording_->views;
+  if (!views.empty()) {
+    const View& last = views.back();
     if (last.width == t.width && last.height == t.height && std::memcmp(&last.viewport, &viewport, sizeof viewport) == 0)
-      return static_cast<uint32_t>(views_.size() - 1);
+      return static_cast<uint32_t>(views.size() - 1);
   }
   View v;
   v.viewport = viewport;
@@ -176,66 +184,96 @@ uint32_t Renderer::ViewFor(const D3DVIEWPORT2& viewport) {
   v.height = t.height;
   v.volume = MakeClipVolume(viewport, t.width, t.height);
   v.mapping = MakeScreenMapping(viewport, t.width, t.height);
-  views_.push_back(v);
-  return static_cast<uint32_t>(views_.size() - 1);
+  views.push_back(v);
+  return static_cast<uint32_t>(views.size() - 1);
 }
 
-void Renderer::GrowVertexArrays(size_t count) {
-  if (clip_.size() >= count) return;
-  clip_.resize(count);
-  screen_.resize(count);
-  outcodes_.resize(count);
+void Renderer::DrawSet::GrowVertexArrays(size_t count) {
+  if (clip.size() >= count) return;
+  clip.resize(count);
+  screen.resize(count);
+  outcodes.resize(count);
 }
 
-void Renderer::ProcessPending() {
-  if (pending_.empty()) return;
-  GrowVertexArrays(pendingVertexCount_);
+void Renderer::DrawSet::Clear() {
+  draws.clear();
+  vertices.clear();
+  indices.clear();
+  vertexCount = 0;
+  stages.clear();
+  views.clear();
+}
+
+std::function<void(int)> Renderer::PrepareJobs(DrawSet& set) {
+  set.GrowVertexArrays(set.vertexCount);
   // Jobs of consecutive draws; each job's primitives go to a batch of its own, in job order.
-  jobStarts_.clear();
+  set.jobStarts.clear();
   size_t vertices = 0;
-  for (size_t i = 0; i < pending_.size(); ++i) {
-    if (vertices == 0) jobStarts_.push_back(i);
-    vertices += pending_[i].vertexCount;
+  for (size_t i = 0; i < set.draws.size(); ++i) {
+    if (vertices == 0) set.jobStarts.push_back(i);
+    vertices += set.draws[i].vertexCount;
     if (vertices >= kJobVertices) vertices = 0;
   }
-  jobStarts_.push_back(pending_.size());
-  int jobs = static_cast<int>(jobStarts_.size() - 1);
+  set.jobStarts.push_back(set.draws.size());
+  int jobs = static_cast<int>(set.jobStarts.size() - 1);
   PrimitiveBatch* const* batches = queue_.AddBatches(jobs);
-  queue_.Pool().Run(jobs, [&](int job) {
-    PrimitiveBatch& batch = *batches[job];
-    for (size_t i = jobStarts_[static_cast<size_t>(job)]; i < jobStarts_[static_cast<size_t>(job) + 1]; ++i) {
-      const PendingDraw& d = pending_[i];
-      DrawGeometry g = Resolve(d, pendingVertices_.data() + d.vertexBytes, pendingIndices_.data() + d.firstIndex);
+  set.batches.assign(batches, batches + jobs);
+  return [this, &set](int job) {
+    PrimitiveBatch& batch = *set.batches[static_cast<size_t>(job)];
+    for (size_t i = set.jobStarts[static_cast<size_t>(job)]; i < set.jobStarts[static_cast<size_t>(job) + 1]; ++i) {
+      const PendingDraw& d = set.draws[i];
+      DrawGeometry g = Resolve(set, d, set.vertices.data() + d.vertexBytes, set.indices.data() + d.firstIndex);
       ProcessVertexRange(g, 0, d.vertexCount);
       AssemblePrimitives(g, 0, PrimitiveCount(d.type, d.indexCount ? d.indexCount : d.vertexCount), batch);
     }
     batch.Seal();
-  });
-  EndGeometry();
+  };
 }
 
-void Renderer::EndGeometry() {
-  pending_.clear();
-  pendingVertices_.clear();
-  pendingIndices_.clear();
-  pendingVertexCount_ = 0;
-  stages_.clear();
-  views_.clear();
+void Renderer::StartPending() {
+  WaitForStarted();
+  // The queue's size is known only with every batch sealed: a large queue is flushed with
+  // this set processed at once.
+  if (queue_.Large()) {
+    ProcessPending();
+    return;
+  }
+  std::function<void(int)> job = PrepareJobs(*recording_);
+  queue_.Pool().Start(static_cast<int>(recording_->batches.size()), std::move(job));
+  started_ = recording_;
+  recording_ = recording_ == &sets_[0] ? &sets_[1] : &sets_[0];
+}
+
+void Renderer::WaitForStarted() {
+  if (!started_) return;
+  queue_.Pool().Wait();
+  started_->Clear();
+  started_ = nullptr;
+}
+
+void Renderer::ProcessPending() {
+  WaitForStarted();
+  if (!recording_->Empty()) {
+    std::function<void(int)> job = PrepareJobs(*recording_);
+    queue_.Pool().Run(static_cast<int>(recording_->batches.size()), job);
+    recording_->Clear();
+  }
   queue_.FlushIfLarge();
 }
 
-Renderer::DrawGeometry Renderer::Resolve(const PendingDraw& d, const uint8_t* vertices, const WORD* indices) {
+Renderer::DrawGeometry Renderer::Resolve(DrawSet& set, const PendingDraw& d, const uint8_t* vertices,
+                                         const WORD* indices) const {
   DrawGeometry g;
   g.draw = &d;
   g.vertices = vertices;
   g.indices = d.indexCount ? indices : nullptr;
-  g.stage = &stages_[d.vertexStage];
-  g.view = &views_[d.view];
+  g.stage = &set.stages[d.vertexStage];
+  g.view = &set.views[d.view];
   g.options.cullMode = d.cullMode;
-  g.options.pixels = &queue_.State(d.pixelState);
-  g.clip = clip_.data() + d.firstVertex;
-  g.screen = screen_.data() + d.firstVertex;
-  g.outcodes = outcodes_.data() + d.firstVertex;
+  g.options.pixels = d.pixels;
+  g.clip = set.clip.data() + d.firstVertex;
+  g.screen = set.screen.data() + d.firstVertex;
+  g.outcodes = set.outcodes.data() + d.firstVertex;
   return g;
 }
 

@@ -1,10 +1,12 @@
 // The drawing pipeline without the device around it: primitive assembly over the vertex stage,
 // clipping and set-up, queued into the frame's tiles. It works on raw 16-bit buffers, so it can
 // be driven (and tested) without surfaces; the Rasterizer feeds it from a device's state.
-// Small draws are recorded (their vertices copied) and their geometry done later on the workers,
-// in batches of consecutive draws; large draws are spread over the workers at once.
+// Small draws are recorded (their vertices copied) and their geometry done on the workers in
+// batches of consecutive draws, while the next draws are recorded; large draws are spread over
+// the workers at once.
 #pragma once
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -28,6 +30,9 @@ struct DrawInputs {
 class Renderer {
  public:
   explicit Renderer(unsigned threads);  // 0 = one per hardware thread
+  ~Renderer();  // waits for the geometry in progress (nothing more is drawn)
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
 
   // The buffers drawn into; changing them finishes the work queued for the old ones.
   void SetTargets(const RenderTargets& targets);
@@ -48,10 +53,11 @@ class Renderer {
   // these sizes on the workers (a few chunks a thread); smaller ones wait to be processed together.
   static constexpr DWORD kLargeVertices = 1024, kLargePrimitives = 512;
   static constexpr DWORD kVertexChunk = 256, kPrimitiveChunk = 256;
-  // Recorded draws are processed in jobs of consecutive draws of about this many vertices, and
-  // all at once when this many vertices are waiting.
+  // Recorded draws are processed in jobs of consecutive draws of about this many vertices; once
+  // this many vertices are waiting, their jobs are started on the workers (and the device's
+  // thread records on).
   static constexpr size_t kJobVertices = 256;
-  static constexpr size_t kPendingVertices = 1 << 16;
+  static constexpr size_t kStartVertices = 2048;
 
   // The clip volume and screen mapping of one viewport on the targets.
   struct View {
@@ -60,19 +66,39 @@ class Renderer {
     ClipVolume volume;
     ScreenMapping mapping;
   };
-  // One draw as the geometry stages read it. Offsets are into the pending buffers (recorded
-  // draws) and into the processed-vertex arrays.
+  // One draw as the geometry stages read it. Offsets are into its set's vertex and index copies
+  // (recorded draws) and processed-vertex arrays.
   struct PendingDraw {
     D3DPRIMITIVETYPE type;
     uint32_t pixelState;   // the queue's state index
-    uint32_t vertexStage;  // into stages_
-    uint32_t view;         // into views_
+    const PixelState* pixels;  // that state (read by the workers: they do not look into the queue)
+    uint32_t vertexStage;  // into the set's stages
+    uint32_t view;         // into the set's views
     DWORD cullMode;
     bool flat;
     DWORD vertexCount;
     DWORD indexCount;  // 0: not indexed
-    size_t vertexBytes = 0, firstIndex = 0;  // into pendingVertices_ / pendingIndices_
-    size_t firstVertex = 0;                  // into clip_, screen_ and outcodes_
+    size_t vertexBytes = 0, firstIndex = 0;  // into the set's vertices / indices
+    size_t firstVertex = 0;                  // into the set's clip, screen and outcodes
+  };
+  // Recorded draws with copies of their vertices and indices, the stages and views they use, and
+  // the places of their processed vertices. One set is recorded into while the other's geometry
+  // may be in progress on the workers.
+  struct DrawSet {
+    std::vector<PendingDraw> draws;
+    std::vector<uint8_t> vertices;
+    std::vector<WORD> indices;
+    size_t vertexCount = 0;
+    std::vector<VertexStage> stages;
+    std::vector<View> views;
+    std::vector<size_t> jobStarts;        // jobs of consecutive draws, and the end
+    std::vector<PrimitiveBatch*> batches;  // one per job, in the queue
+    std::vector<ClipVertex> clip;
+    std::vector<ScreenVertex> screen;
+    std::vector<uint8_t> outcodes;  // bit i: outside clip plane i
+    bool Empty() const { return draws.empty(); }
+    void Clear();  // forgets the draws (keeping the memory)
+    void GrowVertexArrays(size_t count);
   };
   // Addresses of one draw's input and processed vertices.
   struct DrawGeometry {
@@ -93,11 +119,17 @@ class Renderer {
   uint32_t VertexStageFor(const DrawInputs& in, DWORD fvf, DWORD stride, DWORD flags, uint32_t pixelState);
   uint32_t ViewFor(const D3DVIEWPORT2& viewport);
 
-  // Processes every recorded draw into batches of the queue (on the workers).
+  // Processes every recorded draw into batches of the queue (on the workers), the started ones
+  // first, and flushes the queue if it is large. Returns with no geometry in progress.
   void ProcessPending();
-  // Forgets the processed draws' inputs (stages, views) and flushes the queue if it is large.
-  void EndGeometry();
-  DrawGeometry Resolve(const PendingDraw& d, const uint8_t* vertices, const WORD* indices);  // reads only
+  // Starts the recorded draws' geometry on the workers and records on into the other set.
+  void StartPending();
+  // Waits for the started geometry and forgets its draws.
+  void WaitForStarted();
+  // The jobs of set's draws, each with a batch of the queue, and the job that does one of them.
+  std::function<void(int)> PrepareJobs(DrawSet& set);
+  // Where d's inputs and processed vertices are (set's arrays, vertices and indices its copies).
+  DrawGeometry Resolve(DrawSet& set, const PendingDraw& d, const uint8_t* vertices, const WORD* indices) const;
   void ProcessVertexRange(const DrawGeometry& g, DWORD first, DWORD count) const;
   // Assembles, clips and sets up the primitives [first, end) of a draw into batch.
   void AssemblePrimitives(const DrawGeometry& g, DWORD first, DWORD end, PrimitiveBatch& batch) const;
@@ -107,21 +139,11 @@ class Renderer {
   bool AddParallelogram(const DrawGeometry& g, uint32_t a, uint32_t b, uint32_t c, uint32_t d, PrimitiveBatch& batch) const;
   void AddLine(const DrawGeometry& g, uint32_t a, uint32_t b, PrimitiveBatch& batch) const;
   void AddPoint(const DrawGeometry& g, uint32_t a, PrimitiveBatch& batch) const;
-  void GrowVertexArrays(size_t count);
 
   FrameQueue queue_;
-  // Recorded draws and copies of their vertices and indices.
-  std::vector<PendingDraw> pending_;
-  std::vector<uint8_t> pendingVertices_;
-  std::vector<WORD> pendingIndices_;
-  size_t pendingVertexCount_ = 0;
-  std::vector<VertexStage> stages_;
-  std::vector<View> views_;
-  std::vector<size_t> jobStarts_;
-  // Processed vertices of the draws in progress.
-  std::vector<ClipVertex> clip_;
-  std::vector<ScreenVertex> screen_;
-  std::vector<uint8_t> outcodes_;  // bit i: outside clip plane i
+  DrawSet sets_[2];
+  DrawSet* recording_ = &sets_[0];
+  DrawSet* started_ = nullptr;  // the set whose geometry is on the workers
 
   // What the last pixel state and vertex stage were made of.
   struct PixelKey {
@@ -135,7 +157,7 @@ class Renderer {
     bool hasDepth = false;
     std::shared_ptr<const TextureCopy> textures[2];
   } pixelKey_;
-  struct VertexKey {  // of stages_.back(), when there is one
+  struct VertexKey {  // of the recording set's last stage, when there is one
     uint32_t index = 0, pixelState = 0;
     DWORD fvf = 0, stride = 0;
     bool lit = false;

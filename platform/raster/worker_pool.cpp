@@ -65,12 +65,7 @@ void WorkerPool::TakeJobs(uint32_t generation) {
   }
 }
 
-void WorkerPool::Run(int count, const std::function<void(int)>& job) {
-  if (count <= 0) return;
-  if (workers_.empty() || count == 1) {
-    for (int i = 0; i < count; ++i) job(i);
-    return;
-  }
+void WorkerPool::Begin(int count, const std::function<void(int)>& job) {
   job_ = &job;
   count_ = count;
   finished_.store(0, std::memory_order_relaxed);
@@ -80,6 +75,19 @@ void WorkerPool::Run(int count, const std::function<void(int)>& job) {
     work_.store(uint64_t{generation_} << 32 | static_cast<uint32_t>(count), std::memory_order_release);
   }
   wake_.notify_all();
+}
+
+void WorkerPool::Run(int count, const std::function<void(int)>& job) {
+  if (count <= 0) return;
+  if (workers_.empty() || count == 1) {
+    for (int i = 0; i < count; ++i) job(i);
+    return;
+  }
+  Begin(count, job);
+  Await(count);
+}
+
+void WorkerPool::Await(int count) {
   TakeJobs(generation_);
   auto finished = [this, count] { return finished_.load(std::memory_order_acquire) == count; };
   if (!SpinUntil(finished)) {
@@ -89,6 +97,22 @@ void WorkerPool::Run(int count, const std::function<void(int)>& job) {
     callerWaiting_ = false;
   }
   job_ = nullptr;
+}
+
+void WorkerPool::Start(int count, std::function<void(int)> job) {
+  started_ = std::move(job);
+  count_ = count;
+  startedRun_ = count > 0 && !workers_.empty();
+  if (startedRun_) Begin(count, started_);
+}
+
+void WorkerPool::Wait() {
+  if (!started_) return;
+  if (startedRun_) Await(count_);
+  else
+    for (int i = 0; i < count_; ++i) started_(i);
+  started_ = nullptr;
+  startedRun_ = false;
 }
 
 void WorkerPool::WorkerLoop() {

@@ -20,11 +20,18 @@ class WorkerPool {
 
   unsigned Threads() const { return static_cast<unsigned>(workers_.size()) + 1; }
   // Calls job(i) once for every i in [0, count); returns when all calls have returned.
-  // Called from one thread at a time (the device's).
+  // Called from one thread at a time (the device's), never between Start and Wait.
   void Run(int count, const std::function<void(int)>& job);
+  // Hands the jobs [0, count) to the workers and returns at once, so the caller can go on with
+  // other work; Wait takes the jobs still left and returns when all have returned (without
+  // workers, Wait does them all). One Start at a time, each followed by a Wait.
+  void Start(int count, std::function<void(int)> job);
+  void Wait();
 
  private:
   void WorkerLoop();
+  void Begin(int count, const std::function<void(int)>& job);  // publishes a Run's jobs
+  void Await(int count);  // takes jobs with the workers until all count have returned
 
   // Takes jobs of Run number generation until none is left (or another Run has begun).
   void TakeJobs(uint32_t generation);
@@ -43,6 +50,8 @@ class WorkerPool {
   bool callerWaiting_ = false;  // Run waits on done_ (under mutex_)
   const std::function<void(int)>* job_ = nullptr;
   int count_ = 0;
+  std::function<void(int)> started_;  // the job of a Start, until its Wait
+  bool startedRun_ = false;           // a Start's jobs were published (the pool has workers)
 };
 
 }  // namespace raster

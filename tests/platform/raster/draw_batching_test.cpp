@@ -103,3 +103,36 @@ TEST(RasterDrawBatching, ClearsAndDrawsStayInOrder) {
     EXPECT_EQ(f.At(27, 10), 0xFFFF) << threads;
   }
 }
+
+TEST(RasterDrawBatching, ThousandsOfSmallDrawsKeepTheirOrderAndState) {
+  // So many small draws that the geometry of the first is done on the workers while the later
+  // ones are recorded: most stay in sight, those that overlap overwrite what is under them, with
+  // states, matrices and viewports changing between draws and a few large draws among them.
+  // Drawn queued on any number of threads, the frame is that of the draws each finished before
+  // the next.
+  auto texture = Texture565(2, 2, {0xF800, 0x07E0, 0x001F, 0xFFFF});
+  auto frame = [&](unsigned threads, bool finishEach) {
+    TestFrame f(256, 192, threads);
+    f.state.render[D3DRENDERSTATE_ZENABLE] = FALSE;
+    f.inputs.textures[0] = texture;
+    uint32_t seed = 7;
+    auto next = [&](uint32_t range) {
+      seed = seed * 1103515245u + 12345u;
+      return (seed >> 16) % range;
+    };
+    for (int i = 0; i < 3000; ++i) {
+      if (i % 7 == 0) f.state.stage[0][D3DTSS_COLOROP] = next(2) ? D3DTOP_SELECTARG2 : D3DTOP_MODULATE;
+      if (i % 11 == 0) f.state.world._41 = static_cast<float>(next(5)) * 0.01f;
+      if (i % 13 == 0) f.inputs.viewport.dwWidth = 240 + next(17);
+      float x = static_cast<float>(next(250)), y = static_cast<float>(next(186));
+      D3DCOLOR colour = 0xFF000000u | next(0x1000000);
+      if (i % 1000 == 999) f.Draw(D3DPT_TRIANGLESTRIP, Strip(f, x, 0, x + 4, 192, colour, 300));
+      else f.Rect(x, y, x + 2.5f + static_cast<float>(next(4)), y + 2 + static_cast<float>(next(4)), 0.5f, colour);
+      if (finishEach) f.renderer.Finish();
+    }
+    f.renderer.Finish();
+    return f.color;
+  };
+  std::vector<uint16_t> reference = frame(1, true);
+  for (unsigned threads : {1u, 2u, 16u}) EXPECT_TRUE(frame(threads, false) == reference) << threads;
+}
