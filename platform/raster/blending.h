@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "platform/d3d/d3d_types.h"
-#include "platform/raster/lanes.h"
+#include "platform/raster/channel_arithmetic.h"
 
 namespace raster {
 
@@ -78,9 +78,10 @@ inline uint16_t Pack16(Rgba c, TargetFormat f, int threshold) {
 
 inline int DitherThreshold(bool dither, int x, int y) { return dither ? kBayer4[y & 3][x & 3] : 7; }
 
-// The four target pixels as colours (top bits repeated), alpha 255.
-[[gnu::always_inline]] inline Color4 Expand16(I4 p, TargetFormat f) {
-  I4 r, g, b;
+// The target pixels (lanes of I) as colours (top bits repeated), alpha 255.
+template <class I>
+[[gnu::always_inline]] inline auto Expand16(I p, TargetFormat f) {
+  I r, g, b;
   if (f.is565) {
     r = p >> 11 & 31, g = p >> 5 & 63, b = p & 31;
     g = g << 2 | g >> 4;
@@ -95,10 +96,11 @@ inline int DitherThreshold(bool dither, int x, int y) { return dither ? kBayer4[
 
 // One blend factor (D3DBLEND_*) applied to colour x; src and dst are the two colours being blended.
 // Only the colour channels matter: the target keeps no alpha (it reads as 1).
-[[gnu::always_inline]] inline Color4 BlendTerm(DWORD factor, const Color4& x, const Color4& src, const Color4& dst) {
+template <class C>
+[[gnu::always_inline]] inline C BlendTerm(DWORD factor, const C& x, const C& src, const C& dst) {
   switch (factor) {
     case D3DBLEND_ZERO:
-    case D3DBLEND_INVDESTALPHA: return {Splat16(0), Splat16(0)};
+    case D3DBLEND_INVDESTALPHA: return C{};
     case D3DBLEND_SRCCOLOR: return Scale255(x, src);
     case D3DBLEND_INVSRCCOLOR: return Scale255(x, Inverse(src));
     case D3DBLEND_SRCALPHA: return Scale255(x, AlphaOf(src));
@@ -110,7 +112,8 @@ inline int DitherThreshold(bool dither, int x, int y) { return dither ? kBayer4[
 }
 
 // src * srcFactor + dst * dstFactor, saturated at full intensity.
-[[gnu::always_inline]] inline Color4 Blend(DWORD srcFactor, DWORD dstFactor, const Color4& src, const Color4& dst) {
+template <class C>
+[[gnu::always_inline]] inline C Blend(DWORD srcFactor, DWORD dstFactor, const C& src, const C& dst) {
   if (srcFactor == D3DBLEND_ONE && dstFactor == D3DBLEND_ONE) return AddSaturated(src, dst);  // the show's usual pair
   return AddSaturated(BlendTerm(srcFactor, src, src, dst), BlendTerm(dstFactor, dst, src, dst));
 }
@@ -118,9 +121,11 @@ inline int DitherThreshold(bool dither, int x, int y) { return dither ? kBayer4[
 // The dither thresholds of four neighbouring pixels x .. x + 3 of row y, plus one, each repeated
 // over its pixel's four channels (the layout of Color4); 8 (7 + 1) everywhere without dithering.
 // They repeat every four pixels, so a span computes them once.
-struct Thresholds4 {
-  I16x8 lo, hi;
+template <class V>
+struct DitherThresholds {
+  V lo, hi;
 };
+using Thresholds4 = DitherThresholds<I16x8>;
 inline Thresholds4 ThresholdsAt(bool dither, int x, int y) {
   int16_t t[4];
   for (int l = 0; l < 4; ++l) t[l] = static_cast<int16_t>(DitherThreshold(dither, x + l, y) + 1);

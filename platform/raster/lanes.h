@@ -25,6 +25,11 @@ inline U16x8 Splat16(int v) {
   return U16x8{u, u, u, u, u, u, u, u};
 }
 inline constexpr F4 kLaneOffsets{0.0f, 1.0f, 2.0f, 3.0f};
+// v in every lane of a vector of type V (for code written for four and eight lanes alike).
+template <class V, class T>
+[[gnu::always_inline]] inline V Splat(T v) {
+  return V{} + v;
+}
 
 #if defined(__SSE2__)
 // a < b ? a : b and a > b ? a : b, NaN lanes giving b, in one instruction each.
@@ -58,7 +63,7 @@ inline bool All(I4 mask) { return LaneBits(mask) == 15; }
 
 // The four 16-bit values (target or z-buffer pixels) at p whose mask lanes are set (0 elsewhere),
 // and the reverse.
-[[gnu::always_inline]] inline I4 Load4(const uint16_t* p, I4 mask) {
+[[gnu::always_inline]] inline I4 LoadWords(const uint16_t* p, I4 mask) {
 #if defined(__SSE2__)
   if (All(mask)) {
     __m128i words = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
@@ -72,7 +77,7 @@ inline bool All(I4 mask) { return LaneBits(mask) == 15; }
     if (mask[l]) v[l] = p[l];
   return v;
 }
-[[gnu::always_inline]] inline void Store4(uint16_t* p, I4 v, I4 mask) {
+[[gnu::always_inline]] inline void StoreWords(uint16_t* p, I4 v, I4 mask) {
   if (All(mask)) {
 #if defined(__SSE2__)
     // 0..65535 through the signed pack: shifted down by 32768 and back.
@@ -88,10 +93,14 @@ inline bool All(I4 mask) { return LaneBits(mask) == 15; }
     if (mask[l]) p[l] = static_cast<uint16_t>(v[l]);
 }
 
-// Four pixels' colours: lo holds pixels 0 and 1, hi pixels 2 and 3, each as b, g, r, a (0..255).
-struct Color4 {
-  U16x8 lo, hi;
+// Pixels' colours as two vectors of 16-bit words, b, g, r, a (0..255) a pixel: for four pixels
+// (W = U16x8) lo holds pixels 0 and 1, hi pixels 2 and 3.
+template <class W>
+struct Colors {
+  W lo, hi;
+  [[gnu::always_inline]] static Colors Splat(int v) { return {W{} + static_cast<uint16_t>(v), W{} + static_cast<uint16_t>(v)}; }
 };
+using Color4 = Colors<U16x8>;
 
 // Four packed 0xAARRGGBB values to channels, and back (channels must be 0..255).
 inline I4 ToPacked(const Color4& c) {
@@ -128,24 +137,6 @@ inline Color4 PerPixel(I4 v) {
 }
 inline U16x8 AlphaOf(U16x8 h) { return __builtin_shufflevector(h, h, 3, 3, 3, 3, 7, 7, 7, 7); }
 #endif
-// The alpha channel of each pixel repeated over its four channels.
-inline Color4 AlphaOf(const Color4& c) { return {AlphaOf(c.lo), AlphaOf(c.hi)}; }
-// Colour channels of a, alpha channel of b.
-inline Color4 WithAlphaOf(const Color4& a, const Color4& b) {
-  const U16x8 alpha{0, 0, 0, 0xFFFF, 0, 0, 0, 0xFFFF};
-  return {(a.lo & ~alpha) | (b.lo & alpha), (a.hi & ~alpha) | (b.hi & alpha)};
-}
-
-// Channel arithmetic on 0..255 values: x * f / 255 exact at f = 0 and 255; saturating sums.
-inline U16x8 Scale255(U16x8 x, U16x8 f) { return (x * (f + 1)) >> 8; }
-inline Color4 Scale255(const Color4& x, const Color4& f) { return {Scale255(x.lo, f.lo), Scale255(x.hi, f.hi)}; }
-inline Color4 AddSaturated(const Color4& a, const Color4& b) {
-  return {Min(a.lo + b.lo, Splat16(255)), Min(a.hi + b.hi, Splat16(255))};
-}
-inline Color4 Inverse(const Color4& x) { return {Splat16(255) - x.lo, Splat16(255) - x.hi}; }
-// (a * (256 - w) + b * w) / 256 with per-channel weights w = 0..256.
-inline Color4 Lerp(const Color4& a, const Color4& b, const Color4& w) {
-  return {(a.lo * (Splat16(256) - w.lo) + b.lo * w.lo) >> 8, (a.hi * (Splat16(256) - w.hi) + b.hi * w.hi) >> 8};
-}
-
+// The alpha words of a colour vector set, the others clear.
+inline U16x8 AlphaWords(U16x8) { return U16x8{0, 0, 0, 0xFFFF, 0, 0, 0, 0xFFFF}; }
 }  // namespace raster

@@ -1,44 +1,15 @@
-// The four-pixel shading path. Lanes outside the mask may hold any value (even NaN); every
-// conversion clamps first, and only masked lanes are read from or written to the targets.
+// The pixel loops: four pixels a step on every processor, eight on AVX2 ones. Lanes outside the
+// mask may hold any value (even NaN); every conversion clamps first, and only masked lanes are
+// read from or written to the targets.
 #include "platform/raster/pixel_shading.h"
 
 #include "platform/raster/avx2_kernels.h"
 #include "platform/raster/texture_stages.h"
 
+
 namespace raster {
 
 namespace {
-
-[[gnu::always_inline]] inline I4 DepthPasses(DWORD func, I4 z, I4 stored) {
-  switch (func) {
-    case D3DCMP_NEVER: return Splat(0);
-    case D3DCMP_LESS: return z < stored;
-    case D3DCMP_EQUAL: return z == stored;
-    case D3DCMP_LESSEQUAL: return z <= stored;
-    case D3DCMP_GREATER: return z > stored;
-    case D3DCMP_NOTEQUAL: return z != stored;
-    case D3DCMP_GREATEREQUAL: return z >= stored;
-    default: return Splat(-1);
-  }
-}
-
-// 0..255 from an interpolated colour, rounded to nearest.
-I4 ToByte(F4 v) { return Truncate(Max(Min(v, Splat(255.0f)), Splat(0.0f)) + 0.5f); }
-
-// Interpolated colour channels (each divided by w) as four pixels' colours.
-[[gnu::always_inline]] inline Color4 ColourOf(F4 r, F4 g, F4 b, F4 a, F4 w) {
-  return FromPacked(ToByte(a * w) << 24 | ToByte(r * w) << 16 | ToByte(g * w) << 8 | ToByte(b * w));
-}
-
-// Fog factor 0..1 to a weight 0..256.
-I4 FogWeight(F4 f) { return Truncate(Max(Min(f, Splat(1.0f)), Splat(0.0f)) * 256.0f + 0.5f); }
-
-[[gnu::always_inline]] inline F4 TableFog(const PixelState& s, F4 w) {
-  if (s.tableFormula == FogFormula::Linear && s.fogScale != 0) return (s.tableEnd - w) * s.fogScale;
-  F4 f;
-  for (int l = 0; l < 4; ++l) f[l] = FogFactor(s.tableFormula, w[l], s.tableStart, s.tableEnd, s.tableDensity);
-  return f;
-}
 
 // The switches a pixel loop is built for: all of them fixed (FixedSwitches<features>), or all read
 // from the state (AnySwitches). Fixed loops let the compiler leave out what a state does not do.
@@ -53,18 +24,58 @@ struct FixedSwitches {
   static constexpr int Stages(const PixelState&) { return kFeatures & kTwoStages ? 2 : (kFeatures & kOneStage ? 1 : 0); }
 };
 
+// The texture of one stage at four pixels' (u, v), by the stage's filter and addressing.
+[[gnu::always_inline]] inline Color4 Sample4(const StageState& st, bool bilinear, F4 u, F4 v) {
+  const TextureCopy& texture = *st.texture;
+  if (!bilinear) return SamplePoint4(texture, u, v, st.wrap);
+#if defined(__SSE2__)
+  if (st.wrap && texture.powerOfTwo) {
+    F4 limit = Splat(kWrappedPositionLimit);
+    if (All((Max(u, -u) < limit) & (Max(v, -v) < limit))) return SampleBilinearWrapped4(texture, u, v);
+  }
+#endif
+  return SampleBilinear4(texture, u, v, st.wrap);
+}
+
 namespace baseline {
-constexpr bool kAvx2Loops = false;
+constexpr int kLanes = 4;
+using F = F4;
+using I = I4;
+using Color = Color4;
+using Thresholds = Thresholds4;
+constexpr F kOffsets = kLaneOffsets;
+[[gnu::always_inline]] inline I Pack(const Color& c, TargetFormat format, const Thresholds& t) { return Pack16(c, format, t); }
+[[gnu::always_inline]] inline Color Expand(I pixels, TargetFormat format) { return Expand16(pixels, format); }
+[[gnu::always_inline]] inline const Color& Widen(const Color& c) { return c; }
+[[gnu::always_inline]] inline const Thresholds& Widen(const Thresholds& t) { return t; }
+[[gnu::always_inline]] inline Color Sample(const StageState& st, bool bilinear, F u, F v) { return Sample4(st, bilinear, u, v); }
 #include "platform/raster/pixel_loops.inc"
 }  // namespace baseline
 
 #if defined(QUILLON_RASTER_AVX2)
-// The same loops built for AVX2 processors. Contraction into fused multiply-adds is off for
-// these files, so they give the baseline's pixels.
+// The same loops built for AVX2 processors, eight pixels a step. Contraction into fused
+// multiply-adds is off for these files, so they give the baseline's pixels.
 #pragma GCC push_options
 #pragma GCC target("arch=x86-64-v3")
 namespace avx2 {
-constexpr bool kAvx2Loops = true;
+constexpr int kLanes = 8;
+using F = F8;
+using I = I8;
+using Color = Color8;
+using Thresholds = Thresholds8;
+constexpr F kOffsets = kLaneOffsets8;
+[[gnu::always_inline]] inline I Pack(const Color& c, TargetFormat format, const Thresholds& t) { return Pack16Avx2(c, format, t); }
+[[gnu::always_inline]] inline Color Expand(I pixels, TargetFormat format) { return Expand16Avx2(pixels, format); }
+[[gnu::always_inline]] inline Color Widen(const Color4& c) { return WidenTo8(c); }
+[[gnu::always_inline]] inline Thresholds Widen(const Thresholds4& t) { return WidenTo8(t); }
+[[gnu::always_inline]] inline Color Sample(const StageState& st, bool bilinear, F u, F v) {
+  const TextureCopy& texture = *st.texture;
+  if (bilinear && st.wrap && texture.powerOfTwo) {
+    F limit = Splat<F>(kWrappedPositionLimit);
+    if (All((Max(u, -u) < limit) & (Max(v, -v) < limit))) return SampleBilinearWrapped8(texture, u, v);
+  }
+  return Join(Sample4(st, bilinear, LowHalf(u), LowHalf(v)), Sample4(st, bilinear, HighHalf(u), HighHalf(v)));
+}
 #include "platform/raster/pixel_loops.inc"
 }  // namespace avx2
 #pragma GCC pop_options

@@ -1,4 +1,4 @@
-// The pixel path, start to end, four pixels at a time: depth test, perspective-correct colours
+// The pixel path, start to end, four or eight pixels at a time: depth test, perspective-correct colours
 // and texture coordinates, texture stages, colour key, specular, fog, blending, dithering, writes.
 // Shared by the triangle, line and point stages so that every primitive's pixels follow one rule.
 #pragma once

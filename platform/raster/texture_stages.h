@@ -2,23 +2,24 @@
 // current, specular) with its colour and alpha operations; the result of the last stage is the
 // pixel's colour before specular, fog and blending. Texture alpha is always 1 (16-bit textures).
 #pragma once
-#include "platform/raster/lanes.h"
+#include "platform/raster/channel_arithmetic.h"
 #include "platform/raster/pixel_state.h"
 
 namespace raster {
 
-[[gnu::always_inline]] inline Color4 Combine(DWORD op, const Color4& a1, const Color4& a2) {
+template <class C>
+[[gnu::always_inline]] inline C Combine(DWORD op, const C& a1, const C& a2) {
   if (op == D3DTOP_MODULATE) return Scale255(a1, a2);  // the show's usual operation
   switch (op) {
     case D3DTOP_SELECTARG1: return a1;
     case D3DTOP_SELECTARG2: return a2;
     case D3DTOP_MODULATE: return Scale255(a1, a2);
     case D3DTOP_MODULATE2X: {
-      Color4 m = Scale255(a1, a2);
+      C m = Scale255(a1, a2);
       return AddSaturated(m, m);
     }
     case D3DTOP_MODULATE4X: {
-      Color4 m = Scale255(a1, a2);
+      C m = Scale255(a1, a2);
       m = AddSaturated(m, m);
       return AddSaturated(m, m);
     }
@@ -27,25 +28,28 @@ namespace raster {
   }
 }
 
+template <class C>
 struct StageInputs {
-  Color4 texture, diffuse, current, specular;
+  C texture, diffuse, current, specular;
 };
 
 // Tested in the order of how often the show's stages name them.
-[[gnu::always_inline]] inline Color4 StageArgument(DWORD arg, const StageInputs& in) {
+template <class C>
+[[gnu::always_inline]] inline C StageArgument(DWORD arg, const StageInputs<C>& in) {
   arg &= 0xF;
   if (arg == D3DTA_TEXTURE) return in.texture;
   if (arg == D3DTA_DIFFUSE) return in.diffuse;
   if (arg == D3DTA_CURRENT) return in.current;
   if (arg == D3DTA_SPECULAR) return in.specular;
-  if (arg == D3DTA_TFACTOR) return {Splat16(255), Splat16(255)};
+  if (arg == D3DTA_TFACTOR) return C::Splat(255);
   return in.current;
 }
 
 // One stage: in.current is the previous stage's result (the diffuse colour for stage 0). Without
 // withAlpha the result's alpha is left undefined (0..255).
-[[gnu::always_inline]] inline Color4 CombineStage(const StageState& s, const StageInputs& in, bool withAlpha) {
-  Color4 colour = Combine(s.colorOp, StageArgument(s.colorArg1, in), StageArgument(s.colorArg2, in));
+template <class C>
+[[gnu::always_inline]] inline C CombineStage(const StageState& s, const StageInputs<C>& in, bool withAlpha) {
+  C colour = Combine(s.colorOp, StageArgument(s.colorArg1, in), StageArgument(s.colorArg2, in));
   if (!withAlpha) return colour;
   if (s.alphaOp == D3DTOP_DISABLE) return WithAlphaOf(colour, in.current);
   if (s.alphaOp == s.colorOp && s.alphaArg1 == s.colorArg1 && s.alphaArg2 == s.colorArg2) return colour;

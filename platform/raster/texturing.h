@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/d3d/d3d_types.h"
-#include "platform/raster/lanes.h"
+#include "platform/raster/channel_arithmetic.h"
 
 namespace raster {
 
@@ -105,20 +105,22 @@ inline constexpr float kWrappedPositionLimit = 1024.0f;
 // positions s = u * width * 256, r = v * height * 256: the first of each pixel's texel pairs (the
 // second row's pair is a pitch on), the pair's weights (left | right << 16) and the weight of the
 // second row (0..255).
+template <class I>
 struct WrappedTaps {
-  I4 first, pairWeights, rowWeight;
+  I first, pairWeights, rowWeight;
 };
-[[gnu::always_inline]] inline WrappedTaps WrappedTapsAt(const TextureCopy& t, I4 flooredU, I4 flooredV) {
-  I4 s = flooredU - 128, r = flooredV - 128;  // from texel centres, 8 fraction bits
-  I4 x = (s >> 8) & (t.width - 1), y = (r >> 8) & (t.height - 1);
-  I4 fx = s & 255;
+template <class I>
+[[gnu::always_inline]] inline WrappedTaps<I> WrappedTapsAt(const TextureCopy& t, I flooredU, I flooredV) {
+  I s = flooredU - 128, r = flooredV - 128;  // from texel centres, 8 fraction bits
+  I x = (s >> 8) & (t.width - 1), y = (r >> 8) & (t.height - 1);
+  I fx = s & 255;
   return {(y << t.widthShift) + y + x, (256 - fx) | fx << 16, r & 255};  // pitch is width + 1
 }
 
 // SampleBilinear4 for a wrapped power-of-two texture at |u|, |v| < kWrappedPositionLimit: the
 // same texels and weights, found without reducing the position and read as two adjacent pairs.
 [[gnu::always_inline]] inline Color4 SampleBilinearWrapped4(const TextureCopy& t, F4 u, F4 v) {
-  WrappedTaps taps = WrappedTapsAt(t, Floor(u * Splat(static_cast<float>(t.width * 256))),
+  WrappedTaps<I4> taps = WrappedTapsAt(t, Floor(u * Splat(static_cast<float>(t.width * 256))),
                                    Floor(v * Splat(static_cast<float>(t.height * 256))));
   I4 first = taps.first;
   __m128i weights = reinterpret_cast<__m128i>(taps.pairWeights);

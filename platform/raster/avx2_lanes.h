@@ -1,0 +1,103 @@
+// Eight-lane values for the pixel loops built for AVX2 processors: eight neighbouring pixels of a
+// row at once, in 32-byte registers, with the same operations (and the same results lane by lane)
+// as the four-lane values of lanes.h. Lane i is pixel x + i. Colours of eight pixels travel as
+// Color8: lo holds pixels 0, 1 | 4, 5 and hi pixels 2, 3 | 6, 7 (the order in which the
+// processor's 16-byte halves unpack them). Callable from code built for AVX2 only.
+#pragma once
+// (The loops' build for AVX2 rests on GCC's target pragmas; other compilers build the four-lane ones.)
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define QUILLON_RASTER_AVX2 1
+#include <immintrin.h>
+
+#include "platform/raster/lanes.h"
+
+namespace raster {
+
+using F8 = float __attribute__((vector_size(32)));
+using I8 = int32_t __attribute__((vector_size(32)));
+using U16x16 = uint16_t __attribute__((vector_size(32)));
+using I16x16 = int16_t __attribute__((vector_size(32)));
+using Color8 = Colors<U16x16>;
+
+#define QUILLON_AVX2_INLINE [[gnu::target("avx2"), gnu::always_inline]] inline
+
+inline constexpr F8 kLaneOffsets8{0.0f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f};
+
+QUILLON_AVX2_INLINE __m256i Bits(I8 v) { return reinterpret_cast<__m256i>(v); }
+QUILLON_AVX2_INLINE __m256i Bits(U16x16 v) { return reinterpret_cast<__m256i>(v); }
+QUILLON_AVX2_INLINE __m256i Join(__m128i lo, __m128i hi) { return _mm256_setr_m128i(lo, hi); }
+
+// What the templates shared with the four-lane loops call is written without AVX2 instructions
+// by name (templates are built for the processor of their definition, not of their caller): the
+// compiler chooses them once it has inlined these into the AVX2 loops. The note that 32-byte
+// vectors pass differently in a build without AVX applies to none of them, for the same reason.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
+// As lanes.h's: NaN lanes give b.
+[[gnu::always_inline]] inline F8 Min(F8 a, F8 b) { return a < b ? a : b; }
+[[gnu::always_inline]] inline F8 Max(F8 a, F8 b) { return a > b ? a : b; }
+[[gnu::always_inline]] inline U16x16 Min(U16x16 a, U16x16 b) { return a < b ? a : b; }
+[[gnu::always_inline]] inline I8 Truncate(F8 v) { return __builtin_convertvector(v, I8); }
+[[gnu::always_inline]] inline U16x16 AlphaOf(U16x16 h) {
+  return __builtin_shufflevector(h, h, 3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
+}
+[[gnu::always_inline]] inline U16x16 AlphaWords(U16x16) {
+  return U16x16{0, 0, 0, 0xFFFF, 0, 0, 0, 0xFFFF, 0, 0, 0, 0xFFFF, 0, 0, 0, 0xFFFF};
+}
+#pragma GCC diagnostic pop
+
+QUILLON_AVX2_INLINE I8 Floor(F8 v) { return reinterpret_cast<I8>(_mm256_cvttps_epi32(_mm256_floor_ps(v))); }
+QUILLON_AVX2_INLINE int LaneBits(I8 mask) { return _mm256_movemask_ps(reinterpret_cast<__m256>(mask)); }
+QUILLON_AVX2_INLINE bool Any(I8 mask) { return LaneBits(mask) != 0; }
+QUILLON_AVX2_INLINE bool All(I8 mask) { return LaneBits(mask) == 255; }
+
+// Four lanes of each half: pixels 0 .. 3 and 4 .. 7.
+QUILLON_AVX2_INLINE I4 LowHalf(I8 v) { return reinterpret_cast<I4>(_mm256_castsi256_si128(Bits(v))); }
+QUILLON_AVX2_INLINE I4 HighHalf(I8 v) { return reinterpret_cast<I4>(_mm256_extracti128_si256(Bits(v), 1)); }
+QUILLON_AVX2_INLINE F4 LowHalf(F8 v) { return _mm256_castps256_ps128(v); }
+QUILLON_AVX2_INLINE F4 HighHalf(F8 v) { return _mm256_extractf128_ps(v, 1); }
+// The colours of pixels 0 .. 3 and 4 .. 7 as one Color8.
+QUILLON_AVX2_INLINE Color8 Join(const Color4& first, const Color4& second) {
+  auto bits = [](U16x8 v) { return reinterpret_cast<__m128i>(v); };
+  return {reinterpret_cast<U16x16>(Join(bits(first.lo), bits(second.lo))),
+          reinterpret_cast<U16x16>(Join(bits(first.hi), bits(second.hi)))};
+}
+
+// The eight 16-bit values (target or z-buffer pixels) at p whose mask lanes are set (0 elsewhere),
+// and the reverse.
+QUILLON_AVX2_INLINE I8 LoadWords(const uint16_t* p, I8 mask) {
+  if (All(mask)) return reinterpret_cast<I8>(_mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))));
+  I8 v{};
+  for (int l = 0; l < 8; ++l)
+    if (mask[l]) v[l] = p[l];
+  return v;
+}
+QUILLON_AVX2_INLINE void StoreWords(uint16_t* p, I8 v, I8 mask) {
+  if (All(mask)) {
+    __m128i words = _mm_packus_epi32(_mm256_castsi256_si128(Bits(v)), _mm256_extracti128_si256(Bits(v), 1));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), words);
+    return;
+  }
+  for (int l = 0; l < 8; ++l)
+    if (mask[l]) p[l] = static_cast<uint16_t>(v[l]);
+}
+
+// Eight packed 0xAARRGGBB values to channels, and back (channels must be 0..255).
+QUILLON_AVX2_INLINE Color8 FromPacked(I8 argb) {
+  __m256i zero = _mm256_setzero_si256();
+  return {reinterpret_cast<U16x16>(_mm256_unpacklo_epi8(Bits(argb), zero)),
+          reinterpret_cast<U16x16>(_mm256_unpackhi_epi8(Bits(argb), zero))};
+}
+QUILLON_AVX2_INLINE I8 ToPacked(const Color8& c) { return reinterpret_cast<I8>(_mm256_packus_epi16(Bits(c.lo), Bits(c.hi))); }
+// A per-pixel value (lanes of an I8, 0..32767) repeated over that pixel's four channels.
+QUILLON_AVX2_INLINE Color8 PerPixel(I8 v) {
+  __m256i words = _mm256_packs_epi32(Bits(v), Bits(v));
+  __m256i pairs = _mm256_unpacklo_epi16(words, words);
+  return {reinterpret_cast<U16x16>(_mm256_unpacklo_epi32(pairs, pairs)), reinterpret_cast<U16x16>(_mm256_unpackhi_epi32(pairs, pairs))};
+}
+// A four-pixel colour that is the same in all four (a fog colour) for eight pixels.
+QUILLON_AVX2_INLINE Color8 WidenTo8(const Color4& c) { return Join(c, c); }
+
+}  // namespace raster
+
+#endif
