@@ -9,6 +9,8 @@
 #define QUILLON_RASTER_AVX2 1
 #include <immintrin.h>
 
+#include <cstring>
+
 #include "platform/raster/lanes.h"
 
 namespace raster {
@@ -63,21 +65,42 @@ QUILLON_AVX2_INLINE Color8 Join(const Color4& first, const Color4& second) {
           reinterpret_cast<U16x16>(Join(bits(first.hi), bits(second.hi)))};
 }
 
+// The first n (0..7) of eight 16-bit values at p, the others 0, and the reverse: four, two and
+// one at a time. The masks of a span's last pixels select such a run from lane 0.
+QUILLON_AVX2_INLINE __m128i LoadFirstWords(const uint16_t* p, int n) {
+  alignas(16) uint16_t words[8] = {};
+  int at = 0;
+  if (n & 4) std::memcpy(words, p, 8), at = 4;
+  if (n & 2) std::memcpy(words + at, p + at, 4), at += 2;
+  if (n & 1) words[at] = p[at];
+  return _mm_load_si128(reinterpret_cast<const __m128i*>(words));
+}
+QUILLON_AVX2_INLINE void StoreFirstWords(uint16_t* p, __m128i words, int n) {
+  if (n & 4) _mm_storel_epi64(reinterpret_cast<__m128i*>(p), words), words = _mm_srli_si128(words, 8), p += 4;
+  if (n & 2) _mm_storeu_si32(p, words), words = _mm_srli_si128(words, 4), p += 2;
+  if (n & 1) *p = static_cast<uint16_t>(_mm_extract_epi16(words, 0));
+}
+
+// Whether the mask's set lanes are lanes 0 .. n - 1 (n = its count).
+QUILLON_AVX2_INLINE bool IsFirstLanes(int bits) { return (bits & (bits + 1)) == 0; }
+
 // The eight 16-bit values (target or z-buffer pixels) at p whose mask lanes are set (0 elsewhere),
 // and the reverse.
 QUILLON_AVX2_INLINE I8 LoadWords(const uint16_t* p, I8 mask) {
-  if (All(mask)) return reinterpret_cast<I8>(_mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))));
+  int bits = LaneBits(mask);
+  if (bits == 255) return reinterpret_cast<I8>(_mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))));
+  if (IsFirstLanes(bits))
+    return reinterpret_cast<I8>(_mm256_cvtepu16_epi32(LoadFirstWords(p, __builtin_popcount(static_cast<unsigned>(bits)))));
   I8 v{};
   for (int l = 0; l < 8; ++l)
     if (mask[l]) v[l] = p[l];
   return v;
 }
 QUILLON_AVX2_INLINE void StoreWords(uint16_t* p, I8 v, I8 mask) {
-  if (All(mask)) {
-    __m128i words = _mm_packus_epi32(_mm256_castsi256_si128(Bits(v)), _mm256_extracti128_si256(Bits(v), 1));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), words);
-    return;
-  }
+  int bits = LaneBits(mask);
+  __m128i words = _mm_packus_epi32(_mm256_castsi256_si128(Bits(v)), _mm256_extracti128_si256(Bits(v), 1));
+  if (bits == 255) return _mm_storeu_si128(reinterpret_cast<__m128i*>(p), words);
+  if (IsFirstLanes(bits)) return StoreFirstWords(p, words, __builtin_popcount(static_cast<unsigned>(bits)));
   for (int l = 0; l < 8; ++l)
     if (mask[l]) p[l] = static_cast<uint16_t>(v[l]);
 }

@@ -126,11 +126,20 @@ struct DitherThresholds {
   V lo, hi;
 };
 using Thresholds4 = DitherThresholds<I16x8>;
-inline Thresholds4 ThresholdsAt(bool dither, int x, int y) {
+inline Thresholds4 WorkOutThresholds(bool dither, int x, int y) {
   int16_t t[4];
   for (int l = 0; l < 4; ++l) t[l] = static_cast<int16_t>(DitherThreshold(dither, x + l, y) + 1);
   return {I16x8{t[0], t[0], t[0], t[0], t[1], t[1], t[1], t[1]}, I16x8{t[2], t[2], t[2], t[2], t[3], t[3], t[3], t[3]}};
 }
+// All of them, [dither][y & 3][x & 3], worked out once: every span starts with a look-up.
+inline const std::array<std::array<std::array<Thresholds4, 4>, 4>, 2> kThresholdTable = [] {
+  std::array<std::array<std::array<Thresholds4, 4>, 4>, 2> table;
+  for (int d = 0; d < 2; ++d)
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 4; ++x) table[d][y][x] = WorkOutThresholds(d != 0, x, y);
+  return table;
+}();
+inline const Thresholds4& ThresholdsAt(bool dither, int x, int y) { return kThresholdTable[dither][y & 3][x & 3]; }
 
 // Channels (0..255) to their 5- or 6-bit levels by the dither thresholds (plus one): the levels
 // QuantizeTable gives, worked out in vector arithmetic. The level whose expansion lies at or
