@@ -231,6 +231,7 @@ std::function<void(int)> Renderer::PrepareJobs(DrawSet& set) {
 }
 
 void Renderer::StartPending() {
+  if (started_ && queue_.Pool().Busy() && recording_->vertexCount < kMostVertices) return;
   WaitForStarted();
   // The queue's size is known only with every batch sealed: a large queue is flushed with
   // this set processed at once.

@@ -53,11 +53,13 @@ class Renderer {
   // these sizes on the workers (a few chunks a thread); smaller ones wait to be processed together.
   static constexpr DWORD kLargeVertices = 1024, kLargePrimitives = 512;
   static constexpr DWORD kVertexChunk = 256, kPrimitiveChunk = 256;
-  // Recorded draws are processed in jobs of consecutive draws of about this many vertices; once
-  // this many vertices are waiting, their jobs are started on the workers (and the device's
-  // thread records on).
+  // Recorded draws are processed in jobs of consecutive draws of about this many vertices. Once
+  // kStartVertices are waiting, their jobs are started on the workers and the device's thread
+  // records on; while the workers are still busy with the last ones, it records on up to
+  // kMostVertices before it waits for them.
   static constexpr size_t kJobVertices = 256;
   static constexpr size_t kStartVertices = 2048;
+  static constexpr size_t kMostVertices = 1 << 16;
 
   // The clip volume and screen mapping of one viewport on the targets.
   struct View {
@@ -122,7 +124,8 @@ class Renderer {
   // Processes every recorded draw into batches of the queue (on the workers), the started ones
   // first, and flushes the queue if it is large. Returns with no geometry in progress.
   void ProcessPending();
-  // Starts the recorded draws' geometry on the workers and records on into the other set.
+  // Starts the recorded draws' geometry on the workers and records on into the other set; does
+  // nothing while the workers are busy and fewer than kMostVertices are waiting.
   void StartPending();
   // Waits for the started geometry and forgets its draws.
   void WaitForStarted();

@@ -139,6 +139,8 @@ bool SetupShape(const ScreenVertex* const* corners, int n, const float* flatColo
   out.invW = MakePlane(pv[0]->invW, pv[1]->invW, pv[2]->invW, ex1, ey1, ex2, ey2, invArea);
   for (int i = 0; i < options.pixels->attributeCount; ++i) {
     int k = options.pixels->attributes[i];
+    // A constant diffuse colour and a black specular one are not interpolated by the pixels.
+    if ((out.constantDiffuse && k <= kAlpha) || (out.blackSpecular && k >= kSpecRed && k <= kSpecBlue)) continue;
     double at[3];
     for (int j = 0; j < 3; ++j) {
       at[j] = pv[j]->attr[k];

@@ -80,7 +80,8 @@ struct CullAndShade {
 
 // Sets up a triangle; false if it is culled, has no area or covers no pixel of the scissor.
 // With flat shading, flatColors holds the attributes (not divided by w) of the vertex whose
-// colours the whole triangle takes.
+// colours the whole triangle takes. out's constantDiffuse and blackSpecular are set beforehand:
+// the colours they make constant get no planes.
 bool SetupTriangleFrom(const ScreenVertex& v0, const ScreenVertex& v1, const ScreenVertex& v2, const float* flatColors,
                        const ScreenMapping& mapping, const CullAndShade& options, SetupTriangle& out);
 

@@ -1,7 +1,8 @@
 // Worker threads that share each Run's jobs through one atomic word. Between Runs a worker first
 // spins a little (a frame's Runs often follow one another within microseconds: geometry, then
 // tiles), then sleeps until the next Run wakes it; the caller likewise spins before it sleeps
-// waiting for the last jobs.
+// waiting for the last jobs. A Run wakes one sleeper, and each worker that takes a job wakes
+// another while jobs are left, so the cost of waking is spread over the workers.
 #include "platform/raster/worker_pool.h"
 
 #include <chrono>
@@ -50,10 +51,11 @@ WorkerPool::~WorkerPool() {
   for (std::thread& t : workers_) t.join();
 }
 
-void WorkerPool::TakeJobs(uint32_t generation) {
+void WorkerPool::TakeJobs(uint32_t generation, bool wakeOthers) {
   uint64_t work = work_.load(std::memory_order_acquire);
   while (RunNumber(work) == generation && JobsLeft(work) > 0) {
     if (!work_.compare_exchange_weak(work, work - 1, std::memory_order_acq_rel)) continue;
+    if (wakeOthers && JobsLeft(work) > 1 && sleepers_.load(std::memory_order_relaxed) > 0) wake_.notify_one();
     // The job taken keeps this Run (and so job_ and count_) alive until it has returned.
     int count = count_;
     (*job_)(count - static_cast<int>(JobsLeft(work)));
@@ -70,11 +72,13 @@ void WorkerPool::Begin(int count, const std::function<void(int)>& job) {
   count_ = count;
   finished_.store(0, std::memory_order_relaxed);
   ++generation_;
+  int sleepers;
   {
     std::lock_guard lock(mutex_);  // a worker about to sleep either sees the new Run or is woken
     work_.store(uint64_t{generation_} << 32 | static_cast<uint32_t>(count), std::memory_order_release);
+    sleepers = sleepers_.load(std::memory_order_relaxed);
   }
-  wake_.notify_all();
+  if (sleepers > 0) wake_.notify_one();
 }
 
 void WorkerPool::Run(int count, const std::function<void(int)>& job) {
@@ -88,7 +92,7 @@ void WorkerPool::Run(int count, const std::function<void(int)>& job) {
 }
 
 void WorkerPool::Await(int count) {
-  TakeJobs(generation_);
+  TakeJobs(generation_, false);
   auto finished = [this, count] { return finished_.load(std::memory_order_acquire) == count; };
   if (!SpinUntil(finished)) {
     std::unique_lock lock(mutex_);
@@ -121,11 +125,13 @@ void WorkerPool::WorkerLoop() {
   for (;;) {
     if (!SpinUntil(newRun)) {
       std::unique_lock lock(mutex_);
+      sleepers_.fetch_add(1, std::memory_order_relaxed);
       wake_.wait(lock, newRun);
+      sleepers_.fetch_sub(1, std::memory_order_relaxed);
     }
     if (stopping_.load()) return;
     seen = RunNumber(work_.load(std::memory_order_acquire));
-    TakeJobs(seen);
+    TakeJobs(seen, true);
   }
 }
 

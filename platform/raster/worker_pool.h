@@ -27,14 +27,17 @@ class WorkerPool {
   // workers, Wait does them all). One Start at a time, each followed by a Wait.
   void Start(int count, std::function<void(int)> job);
   void Wait();
+  // Whether the workers are still doing jobs of the last Start (Wait would wait for them).
+  bool Busy() const { return startedRun_ && finished_.load(std::memory_order_acquire) != count_; }
 
  private:
   void WorkerLoop();
   void Begin(int count, const std::function<void(int)>& job);  // publishes a Run's jobs
   void Await(int count);  // takes jobs with the workers until all count have returned
 
-  // Takes jobs of Run number generation until none is left (or another Run has begun).
-  void TakeJobs(uint32_t generation);
+  // Takes jobs of Run number generation until none is left (or another Run has begun); a worker
+  // (wakeOthers) wakes a sleeping one for each job it takes while more are left.
+  void TakeJobs(uint32_t generation, bool wakeOthers);
 
   std::vector<std::thread> workers_;
   std::mutex mutex_;  // guards sleeping and waking; the counters below are atomic
@@ -46,6 +49,7 @@ class WorkerPool {
   std::atomic<uint64_t> work_{0};
   std::atomic<int> finished_{0};  // jobs of the current Run that have returned
   std::atomic<bool> stopping_{false};
+  std::atomic<int> sleepers_{0};  // workers waiting on wake_ (changed under mutex_)
   uint32_t generation_ = 0;  // the current Run's number (device thread)
   bool callerWaiting_ = false;  // Run waits on done_ (under mutex_)
   const std::function<void(int)>* job_ = nullptr;
