@@ -22,8 +22,13 @@ ClipVolume MakeClipVolume(const D3DVIEWPORT2& vp, int targetWidth, int targetHei
       {0, 1, 0, -yMin},
       {0, -1, 0, yMax},
   };
-  for (int i = 0; i < 6; ++i)
+  for (int i = 0; i < 6; ++i) {
     for (int j = 0; j < 4; ++j) v.planes[i][j] = planes[i][j];
+    v.x[i / 4][i % 4] = planes[i][0];
+    v.y[i / 4][i % 4] = planes[i][1];
+    v.z[i / 4][i % 4] = planes[i][2];
+    v.w[i / 4][i % 4] = planes[i][3];
+  }
   return v;
 }
 

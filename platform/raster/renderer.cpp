@@ -27,16 +27,6 @@ void Renderer::Finish() {
 
 namespace {
 
-uint8_t Outcode(const ClipVolume& volume, const ClipVertex& v) {
-  unsigned code = 0;
-  for (int i = 0; i < ClipVolume::kMaxPlanes; ++i) {  // a fixed count: unrolled, without branches
-    const float* p = volume.planes[i];
-    code |= static_cast<unsigned>(i < volume.count && p[0] * v.x + p[1] * v.y + p[2] * v.z + p[3] * v.w < 0) << i;
-  }
-  if (!(v.w > 0)) code |= 0x80;  // on the eye plane: never drawn without clipping
-  return static_cast<uint8_t>(code);
-}
-
 bool Drawable(D3DPRIMITIVETYPE type) {
   switch (type) {
     case D3DPT_POINTLIST:

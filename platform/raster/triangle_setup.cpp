@@ -104,7 +104,10 @@ bool SetupShape(const ScreenVertex* const* corners, int n, const float* flatColo
   PixelRect bounds{static_cast<int>(-FloorDiv(-minX, kOne)), static_cast<int>(-FloorDiv(-minY, kOne)),
                    static_cast<int>(FloorDiv(maxX, kOne) + 1), static_cast<int>(FloorDiv(maxY, kOne) + 1)};
   // An upright edge admits the same columns on every row and a level one whole rows: each is
-  // folded into the bounds once instead of being tested on every row.
+  // folded into the bounds once instead of being tested on every row. Whichever side such an
+  // edge bounds, with the top-left rule its limit is the first pixel at or after its position:
+  // a left or top edge keeps the pixels from there on, a right or bottom edge those before.
+  auto firstPixelFrom = [](int64_t fixed) { return static_cast<int>((fixed + kOne - 1) >> kSubpixelBits); };
   out.edgeCount = 0;
   for (int e = 0; e < n; ++e) {
     int a = e, b = e + 1 < n ? e + 1 : 0;
@@ -114,10 +117,10 @@ bool SetupShape(const ScreenVertex* const* corners, int n, const float* flatColo
     f.c = -X[a] * (Y[b] - Y[a]) + Y[a] * (X[b] - X[a]);
     bool topLeft = f.a > 0 || (f.a == 0 && f.b > 0);
     if (!topLeft) f.c -= 1;  // pixels exactly on a right or bottom edge belong to the neighbour
-    if (f.b == 0 && f.a > 0) bounds.x0 = static_cast<int>(std::max<int64_t>(bounds.x0, -FloorDiv(f.c, f.a)));
-    else if (f.b == 0 && f.a < 0) bounds.x1 = static_cast<int>(std::min<int64_t>(bounds.x1, FloorDiv(f.c, -f.a) + 1));
-    else if (f.a == 0 && f.b > 0) bounds.y0 = static_cast<int>(std::max<int64_t>(bounds.y0, -FloorDiv(f.c, f.b)));
-    else if (f.a == 0 && f.b < 0) bounds.y1 = static_cast<int>(std::min<int64_t>(bounds.y1, FloorDiv(f.c, -f.b) + 1));
+    if (f.b == 0 && f.a > 0) bounds.x0 = std::max(bounds.x0, firstPixelFrom(X[a]));
+    else if (f.b == 0 && f.a < 0) bounds.x1 = std::min(bounds.x1, firstPixelFrom(X[a]));
+    else if (f.a == 0 && f.b > 0) bounds.y0 = std::max(bounds.y0, firstPixelFrom(Y[a]));
+    else if (f.a == 0 && f.b < 0) bounds.y1 = std::min(bounds.y1, firstPixelFrom(Y[a]));
     else if (f.a != 0) {  // (a side of no length, a = b = 0, bounds nothing)
       f.invA = 1.0 / static_cast<double>(f.a);
       out.edge[out.edgeCount++] = f;
