@@ -178,6 +178,10 @@ bool SetupTriangleFrom(const ScreenVertex& v0, const ScreenVertex& v1, const Scr
 
 bool FormsParallelogram(const ScreenVertex& v0, const ScreenVertex& v1, const ScreenVertex& v2, const ScreenVertex& v3,
                         const CullAndShade& options) {
+  // Snapped positions can only agree where the plain ones are within a few steps of the grid
+  // (a cheap first test, failed by most pairs of a mesh).
+  constexpr float kNear = 4.0f / (1 << kSubpixelBits);
+  if (std::fabs(v1.x + v2.x - v0.x - v3.x) > kNear || std::fabs(v1.y + v2.y - v0.y - v3.y) > kNear) return false;
   if (ToFixed(v1.x) + ToFixed(v2.x) - ToFixed(v0.x) != ToFixed(v3.x) ||
       ToFixed(v1.y) + ToFixed(v2.y) - ToFixed(v0.y) != ToFixed(v3.y))
     return false;
