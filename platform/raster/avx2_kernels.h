@@ -96,8 +96,8 @@ QUILLON_AVX2_INLINE I8 Pack16Avx2(const Color8& c, TargetFormat f, const Thresho
   __m256i sums[2];  // two dwords a pixel
   for (int h = 0; h < 2; ++h) {
     I16x16 channels = reinterpret_cast<I16x16>(channelWords[h]);
-    __m256i levels = reinterpret_cast<__m256i>(QuantizeLanes5(channels, threshold1[h]));
-    if (f.is565) levels = _mm256_blend_epi16(levels, reinterpret_cast<__m256i>(QuantizeLanes6(channels, threshold1[h])), 0x22);
+    __m256i levels = reinterpret_cast<__m256i>(f.is565 ? QuantizeLanes565(channels, threshold1[h])
+                                                        : QuantizeLanes5(channels, threshold1[h]));
     sums[h] = _mm256_madd_epi16(levels, weights);
   }
   // Pixels 0, 1 | 4, 5 and 2, 3 | 6, 7 summed pairwise: pixels 0 .. 3 | 4 .. 7.

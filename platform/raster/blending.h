@@ -141,7 +141,7 @@ inline const std::array<std::array<std::array<Thresholds4, 4>, 4>, 2> kThreshold
 }();
 inline const Thresholds4& ThresholdsAt(bool dither, int x, int y) { return kThresholdTable[dither][y & 3][x & 3]; }
 
-// Channels (0..255) to their 5- or 6-bit levels by the dither thresholds (plus one): the levels
+// Channels (0..255) to their 5-bit levels by the dither thresholds (plus one): the levels
 // QuantizeTable gives, worked out in vector arithmetic. The level whose expansion lies at or
 // below c, and one more when c lies at least threshold sixteenths of the way to the next level
 // (the sixteenths rounded to nearest, as in the table).
@@ -158,13 +158,31 @@ template <class V>
   V needed = (threshold1 << 3) + (threshold1 & wideStep);
   return level + 1 + (needed > progress);
 }
+
+// A vector of channel constants: six for the green channels (lanes 1, 5, ...), five for the others.
 template <class V>
-[[gnu::always_inline]] inline V QuantizeLanes6(V c, V threshold1) {
-  V level = (c >> 2) + ((c >> 6) > (c & 3));
-  V expanded = level << 2 | level >> 4;
-  V wideStep = (level & 15) == 15;  // the next level is 5 away, not 4
-  V progress = ((c - expanded) << 4) + 2;
-  V needed = (threshold1 << 2) + (threshold1 & wideStep);
+[[gnu::always_inline]] inline V PerChannel(int five, int six) {
+  V v{};
+  for (int i = 0; i < static_cast<int>(sizeof(V) / sizeof(v[0])); ++i) v[i] = static_cast<int16_t>(i % 4 == 1 ? six : five);
+  return v;
+}
+
+// QuantizeLanes5 for the red and blue channels and its 6-bit counterpart for green (5-6-5), in
+// one pass: the steps that differ are shifts by different amounts, done as multiplies by
+// per-channel powers of two. Six bits: the level is c >> 2, one more when c >> 6 > c & 3; it
+// expands as level << 2 | level >> 4; the next level is 5 away when level & 15 is 15, else 4;
+// progress rounds with 2.
+template <class V>
+[[gnu::always_inline]] inline V QuantizeLanes565(V c, V threshold1) {
+  // Shifts of 3 / 2 (the level), 5 / 6 (the carry test) and 3 / 2 and 2 / 4 (the expansion).
+  const V levelScale = PerChannel<V>(1, 2), carryScale = PerChannel<V>(2, 1);  // then >> 3, >> 6
+  const V topScale = PerChannel<V>(8, 4), bottomScale = PerChannel<V>(4, 1);   // then <<, >> 4
+  const V lowBits = PerChannel<V>(7, 3), wideLevels = PerChannel<V>(3, 15), rounding = PerChannel<V>(4, 2);
+  V level = ((c * levelScale) >> 3) + (((c * carryScale) >> 6) > (c & lowBits));
+  V expanded = level * topScale | (level * bottomScale) >> 4;
+  V wideStep = (level & wideLevels) == wideLevels;
+  V progress = ((c - expanded) << 4) + rounding;
+  V needed = threshold1 * topScale + (threshold1 & wideStep);
   return level + 1 + (needed > progress);
 }
 #pragma GCC diagnostic pop
@@ -172,14 +190,8 @@ template <class V>
 // Two pixels' channels (b, g, r, a each) as 16-bit target values in lanes 0 and 2.
 [[gnu::always_inline]] inline I4 Pack16Lanes(U16x8 channels, TargetFormat f, I16x8 threshold1) {
   I16x8 c = reinterpret_cast<I16x8>(channels);
-  I16x8 five = QuantizeLanes5(c, threshold1);
-  I16x8 levels = five;
-  I16x8 weights{1, 32, 1024, 0, 1, 32, 1024, 0};
-  if (f.is565) {
-    const I16x8 green{0, -1, 0, 0, 0, -1, 0, 0};
-    levels = (five & ~green) | (QuantizeLanes6(c, threshold1) & green);
-    weights = I16x8{1, 32, 2048, 0, 1, 32, 2048, 0};
-  }
+  I16x8 levels = f.is565 ? QuantizeLanes565(c, threshold1) : QuantizeLanes5(c, threshold1);
+  I16x8 weights = f.is565 ? I16x8{1, 32, 2048, 0, 1, 32, 2048, 0} : I16x8{1, 32, 1024, 0, 1, 32, 1024, 0};
 #if defined(__SSE2__)
   __m128i sums = _mm_madd_epi16(reinterpret_cast<__m128i>(levels), reinterpret_cast<__m128i>(weights));
   return reinterpret_cast<I4>(_mm_add_epi32(sums, _mm_srli_epi64(sums, 32)));

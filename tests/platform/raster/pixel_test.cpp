@@ -246,15 +246,18 @@ TEST(RasterPixels, TexCoordIndexPicksThePairOfTheMeshVertex) {
 }
 
 TEST(RasterPixels, VectorQuantizingAgreesWithTheLevelTables) {
-  // Every channel value at every threshold, eight at a time, against the tables' rule.
+  // Every channel value at every threshold in every lane, against the tables' rule: 5-5-5, and
+  // 5-6-5 with green (lanes 1 and 5) to six bits.
   for (int t = 0; t < 16; ++t)
-    for (int c0 = 0; c0 < 256; c0 += 8) {
+    for (int c0 = 0; c0 < 256; ++c0) {
       raster::I16x8 c, t1;
-      for (int i = 0; i < 8; ++i) c[i] = static_cast<int16_t>(c0 + i), t1[i] = static_cast<int16_t>(t + 1);
-      raster::I16x8 five = raster::QuantizeLanes5(c, t1), six = raster::QuantizeLanes6(c, t1);
+      for (int i = 0; i < 8; ++i) c[i] = static_cast<int16_t>((c0 + i) & 255), t1[i] = static_cast<int16_t>(t + 1);
+      raster::I16x8 five = raster::QuantizeLanes5(c, t1), mixed = raster::QuantizeLanes565(c, t1);
       for (int i = 0; i < 8; ++i) {
-        ASSERT_EQ(five[i], raster::Quantize(raster::kQuantize5, c0 + i, t)) << "c " << c0 + i << " t " << t;
-        ASSERT_EQ(six[i], raster::Quantize(raster::kQuantize6, c0 + i, t)) << "c " << c0 + i << " t " << t;
+        int value = (c0 + i) & 255;
+        ASSERT_EQ(five[i], raster::Quantize(raster::kQuantize5, value, t)) << "c " << value << " t " << t;
+        const raster::QuantizeTable& table = i % 4 == 1 ? raster::kQuantize6 : raster::kQuantize5;
+        ASSERT_EQ(mixed[i], raster::Quantize(table, value, t)) << "c " << value << " t " << t << " lane " << i;
       }
     }
 }
