@@ -29,21 +29,25 @@ QUILLON_AVX2_INLINE __m256i FilterPairsAvx2(__m256i pairs, __m256i evenWeights, 
   return _mm256_packs_epi32(even, odd);
 }
 
-// The 64-bit texel pairs at p0 .. p3 in one register.
-QUILLON_AVX2_INLINE __m256i PairsAvx2(const uint32_t* p0, const uint32_t* p1, const uint32_t* p2, const uint32_t* p3) {
-  auto load = [](const uint32_t* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); };
-  return _mm256_setr_m128i(_mm_unpacklo_epi64(load(p0), load(p1)), _mm_unpacklo_epi64(load(p2), load(p3)));
+// The 64-bit texel pairs at texels + at[a], at[b] (low half) and at[c], at[d] (high half), each
+// pair read with one load.
+QUILLON_AVX2_INLINE __m256i PairsAvx2(const uint32_t* texels, const int32_t* at, int a, int b, int c, int d) {
+  auto two = [texels, at](int first, int second) {
+    __m128d low = _mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(texels + at[first])));
+    return _mm_castpd_si128(_mm_loadh_pd(low, reinterpret_cast<const double*>(texels + at[second])));
+  };
+  return _mm256_inserti128_si256(_mm256_castsi128_si256(two(a, b)), two(c, d), 1);
 }
 
-// The texels of pixels a, b | c, d (their pairs' first texels pa .. pd; pitch apart from the
-// second row's) filtered horizontally by the pixels' pair weights: the upper and lower rows.
+// The texels of pixels a, b | c, d (their pairs' first texels at texels + at[pixel]; the second
+// row's a pitch on) filtered horizontally by the pixels' pair weights: the upper and lower rows.
 struct FilteredRows {
   U16x16 upper, lower;
 };
-QUILLON_AVX2_INLINE FilteredRows FilterRowsAvx2(const uint32_t* pa, const uint32_t* pb, const uint32_t* pc, const uint32_t* pd,
-                                                int pitch, __m256i evenWeights, __m256i oddWeights) {
-  return {reinterpret_cast<U16x16>(FilterPairsAvx2(PairsAvx2(pa, pb, pc, pd), evenWeights, oddWeights)),
-          reinterpret_cast<U16x16>(FilterPairsAvx2(PairsAvx2(pa + pitch, pb + pitch, pc + pitch, pd + pitch), evenWeights, oddWeights))};
+QUILLON_AVX2_INLINE FilteredRows FilterRowsAvx2(const uint32_t* texels, int pitch, const int32_t* at, int a, int b, int c,
+                                                int d, __m256i evenWeights, __m256i oddWeights) {
+  return {reinterpret_cast<U16x16>(FilterPairsAvx2(PairsAvx2(texels, at, a, b, c, d), evenWeights, oddWeights)),
+          reinterpret_cast<U16x16>(FilterPairsAvx2(PairsAvx2(texels + pitch, at, a, b, c, d), evenWeights, oddWeights))};
 }
 
 // Lane a of v in the low half's four lanes and lane b in the high half's.
@@ -59,11 +63,10 @@ QUILLON_AVX2_INLINE Color8 SampleBilinearWrapped8(const TextureCopy& t, F8 u, F8
   // loads: gather instructions are slower than these on many processors.
   alignas(32) int32_t at[8];
   _mm256_store_si256(reinterpret_cast<__m256i*>(at), Bits(taps.first));
-  const uint32_t* p[8];
-  for (int l = 0; l < 8; ++l) p[l] = t.texels.data() + at[l];
+  const uint32_t* texels = t.texels.data();
   __m256i weights = Bits(taps.pairWeights);
-  FilteredRows lo = FilterRowsAvx2(p[0], p[1], p[4], p[5], t.pitch, LanesOf(weights, 0, 4), LanesOf(weights, 1, 5));
-  FilteredRows hi = FilterRowsAvx2(p[2], p[3], p[6], p[7], t.pitch, LanesOf(weights, 2, 6), LanesOf(weights, 3, 7));
+  FilteredRows lo = FilterRowsAvx2(texels, t.pitch, at, 0, 1, 4, 5, LanesOf(weights, 0, 4), LanesOf(weights, 1, 5));
+  FilteredRows hi = FilterRowsAvx2(texels, t.pitch, at, 2, 3, 6, 7, LanesOf(weights, 2, 6), LanesOf(weights, 3, 7));
   return Lerp(Color8{lo.upper, hi.upper}, Color8{lo.lower, hi.lower}, PerPixel(taps.rowWeight));
 }
 
