@@ -20,10 +20,6 @@ using I16x8 = int16_t __attribute__((vector_size(16)));
 
 inline F4 Splat(float v) { return F4{v, v, v, v}; }
 inline I4 Splat(int v) { return I4{v, v, v, v}; }
-inline U16x8 Splat16(int v) {
-  uint16_t u = static_cast<uint16_t>(v);
-  return U16x8{u, u, u, u, u, u, u, u};
-}
 inline constexpr F4 kLaneOffsets{0.0f, 1.0f, 2.0f, 3.0f};
 // v in every lane of a vector of type V (for code written for four and eight lanes alike).
 template <class V, class T>
