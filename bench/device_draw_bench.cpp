@@ -1,6 +1,7 @@
 // The device thread's cost of the show's small draw calls through the whole device layer
 // (IDirect3DDevice3::DrawPrimitive: state, texture copies, targets, then the pipeline): the glyph
-// rain's 3500 colour-keyed additive quads a frame, one call each, on a 640 x 480 device.
+// rain's 3500 colour-keyed additive quads a frame, one call each, on a 640 x 480 device, with one
+// glyph texture or, as the show draws them, one of eight set before each quad.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -13,9 +14,9 @@
 
 namespace {
 
-constexpr int kWidth = 640, kHeight = 480, kQuads = 3500, kGlyph = 16;
+constexpr int kWidth = 640, kHeight = 480, kQuads = 3500, kGlyph = 16, kGlyphs = 8;
 
-// A device on off-screen surfaces with a keyed glyph texture on stage 0, drawing additively.
+// A device on off-screen surfaces with keyed glyph textures (one on stage 0), drawing additively.
 struct DeviceFrame {
   explicit DeviceFrame(unsigned threads) {
     DisplayCatalogue catalogue;
@@ -31,16 +32,18 @@ struct DeviceFrame {
     target = Surface(kWidth, kHeight, DDSCAPS_OFFSCREENPLAIN | DDSCAPS_3DDEVICE);
     zbuffer = Surface(kWidth, kHeight, DDSCAPS_ZBUFFER);
     target->AddAttachedSurface(zbuffer);
-    glyph = Surface(kGlyph, kGlyph, DDSCAPS_TEXTURE);
-    DDSURFACEDESC2 desc;
-    glyph->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr);
-    std::vector<uint16_t> texels = raster_bench::PatternTexels(kGlyph, 3, true);
-    for (int y = 0; y < kGlyph; ++y)
-      std::copy_n(texels.data() + y * kGlyph, kGlyph, reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(desc.lpSurface) + y * desc.lPitch));
-    glyph->Unlock(nullptr);
-    DDCOLORKEY key{0, 0};
-    glyph->SetColorKey(DDCKEY_SRCBLT, &key);
-    glyph->QueryInterface(&texture);
+    for (int g = 0; g < kGlyphs; ++g) {
+      glyph[g] = Surface(kGlyph, kGlyph, DDSCAPS_TEXTURE);
+      DDSURFACEDESC2 desc;
+      glyph[g]->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr);
+      std::vector<uint16_t> texels = raster_bench::PatternTexels(kGlyph, 3 + g, true);
+      for (int y = 0; y < kGlyph; ++y)
+        std::copy_n(texels.data() + y * kGlyph, kGlyph, reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(desc.lpSurface) + y * desc.lPitch));
+      glyph[g]->Unlock(nullptr);
+      DDCOLORKEY key{0, 0};
+      glyph[g]->SetColorKey(DDCKEY_SRCBLT, &key);
+      glyph[g]->QueryInterface(&texture[g]);
+    }
     ddraw->QueryInterface(&d3d);
     d3d->CreateDevice(IID_IDirect3DHALDevice, target, &device, nullptr);
     d3d->CreateViewport(&viewport, nullptr);
@@ -61,14 +64,14 @@ struct DeviceFrame {
     device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
     device->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTFG_LINEAR);
     device->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTFN_LINEAR);
-    device->SetTexture(0, texture);
+    device->SetTexture(0, texture[0]);
   }
   ~DeviceFrame() {
     device->SetTexture(0, nullptr);
     viewport->Release();
     device->Release();
     d3d->Release();
-    glyph->Release();
+    for (IDirectDrawSurface4* g : glyph) g->Release();
     zbuffer->Release();
     target->Release();
     ddraw->Release();
@@ -88,8 +91,8 @@ struct DeviceFrame {
   }
 
   IDirectDraw4* ddraw = nullptr;
-  IDirectDrawSurface4 *target = nullptr, *zbuffer = nullptr, *glyph = nullptr;
-  IDirect3DTexture2* texture = nullptr;
+  IDirectDrawSurface4 *target = nullptr, *zbuffer = nullptr, *glyph[kGlyphs] = {};
+  IDirect3DTexture2* texture[kGlyphs] = {};
   IDirect3D3* d3d = nullptr;
   IDirect3DDevice3* device = nullptr;
   IDirect3DViewport3* viewport = nullptr;
@@ -97,6 +100,7 @@ struct DeviceFrame {
 
 void BM_DeviceGlyphDraws(benchmark::State& state) {
   DeviceFrame f(static_cast<unsigned>(state.range(0)));
+  int glyphs = static_cast<int>(state.range(1));
   D3DRECT all{0, 0, kWidth, kHeight};
   CrtRandom random;
   double drawing = 0;  // seconds inside DrawPrimitive
@@ -107,6 +111,7 @@ void BM_DeviceGlyphDraws(benchmark::State& state) {
       float x = static_cast<float>(random.rand()) / 32767.0f * 2.0f - 1.0f;
       float y = static_cast<float>(random.rand()) / 32767.0f * 2.0f - 1.0f;
       D3DCOLOR c = 0xFF000000u | static_cast<D3DCOLOR>(random.rand() & 0xFF) << 8;
+      if (glyphs > 1) f.device->SetTexture(0, f.texture[random.rand() % glyphs]);
       float gw = 20.0f / kWidth, gh = 28.0f / kHeight;
       D3DLVERTEX quad[4] = {{x, y, 0.5f, 0, c, 0, 0, 0}, {x + gw, y, 0.5f, 0, c, 0, 1, 0},
                             {x, y - gh, 0.5f, 0, c, 0, 0, 1}, {x + gw, y - gh, 0.5f, 0, c, 0, 1, 1}};
@@ -122,5 +127,8 @@ void BM_DeviceGlyphDraws(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_DeviceGlyphDraws)->Arg(1)->Arg(static_cast<long>(std::thread::hardware_concurrency()))->ArgName("threads")
-    ->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeviceGlyphDraws)
+    ->ArgsProduct({{1, static_cast<long>(std::thread::hardware_concurrency())}, {1, kGlyphs}})
+    ->ArgNames({"threads", "glyphs"})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);

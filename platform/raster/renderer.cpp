@@ -118,14 +118,26 @@ HRESULT Renderer::Draw(const DrawInputs& in, D3DPRIMITIVETYPE type, DWORD fvf, D
 uint32_t Renderer::PixelStateFor(const DrawInputs& in) {
   const DeviceState& s = *in.state;
   bool hasDepth = queue_.Targets().depth != nullptr;
-  PixelKey& k = pixelKey_;
-  if (k.valid && k.flushes == queue_.Flushes() && k.hasDepth == hasDepth && k.textures[0] == in.textures[0] &&
-      k.textures[1] == in.textures[1] && k.render == s.render && k.stage[0] == s.stage[0] && k.stage[1] == s.stage[1] &&
-      k.light == s.light && k.settings == in.settings)
-    return k.index;
+  if (keyFlushes_ != queue_.Flushes()) {  // states of an earlier flush are gone
+    pixelKeys_ = {};
+    keyFlushes_ = queue_.Flushes();
+  }
+  auto matches = [&](const PixelKey& k) {
+    return k.valid && k.textures[0] == in.textures[0] && k.textures[1] == in.textures[1] && k.hasDepth == hasDepth &&
+           k.render == s.render && k.stage[0] == s.stage[0] && k.stage[1] == s.stage[1] && k.light == s.light &&
+           k.settings == in.settings;
+  };
+  if (matches(pixelKeys_[static_cast<size_t>(lastKey_)])) return pixelKeys_[static_cast<size_t>(lastKey_)].index;
+  for (int i = 0; i < kRecentStates; ++i)
+    if (i != lastKey_ && matches(pixelKeys_[static_cast<size_t>(i)])) {
+      lastKey_ = i;
+      return pixelKeys_[static_cast<size_t>(i)].index;
+    }
+  lastKey_ = nextKey_;
+  nextKey_ = (nextKey_ + 1) % kRecentStates;
+  PixelKey& k = pixelKeys_[static_cast<size_t>(lastKey_)];
   k.index = queue_.AddState(CompilePixelState(s, in.settings, hasDepth, in.textures[0], in.textures[1]));
   k.valid = true;
-  k.flushes = queue_.Flushes();
   k.hasDepth = hasDepth;
   k.textures[0] = in.textures[0];
   k.textures[1] = in.textures[1];
@@ -138,18 +150,20 @@ uint32_t Renderer::PixelStateFor(const DrawInputs& in) {
 }
 
 uint32_t Renderer::VertexStageFor(const DrawInputs& in, DWORD fvf, DWORD stride, DWORD flags, uint32_t pixelState) {
-  // The stage's fog comes from the render and light states, which are the same while the
-  // pixel state is.
   const DeviceState& s = *in.state;
+  const PixelState& pixels = queue_.State(pixelState);
   bool lit = (fvf & D3DFVF_NORMAL) && !(flags & D3DDP_DONOTLIGHT);
-  VertexKey& k = vertexKey_;
   std::vector<VertexStage>& stages = recording_->stages;
-  if (!stages.empty() && k.pixelState == pixelState && k.fvf == fvf && k.stride == stride && k.lit == lit &&
-      k.world == s.world && k.view == s.view && k.projection == s.projection && (!lit || k.lighting == in.lighting))
+  VertexKey& k = vertexKey_;
+  // The fog inputs are compared only when the stage computes fog.
+  bool sameFog = k.vertexFog == pixels.vertexFog &&
+                 (!pixels.vertexFog || (k.rangeFogSetting == in.settings.rangeFog &&
+                                        k.rangeFogEnable == s.render[D3DRENDERSTATE_RANGEFOGENABLE] && k.light == s.light));
+  if (!stages.empty() && sameFog && k.fvf == fvf && k.stride == stride && k.lit == lit && k.world == s.world &&
+      k.view == s.view && k.projection == s.projection && (!lit || k.lighting == in.lighting))
     return k.index;
-  stages.push_back(PrepareVertexStage(s, in.settings, queue_.State(pixelState), fvf, stride, flags, lit ? in.lighting : Lighting{}));
+  stages.push_back(PrepareVertexStage(s, in.settings, pixels, fvf, stride, flags, lit ? in.lighting : Lighting{}));
   k.index = static_cast<uint32_t>(stages.size() - 1);
-  k.pixelState = pixelState;
   k.fvf = fvf;
   k.stride = stride;
   k.lit = lit;
@@ -157,6 +171,10 @@ uint32_t Renderer::VertexStageFor(const DrawInputs& in, DWORD fvf, DWORD stride,
   k.view = s.view;
   k.projection = s.projection;
   if (lit) k.lighting = in.lighting;
+  k.vertexFog = pixels.vertexFog;
+  k.rangeFogSetting = in.settings.rangeFog;
+  k.rangeFogEnable = s.render[D3DRENDERSTATE_RANGEFOGENABLE];
+  k.light = s.light;
   return k.index;
 }
 

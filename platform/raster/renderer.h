@@ -115,8 +115,8 @@ class Renderer {
     uint8_t* outcodes;
   };
 
-  // The pixel state, vertex stage and view of a draw, reused from the previous draw when what
-  // they are made of has not changed.
+  // The pixel state, vertex stage and view of a draw: the pixel state reused from one of the
+  // latest draws, the others from the previous draw, when what they are made of is the same.
   uint32_t PixelStateFor(const DrawInputs& in);
   uint32_t VertexStageFor(const DrawInputs& in, DWORD fvf, DWORD stride, DWORD flags, uint32_t pixelState);
   uint32_t ViewFor(const D3DVIEWPORT2& viewport);
@@ -148,10 +148,10 @@ class Renderer {
   DrawSet* recording_ = &sets_[0];
   DrawSet* started_ = nullptr;  // the set whose geometry is on the workers
 
-  // What the last pixel state and vertex stage were made of.
+  // What the latest pixel states of the current flush were made of: a draw often goes back to
+  // one of a few states (the show picks a glyph texture for each quad).
   struct PixelKey {
     bool valid = false;
-    uint64_t flushes = 0;  // the queue's flush count when the state was added
     uint32_t index = 0;
     std::array<DWORD, D3DRENDERSTATE_COUNT> render{};
     std::array<DWORD, D3DTSS_COUNT> stage[2]{};
@@ -159,13 +159,22 @@ class Renderer {
     DeviceSettings settings;
     bool hasDepth = false;
     std::shared_ptr<const TextureCopy> textures[2];
-  } pixelKey_;
-  struct VertexKey {  // of the recording set's last stage, when there is one
-    uint32_t index = 0, pixelState = 0;
+  };
+  static constexpr int kRecentStates = 8;
+  std::array<PixelKey, kRecentStates> pixelKeys_;
+  int lastKey_ = 0, nextKey_ = 0;  // the key used last; the one replaced next
+  uint64_t keyFlushes_ = 0;        // the queue's flush count the keys belong to
+  // What the recording set's last vertex stage was made of, when there is one.
+  struct VertexKey {
+    uint32_t index = 0;
     DWORD fvf = 0, stride = 0;
     bool lit = false;
     D3DMATRIX world, view, projection;
     Lighting lighting;
+    // The fog the stage computes: the pixel state's choice, and the states it reads.
+    bool vertexFog = false, rangeFogSetting = false;
+    DWORD rangeFogEnable = 0;
+    std::array<DWORD, D3DLIGHTSTATE_COUNT> light{};
   } vertexKey_;
 };
 
