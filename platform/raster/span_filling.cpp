@@ -40,13 +40,6 @@ inline void NarrowToEdges(const SetupTriangle& t, int y, int64_t& lo, int64_t& h
 
 }  // namespace
 
-void CoveredSpan(const SetupTriangle& t, int y, int& x0, int& x1) {
-  int64_t lo = t.bounds.x0, hi = t.bounds.x1;
-  NarrowToEdges(t, y, lo, hi);
-  x0 = static_cast<int>(lo);
-  x1 = static_cast<int>(hi < lo ? lo : hi);
-}
-
 void FillTriangle(const SetupTriangle& t, const PixelState& s, const RenderTargets& targets, PixelRect tile) {
   PixelRect area = Intersect(t.bounds, tile);
   if (area.Empty()) return;
