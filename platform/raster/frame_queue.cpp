@@ -80,8 +80,10 @@ void FrameQueue::DrawTile(int tile) {
 
 void FrameQueue::OrderTiles() {
   // Busiest tiles first (by commands, in buckets), so that the last jobs of a Run are short ones;
-  // within a bucket down the columns, so that threads working at the same time are on tiles above
-  // one another, which share no cache line of the targets.
+  // within a bucket down the columns of bands of tile rows, so that threads working at the same
+  // time are on tiles above one another, which share no cache line of the targets, while a band's
+  // pages (a row of pixels is about a page at 1920 wide) stay within the processor's TLB: a whole
+  // column at a time made one thread's clear of a 1920 x 1080 frame two and a half times slower.
   constexpr uint32_t kBuckets = 64;
   int tiles = grid_.Count();
   load_.assign(static_cast<size_t>(tiles), 0);
@@ -97,11 +99,13 @@ void FrameQueue::OrderTiles() {
   }
   for (uint32_t i = 1; i <= kBuckets; ++i) start[i] += start[i - 1];
   order_.resize(static_cast<size_t>(tiles));
-  for (int x = 0; x < grid_.tilesX; ++x)
-    for (int y = 0; y < grid_.tilesY; ++y) {
-      int t = y * grid_.tilesX + x;
-      order_[start[kBuckets - 1 - load_[static_cast<size_t>(t)]]++] = t;
-    }
+  constexpr int kBand = 8;  // tile rows: 256 rows of pixels
+  for (int band = 0; band < grid_.tilesY; band += kBand)
+    for (int x = 0; x < grid_.tilesX; ++x)
+      for (int y = band; y < std::min(band + kBand, grid_.tilesY); ++y) {
+        int t = y * grid_.tilesX + x;
+        order_[start[kBuckets - 1 - load_[static_cast<size_t>(t)]]++] = t;
+      }
 }
 
 void FrameQueue::Flush() {

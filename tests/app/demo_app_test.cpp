@@ -18,7 +18,7 @@ DisplayCatalogue OneDisplay() {
   d.description = "test display";
   d.modes = {{640, 480, 16}, {320, 240, 16}};
   c.displays.push_back(d);
-  c.device.threads = 1;
+  c.device.threads = 4;  // the sanitizer build draws the whole show in the time allowed
   return c;
 }
 
