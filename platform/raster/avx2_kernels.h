@@ -56,14 +56,13 @@ QUILLON_AVX2_INLINE __m256i LanesOf(__m256i v, int a, int b) {
 }
 
 // SampleBilinearWrapped4 for eight pixels: the same texels, weights and results.
-QUILLON_AVX2_INLINE Color8 SampleBilinearWrapped8(const TextureCopy& t, F8 u, F8 v) {
-  WrappedTaps<I8> taps = WrappedTapsAt(t, Floor(u * static_cast<float>(t.width * 256)),
-                                       Floor(v * static_cast<float>(t.height * 256)));
+QUILLON_AVX2_INLINE Color8 SampleBilinearWrapped8(const WrappedTexture<F8, I8>& t, F8 u, F8 v) {
+  WrappedTaps<I8> taps = WrappedTapsAt(t, Floor(u * t.scaleU), Floor(v * t.scaleV));
   // Per pixel one 64-bit pair (left, right texel) of each row, in Color8's pixel order. Plain
   // loads: gather instructions are slower than these on many processors.
   alignas(32) int32_t at[8];
   _mm256_store_si256(reinterpret_cast<__m256i*>(at), Bits(taps.first));
-  const uint32_t* texels = t.texels.data();
+  const uint32_t* texels = t.texels;
   __m256i weights = Bits(taps.pairWeights);
   FilteredRows lo = FilterRowsAvx2(texels, t.pitch, at, 0, 1, 4, 5, LanesOf(weights, 0, 4), LanesOf(weights, 1, 5));
   FilteredRows hi = FilterRowsAvx2(texels, t.pitch, at, 2, 3, 6, 7, LanesOf(weights, 2, 6), LanesOf(weights, 3, 7));

@@ -24,17 +24,39 @@ struct FixedSwitches {
   static constexpr int Stages(const PixelState&) { return kFeatures & kTwoStages ? 2 : (kFeatures & kOneStage ? 1 : 0); }
 };
 
-// The texture of one stage at four pixels' (u, v), by the stage's filter and addressing.
-[[gnu::always_inline]] inline Color4 Sample4(const StageState& st, bool bilinear, F4 u, F4 v) {
-  const TextureCopy& texture = *st.texture;
-  if (!bilinear) return SamplePoint4(texture, u, v, st.wrap);
-#if defined(__SSE2__)
-  if (st.wrap && texture.powerOfTwo) {
-    F4 limit = Splat(kWrappedPositionLimit);
-    if (All((Max(u, -u) < limit) & (Max(v, -v) < limit))) return SampleBilinearWrapped4(texture, u, v);
-  }
-#endif
-  return SampleBilinear4(texture, u, v, st.wrap);
+// What a stage's texture sampling reads, worked out once a span, for F / I lanes: its stage and
+// filter, and the addressing of the fast path for the bilinear filter of a wrapped power-of-two
+// texture.
+template <class F, class I>
+struct StageSampler {
+  const StageState* stage = nullptr;
+  bool bilinear = false, keyed = false, wrappedBilinear = false;
+  WrappedTexture<F, I> wrapped;
+};
+template <class F, class I>
+[[gnu::always_inline]] inline StageSampler<F, I> SamplerOf(const StageState& st, bool bilinear) {
+  StageSampler<F, I> s;
+  s.stage = &st;
+  s.bilinear = bilinear;
+  if (!st.texture) return s;
+  s.keyed = st.texture->keyed;
+  s.wrappedBilinear = bilinear && st.wrap && st.texture->powerOfTwo;
+  if (s.wrappedBilinear) s.wrapped = WrappedTextureOf<F, I>(*st.texture);
+  return s;
+}
+// Whether the positions are close enough to the texture for the fast path of a wrapped texture
+// (the lanes' masks; a build's All turns them into the answer).
+template <class F>
+[[gnu::always_inline]] inline auto NearTheTexture(F u, F v) {
+  F limit = F{} + kWrappedPositionLimit;
+  return (Max(u, -u) < limit) & (Max(v, -v) < limit);
+}
+
+// The texture of one stage at four pixels' (u, v), by the stage's filter and addressing, without
+// the fast path.
+[[gnu::always_inline]] inline Color4 SampleAny4(const StageState& st, bool bilinear, F4 u, F4 v) {
+  if (!bilinear) return SamplePoint4(*st.texture, u, v, st.wrap);
+  return SampleBilinear4(*st.texture, u, v, st.wrap);
 }
 
 namespace baseline {
@@ -48,7 +70,13 @@ constexpr F kOffsets = kLaneOffsets;
 [[gnu::always_inline]] inline Color Expand(I pixels, TargetFormat format) { return Expand16(pixels, format); }
 [[gnu::always_inline]] inline const Color& Widen(const Color& c) { return c; }
 [[gnu::always_inline]] inline const Thresholds& Widen(const Thresholds& t) { return t; }
-[[gnu::always_inline]] inline Color Sample(const StageState& st, bool bilinear, F u, F v) { return Sample4(st, bilinear, u, v); }
+using Sampler = StageSampler<F, I>;
+[[gnu::always_inline]] inline Color Sample(const Sampler& s, F u, F v) {
+#if defined(__SSE2__)
+  if (s.wrappedBilinear && All(NearTheTexture(u, v))) return SampleBilinearWrapped4(s.wrapped, u, v);
+#endif
+  return SampleAny4(*s.stage, s.bilinear, u, v);
+}
 #include "platform/raster/pixel_loops.inc"
 }  // namespace baseline
 
@@ -68,13 +96,10 @@ constexpr F kOffsets = kLaneOffsets8;
 [[gnu::always_inline]] inline Color Expand(I pixels, TargetFormat format) { return Expand16Avx2(pixels, format); }
 [[gnu::always_inline]] inline Color Widen(const Color4& c) { return WidenTo8(c); }
 [[gnu::always_inline]] inline Thresholds Widen(const Thresholds4& t) { return WidenTo8(t); }
-[[gnu::always_inline]] inline Color Sample(const StageState& st, bool bilinear, F u, F v) {
-  const TextureCopy& texture = *st.texture;
-  if (bilinear && st.wrap && texture.powerOfTwo) {
-    F limit = Splat<F>(kWrappedPositionLimit);
-    if (All((Max(u, -u) < limit) & (Max(v, -v) < limit))) return SampleBilinearWrapped8(texture, u, v);
-  }
-  return Join(Sample4(st, bilinear, LowHalf(u), LowHalf(v)), Sample4(st, bilinear, HighHalf(u), HighHalf(v)));
+using Sampler = StageSampler<F, I>;
+[[gnu::always_inline]] inline Color Sample(const Sampler& s, F u, F v) {
+  if (s.wrappedBilinear && All(NearTheTexture(u, v))) return SampleBilinearWrapped8(s.wrapped, u, v);
+  return Join(SampleAny4(*s.stage, s.bilinear, LowHalf(u), LowHalf(v)), SampleAny4(*s.stage, s.bilinear, HighHalf(u), HighHalf(v)));
 }
 #include "platform/raster/pixel_loops.inc"
 }  // namespace avx2
@@ -86,8 +111,8 @@ constexpr F kOffsets = kLaneOffsets8;
 void ShadeQuad(const PixelState& s, const bool bilinear[2], const RowPlanes& row, int x, int y, I4 mask,
                const RenderTargets& t) {
   uint16_t* depth = s.depthTest ? DepthAt(t, x, y) : nullptr;
-  baseline::Shade<AnySwitches, false>(s, bilinear, row, x, ColorAt(t, x, y), depth, mask, ThresholdsAt(s.dither, x, y),
-                                      t.format, s.features);
+  const baseline::SpanConstants k = baseline::SpanConstantsOf<AnySwitches>(s, s.features, bilinear, row, x, y, t.format);
+  baseline::Shade<AnySwitches, false>(s, k, row, x, ColorAt(t, x, y), depth, mask, s.features);
 }
 
 bool ProcessorHasAvx2() {

@@ -37,6 +37,8 @@ std::shared_ptr<TextureCopy> ConvertTexture(const uint8_t* pixels, int pitch, in
   copy->powerOfTwo = std::has_single_bit(static_cast<unsigned>(width)) && std::has_single_bit(static_cast<unsigned>(height));
   copy->widthShift = std::countr_zero(static_cast<unsigned>(width));
   copy->pitch = width + 1;
+  copy->tapScaleU = static_cast<float>(width * 256);
+  copy->tapScaleV = static_cast<float>(height * 256);
   copy->keyed = keyed;
   copy->key = key;
   size_t stride = static_cast<size_t>(copy->pitch);

@@ -16,6 +16,7 @@ struct TextureCopy {
   bool powerOfTwo = false;        // both sizes are powers of two: addressing by mask
   int widthShift = 0;             // log2(width) when powerOfTwo
   int pitch = 0;                  // texels from one row to the next: width + 1
+  float tapScaleU = 0, tapScaleV = 0;  // width * 256, height * 256: u, v to 8-bit fixed-point texels
   // 0xAARRGGBB, A = 0 for colour-key texels, else 0xFF: the rows top to bottom, each followed by
   // a copy of its first texel, then a copy of the first row. So the 2 x 2 texels that bilinear
   // filtering reads around a wrapped position are two adjacent pairs, one row apart.
@@ -75,8 +76,8 @@ inline Color4 SamplePoint4(const TextureCopy& t, F4 u, F4 v, bool wrap) {
 inline Color4 SampleBilinear4(const TextureCopy& t, F4 u, F4 v, bool wrap) {
   u = ReduceLanes(u, wrap);
   v = ReduceLanes(v, wrap);
-  I4 s = Floor(u * Splat(static_cast<float>(t.width * 256))) - 128;  // texel units, 8 fraction bits
-  I4 r = Floor(v * Splat(static_cast<float>(t.height * 256))) - 128;
+  I4 s = Floor(u * Splat(t.tapScaleU)) - 128;  // texel units, 8 fraction bits
+  I4 r = Floor(v * Splat(t.tapScaleV)) - 128;
   I4 x0 = s >> 8, y0 = r >> 8;
   I4 xa = AddressLanes(x0, t.width, t.powerOfTwo, wrap), xb = AddressLanes(x0 + 1, t.width, t.powerOfTwo, wrap);
   I4 ya = AddressLanes(y0, t.height, t.powerOfTwo, wrap), yb = AddressLanes(y0 + 1, t.height, t.powerOfTwo, wrap);
@@ -97,11 +98,26 @@ inline Color4 SampleBilinear4(const TextureCopy& t, F4 u, F4 v, bool wrap) {
   return Lerp(top, bottom, fy);
 }
 
-#if defined(__SSE2__)
 // Texture positions (in widths / heights) below this size may take SampleBilinearWrapped4.
 inline constexpr float kWrappedPositionLimit = 1024.0f;
 
-// Where the four pixels' bilinear taps of a wrapped power-of-two texture lie, from their floored
+// What the bilinear taps of a wrapped power-of-two texture are found from, for F / I lanes:
+// worked out once for a span's pixels.
+template <class F, class I>
+struct WrappedTexture {
+  F scaleU, scaleV;  // width * 256, height * 256
+  I maskU, maskV;    // width - 1, height - 1
+  int widthShift = 0;
+  const uint32_t* texels = nullptr;
+  int pitch = 0;
+};
+template <class F, class I>
+[[gnu::always_inline]] inline WrappedTexture<F, I> WrappedTextureOf(const TextureCopy& t) {
+  return {Splat<F>(t.tapScaleU), Splat<F>(t.tapScaleV), Splat<I>(t.width - 1),
+          Splat<I>(t.height - 1), t.widthShift, t.texels.data(), t.pitch};
+}
+
+// Where the pixels' bilinear taps of a wrapped power-of-two texture lie, from their floored
 // positions s = u * width * 256, r = v * height * 256: the first of each pixel's texel pairs (the
 // second row's pair is a pitch on), the pair's weights (left | right << 16) and the weight of the
 // second row (0..255).
@@ -109,22 +125,22 @@ template <class I>
 struct WrappedTaps {
   I first, pairWeights, rowWeight;
 };
-template <class I>
-[[gnu::always_inline]] inline WrappedTaps<I> WrappedTapsAt(const TextureCopy& t, I flooredU, I flooredV) {
+template <class F, class I>
+[[gnu::always_inline]] inline WrappedTaps<I> WrappedTapsAt(const WrappedTexture<F, I>& t, I flooredU, I flooredV) {
   I s = flooredU - 128, r = flooredV - 128;  // from texel centres, 8 fraction bits
-  I x = (s >> 8) & (t.width - 1), y = (r >> 8) & (t.height - 1);
+  I x = (s >> 8) & t.maskU, y = (r >> 8) & t.maskV;
   I fx = s & 255;
   return {(y << t.widthShift) + y + x, (256 - fx) | fx << 16, r & 255};  // pitch is width + 1
 }
 
+#if defined(__SSE2__)
 // SampleBilinear4 for a wrapped power-of-two texture at |u|, |v| < kWrappedPositionLimit: the
 // same texels and weights, found without reducing the position and read as two adjacent pairs.
-[[gnu::always_inline]] inline Color4 SampleBilinearWrapped4(const TextureCopy& t, F4 u, F4 v) {
-  WrappedTaps<I4> taps = WrappedTapsAt(t, Floor(u * Splat(static_cast<float>(t.width * 256))),
-                                   Floor(v * Splat(static_cast<float>(t.height * 256))));
+[[gnu::always_inline]] inline Color4 SampleBilinearWrapped4(const WrappedTexture<F4, I4>& t, F4 u, F4 v) {
+  WrappedTaps<I4> taps = WrappedTapsAt(t, Floor(u * t.scaleU), Floor(v * t.scaleV));
   I4 first = taps.first;
   __m128i weights = reinterpret_cast<__m128i>(taps.pairWeights);
-  const uint32_t* texels = t.texels.data();
+  const uint32_t* texels = t.texels;
   const __m128i zero = _mm_setzero_si128();
   // One row's pair of texels, filtered horizontally: four channels as 32-bit lanes (0..255).
   auto filterPair = [&](const uint32_t* pair, __m128i weight) {
