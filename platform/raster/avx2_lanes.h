@@ -35,9 +35,6 @@ QUILLON_AVX2_INLINE __m256i Join(__m128i lo, __m128i hi) { return _mm256_setr_m1
 // vectors pass differently in a build without AVX applies to none of them, for the same reason.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpsabi"
-// As lanes.h's: NaN lanes give b.
-[[gnu::always_inline]] inline F8 Min(F8 a, F8 b) { return a < b ? a : b; }
-[[gnu::always_inline]] inline F8 Max(F8 a, F8 b) { return a > b ? a : b; }
 [[gnu::always_inline]] inline U16x16 Min(U16x16 a, U16x16 b) { return a < b ? a : b; }
 [[gnu::always_inline]] inline I8 Truncate(F8 v) { return __builtin_convertvector(v, I8); }
 [[gnu::always_inline]] inline U16x16 AlphaOf(U16x16 h) {
@@ -48,6 +45,10 @@ QUILLON_AVX2_INLINE __m256i Join(__m128i lo, __m128i hi) { return _mm256_setr_m1
 }
 #pragma GCC diagnostic pop
 
+// As lanes.h's: a < b ? a : b and a > b ? a : b, NaN lanes giving b, in one instruction each
+// (written as such the compiler makes them a comparison and a blend).
+QUILLON_AVX2_INLINE F8 Min(F8 a, F8 b) { return _mm256_min_ps(a, b); }
+QUILLON_AVX2_INLINE F8 Max(F8 a, F8 b) { return _mm256_max_ps(a, b); }
 QUILLON_AVX2_INLINE I8 Floor(F8 v) { return reinterpret_cast<I8>(_mm256_cvttps_epi32(_mm256_floor_ps(v))); }
 QUILLON_AVX2_INLINE int LaneBits(I8 mask) { return _mm256_movemask_ps(reinterpret_cast<__m256>(mask)); }
 QUILLON_AVX2_INLINE bool Any(I8 mask) { return LaneBits(mask) != 0; }

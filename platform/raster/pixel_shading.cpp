@@ -49,7 +49,7 @@ template <class F, class I>
 template <class F>
 [[gnu::always_inline]] inline auto NearTheTexture(F u, F v) {
   F limit = F{} + kWrappedPositionLimit;
-  return (Max(u, -u) < limit) & (Max(v, -v) < limit);
+  return (u < limit) & (u > -limit) & (v < limit) & (v > -limit);
 }
 
 // The texture of one stage at four pixels' (u, v), by the stage's filter and addressing, without

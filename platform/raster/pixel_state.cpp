@@ -28,6 +28,15 @@ bool StageState::UsesTexture() const {
   return colour || alpha;
 }
 
+StageRecipe StageState::RecipeOf(int stage) const {
+  DWORD first = colorArg1 & 0xF, second = colorArg2 & 0xF;
+  bool previous = second == D3DTA_CURRENT || (stage == 0 && second == D3DTA_DIFFUSE);
+  if (first != D3DTA_TEXTURE || !previous) return StageRecipe::kAny;
+  if (colorOp == D3DTOP_MODULATE) return StageRecipe::kTextureTimesPrevious;
+  if (colorOp == D3DTOP_ADD) return StageRecipe::kTexturePlusPrevious;
+  return StageRecipe::kAny;
+}
+
 namespace {
 
 FogFormula FormulaOf(DWORD mode) {
@@ -72,6 +81,7 @@ PixelState CompilePixelState(const DeviceState& state, const DeviceSettings& set
     if (settings.multitexture && p.stage[1].colorOp != D3DTOP_DISABLE) p.stageCount = 2;
   }
   for (int i = 0; i < p.stageCount; ++i) {
+    p.stage[i].recipe = p.stage[i].RecipeOf(i);
     if (!p.stage[i].UsesTexture()) p.stage[i].texture = nullptr;
     if (p.stage[i].texture && p.stage[i].texture->keyed && rs[D3DRENDERSTATE_COLORKEYENABLE]) p.colorKey = true;
   }

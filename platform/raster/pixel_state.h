@@ -19,6 +19,11 @@ enum class FogFormula : uint8_t { None, Linear, Exp, Exp2 };
 // Fog factor 0..1 (1 = no fog) at distance d, with start / end (linear) or density (exp, exp2).
 float FogFactor(FogFormula formula, float d, float start, float end, float density);
 
+// A stage's colour operation when it is one the pixel loops do without decoding the stage: the
+// texture modulated by, or added to, the colour before the stage (the current colour; for the
+// first stage the diffuse one too), alpha aside.
+enum class StageRecipe : uint8_t { kAny, kTextureTimesPrevious, kTexturePlusPrevious };
+
 struct StageState {
   DWORD colorOp = D3DTOP_DISABLE, colorArg1 = D3DTA_TEXTURE, colorArg2 = D3DTA_CURRENT;
   DWORD alphaOp = D3DTOP_DISABLE, alphaArg1 = D3DTA_TEXTURE, alphaArg2 = D3DTA_CURRENT;
@@ -26,7 +31,9 @@ struct StageState {
   bool wrap = true;               // WRAP, else CLAMP
   bool magBilinear = false, minBilinear = false;
   const TextureCopy* texture = nullptr;  // null: the texture argument reads as white
+  StageRecipe recipe = StageRecipe::kAny;  // of stage number `stage` (0 or 1)
   bool UsesTexture() const;
+  StageRecipe RecipeOf(int stage) const;
 };
 
 // The switches of a pixel state that its pixel loop can be built for (PixelState::features).

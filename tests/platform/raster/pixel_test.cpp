@@ -83,6 +83,7 @@ TEST(RasterPixels, TextureStageOperations) {
     DWORD op0, arg1, arg2, op1;
     bool textured;
     int r, g, b;
+    DWORD stage1Arg2 = D3DTA_CURRENT;
   } cases[] = {
       {D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_DISABLE, true, 0x42, 0x21, 0x42},
       {D3DTOP_SELECTARG1, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_DISABLE, true, 0x84, 0x82, 0x42},
@@ -91,6 +92,8 @@ TEST(RasterPixels, TextureStageOperations) {
       {D3DTOP_DISABLE, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_ADD, true, 0x80, 0x40, 0xFF},  // stage 0 off: stage 1 too
       {D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_ADD, true, 0x42 + 0x21, 0x21 + 0x20, 0x42 + 0x10},
       {D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_DISABLE, false, 0x80, 0x40, 0xFF},  // no texture: white
+      // Stage 1 adds its texel to the diffuse colour, not to stage 0's result.
+      {D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_ADD, true, 0x80 + 0x21, 0x40 + 0x20, 0xFF, D3DTA_DIFFUSE},
   };
   for (const Case& c : cases) {
     TestFrame f;
@@ -99,7 +102,7 @@ TEST(RasterPixels, TextureStageOperations) {
     f.state.stage[0][D3DTSS_COLORARG2] = c.arg2;
     f.state.stage[1][D3DTSS_COLOROP] = c.op1;
     f.state.stage[1][D3DTSS_COLORARG1] = D3DTA_TEXTURE;
-    f.state.stage[1][D3DTSS_COLORARG2] = D3DTA_CURRENT;
+    f.state.stage[1][D3DTSS_COLORARG2] = c.stage1Arg2;
     if (c.textured) f.inputs.textures[0] = texture0, f.inputs.textures[1] = texture1;
     f.Rect(0, 0, 4, 4, 0, diffuse);
     EXPECT_EQ(f.At(2, 2), Rgb565(c.r, c.g, c.b)) << c.op0 << " " << c.arg1 << " " << c.op1;
