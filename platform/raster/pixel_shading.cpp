@@ -111,7 +111,8 @@ using Sampler = StageSampler<F, I>;
 void ShadeQuad(const PixelState& s, const bool bilinear[2], const RowPlanes& row, int x, int y, I4 mask,
                const RenderTargets& t) {
   uint16_t* depth = s.depthTest ? DepthAt(t, x, y) : nullptr;
-  const baseline::SpanConstants k = baseline::SpanConstantsOf<AnySwitches>(s, s.features, bilinear, row, x, y, t.format);
+  baseline::SpanConstants k = baseline::SpanConstantsOf<AnySwitches>(s, s.features, bilinear, row, t.format);
+  baseline::SetRowConstants<AnySwitches>(k, s, s.features, row, x, y);
   baseline::Shade<AnySwitches, false>(s, k, row, x, ColorAt(t, x, y), depth, mask, s.features);
 }
 
@@ -124,12 +125,12 @@ bool ProcessorHasAvx2() {
 #endif
 }
 
-void ShadeSpan(const PixelState& s, const bool bilinear[2], const RowPlanes& row, int x0, int x1, int y,
-               const RenderTargets& t) {
+void ShadeSpans(const PixelState& s, const bool bilinear[2], const RowSpan* spans, int count, const RenderTargets& t) {
+  if (count <= 0) return;
 #if defined(QUILLON_RASTER_AVX2)
-  if (s.avx2) return avx2::ShadeSpanOf(s, bilinear, row, x0, x1, y, t);
+  if (s.avx2) return avx2::ShadeSpansOf(s, bilinear, spans, count, t);
 #endif
-  baseline::ShadeSpanOf(s, bilinear, row, x0, x1, y, t);
+  baseline::ShadeSpansOf(s, bilinear, spans, count, t);
 }
 
 }  // namespace raster

@@ -61,8 +61,13 @@ void ShadeQuad(const PixelState& s, const bool bilinear[2], const RowPlanes& row
                const RenderTargets& t);
 // Whether this processor runs the AVX2 pixel loops (PixelState::avx2 chooses them).
 bool ProcessorHasAvx2();
-// Shades the pixels x0 .. x1 - 1 of row y, as ShadeQuad does four at a time.
-void ShadeSpan(const PixelState& s, const bool bilinear[2], const RowPlanes& row, int x0, int x1, int y,
-               const RenderTargets& t);
+// The pixels x0 .. x1 (> x0) - 1 of row y of a primitive, and the row's values.
+struct RowSpan {
+  RowPlanes row;
+  int x0 = 0, x1 = 0, y = 0;
+};
+// Shades the spans of one primitive in order, as ShadeQuad does four pixels at a time: its rows
+// share everything but their values (RowPlanes z, invW and at) and extents.
+void ShadeSpans(const PixelState& s, const bool bilinear[2], const RowSpan* spans, int count, const RenderTargets& t);
 
 }  // namespace raster

@@ -2,6 +2,10 @@
 #include "platform/raster/span_filling.h"
 
 #include <cmath>
+#include <cstddef>
+#include <new>
+
+#include "platform/raster/primitive_batch.h"
 
 namespace raster {
 
@@ -51,6 +55,13 @@ void FillTriangle(const SetupTriangle& t, const PixelState& s, const RenderTarge
   row.blackSpecular = t.blackSpecular;
   row.diffuse = t.diffuse;
   for (int k = 0; k < kAttributeCount; ++k) row.dx[k] = t.attr.dx[k];
+  // The spans go to the pixel stage together (a tile's rows at a time), which works out what
+  // they share once.
+  // (Raw storage: an array of RowSpan would clear all of it for every triangle.)
+  constexpr int kRows = kTileHeight;
+  alignas(RowSpan) std::byte storage[kRows * sizeof(RowSpan)];
+  RowSpan* spans = reinterpret_cast<RowSpan*>(storage);
+  int count = 0;
   for (int y = area.y0; y < area.y1; ++y) {
     int64_t x0 = area.x0, x1 = area.x1;
     NarrowToEdges(t, y, x0, x1);
@@ -61,8 +72,10 @@ void FillTriangle(const SetupTriangle& t, const PixelState& s, const RenderTarge
     row.invW = t.invW.base + t.invW.dy * fy;
     // Every attribute at once (those the pixels do not read are 0): cheaper than picking.
     for (int k = 0; k < kAttributeCount; ++k) row.at[k] = t.attr.base[k] + t.attr.dy[k] * fy;
-    ShadeSpan(s, t.bilinear, row, static_cast<int>(x0), static_cast<int>(x1), y, targets);
+    new (&spans[count++]) RowSpan{row, static_cast<int>(x0), static_cast<int>(x1), y};
+    if (count == kRows) ShadeSpans(s, t.bilinear, spans, count, targets), count = 0;
   }
+  ShadeSpans(s, t.bilinear, spans, count, targets);
 }
 
 }  // namespace raster
