@@ -49,6 +49,8 @@ template <class C>
 // withAlpha the result's alpha is left undefined (0..255).
 template <class C>
 [[gnu::always_inline]] inline C CombineStage(const StageState& s, const StageInputs<C>& in, bool withAlpha) {
+  if (!withAlpha && s.recipe == StageRecipe::kTextureTimesPrevious) return Scale255(in.texture, in.current);
+  if (!withAlpha && s.recipe == StageRecipe::kTexturePlusPrevious) return AddSaturated(in.texture, in.current);
   C colour = Combine(s.colorOp, StageArgument(s.colorArg1, in), StageArgument(s.colorArg2, in));
   if (!withAlpha) return colour;
   if (s.alphaOp == D3DTOP_DISABLE) return WithAlphaOf(colour, in.current);

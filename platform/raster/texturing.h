@@ -102,7 +102,7 @@ inline Color4 SampleBilinear4(const TextureCopy& t, F4 u, F4 v, bool wrap) {
 inline constexpr float kWrappedPositionLimit = 1024.0f;
 
 // What the bilinear taps of a wrapped power-of-two texture are found from, for F / I lanes:
-// worked out once for a span's pixels.
+// worked out once for a primitive's spans.
 template <class F, class I>
 struct WrappedTexture {
   F scaleU, scaleV;  // width * 256, height * 256
