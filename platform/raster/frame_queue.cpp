@@ -79,33 +79,23 @@ void FrameQueue::DrawTile(int tile) {
 }
 
 void FrameQueue::OrderTiles() {
-  // Busiest tiles first (by commands, in buckets), so that the last jobs of a Run are short ones;
-  // within a bucket down the columns of bands of tile rows, so that threads working at the same
-  // time are on tiles above one another, which share no cache line of the targets, while a band's
-  // pages (a row of pixels is about a page at 1920 wide) stay within the processor's TLB: a whole
-  // column at a time made one thread's clear of a 1920 x 1080 frame two and a half times slower.
-  constexpr uint32_t kBuckets = 64;
+  // Row by row, so that each thread's range of jobs is a band of the frame (the same band in
+  // every frame of a size, still in that thread's caches), whose pages stay within the
+  // processor's TLB; within a band the busiest tiles first, so that the last jobs of a Run, and
+  // those the others take over from a slow thread, are short ones.
   int tiles = grid_.Count();
+  order_.resize(static_cast<size_t>(tiles));
+  for (int t = 0; t < tiles; ++t) order_[static_cast<size_t>(t)] = t;
+  if (pool_.Threads() == 1) return;
   load_.assign(static_cast<size_t>(tiles), 0);
   uint32_t* load = load_.data();
   for (size_t b = 0; b < used_; ++b) {
     const uint32_t* start = batches_[b]->TileStarts();
     for (int t = 0; t < tiles; ++t) load[t] += start[t + 1] - start[t];
   }
-  uint32_t start[kBuckets + 1] = {};  // of each bucket in order_
-  for (uint32_t& n : load_) {
-    n = std::min(n, kBuckets - 1);
-    ++start[kBuckets - 1 - n + 1];
-  }
-  for (uint32_t i = 1; i <= kBuckets; ++i) start[i] += start[i - 1];
-  order_.resize(static_cast<size_t>(tiles));
-  constexpr int kBand = 8;  // tile rows: 256 rows of pixels
-  for (int band = 0; band < grid_.tilesY; band += kBand)
-    for (int x = 0; x < grid_.tilesX; ++x)
-      for (int y = band; y < std::min(band + kBand, grid_.tilesY); ++y) {
-        int t = y * grid_.tilesX + x;
-        order_[start[kBuckets - 1 - load_[static_cast<size_t>(t)]]++] = t;
-      }
+  for (unsigned r = 0; r < pool_.Threads(); ++r)
+    std::stable_sort(order_.begin() + pool_.RangeStart(tiles, r), order_.begin() + pool_.RangeStart(tiles, r + 1),
+                     [load](int a, int b) { return load[a] > load[b]; });
 }
 
 void FrameQueue::Flush() {

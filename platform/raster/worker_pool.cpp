@@ -39,7 +39,8 @@ uint32_t JobsLeft(uint64_t work) { return static_cast<uint32_t>(work); }
 WorkerPool::WorkerPool(unsigned threads) {
   if (threads == 0) threads = std::thread::hardware_concurrency();
   if (threads == 0) threads = 1;
-  for (unsigned i = 1; i < threads; ++i) workers_.emplace_back([this] { WorkerLoop(); });
+  ranges_ = std::make_unique<Range[]>(threads);
+  for (unsigned i = 1; i < threads; ++i) workers_.emplace_back([this, i] { WorkerLoop(i); });
 }
 
 WorkerPool::~WorkerPool() {
@@ -51,19 +52,23 @@ WorkerPool::~WorkerPool() {
   for (std::thread& t : workers_) t.join();
 }
 
-void WorkerPool::TakeJobs(uint32_t generation, bool wakeOthers) {
-  uint64_t work = work_.load(std::memory_order_acquire);
-  while (RunNumber(work) == generation && JobsLeft(work) > 0) {
-    if (!work_.compare_exchange_weak(work, work - 1, std::memory_order_acq_rel)) continue;
-    if (wakeOthers && JobsLeft(work) > 1 && sleepers_.load(std::memory_order_relaxed) > 0) wake_.notify_one();
-    // The job taken keeps this Run (and so job_ and count_) alive until it has returned.
-    int count = count_;
-    (*job_)(count - static_cast<int>(JobsLeft(work)));
-    if (finished_.fetch_add(1, std::memory_order_acq_rel) + 1 == count) {
-      std::lock_guard lock(mutex_);
-      if (callerWaiting_) done_.notify_one();
+void WorkerPool::TakeJobs(uint32_t generation, unsigned thread, bool wakeOthers) {
+  unsigned threads = Threads();
+  for (unsigned k = 0; k < threads; ++k) {
+    Range& range = ranges_[(thread + k) % threads];
+    uint64_t work = range.work.load(std::memory_order_acquire);
+    while (RunNumber(work) == generation && JobsLeft(work) > 0) {
+      if (!range.work.compare_exchange_weak(work, work - 1, std::memory_order_acq_rel)) continue;
+      if (wakeOthers && JobsLeft(work) > 1 && sleepers_.load(std::memory_order_relaxed) > 0) wake_.notify_one();
+      // The job taken keeps this Run (and so job_, count_ and the range's end) alive until it has returned.
+      int count = count_;
+      (*job_)(range.end - static_cast<int>(JobsLeft(work)));
+      if (finished_.fetch_add(1, std::memory_order_acq_rel) + 1 == count) {
+        std::lock_guard lock(mutex_);
+        if (callerWaiting_) done_.notify_one();
+      }
+      work = range.work.load(std::memory_order_acquire);
     }
-    work = work_.load(std::memory_order_acquire);
   }
 }
 
@@ -73,9 +78,14 @@ void WorkerPool::Begin(int count, const std::function<void(int)>& job) {
   finished_.store(0, std::memory_order_relaxed);
   ++generation_;
   int sleepers;
+  for (unsigned t = 0; t < Threads(); ++t) {
+    int first = RangeStart(count, t), end = RangeStart(count, t + 1);
+    ranges_[t].end = end;
+    ranges_[t].work.store(uint64_t{generation_} << 32 | static_cast<uint32_t>(end - first), std::memory_order_release);
+  }
   {
     std::lock_guard lock(mutex_);  // a worker about to sleep either sees the new Run or is woken
-    work_.store(uint64_t{generation_} << 32 | static_cast<uint32_t>(count), std::memory_order_release);
+    run_.store(generation_, std::memory_order_release);
     sleepers = sleepers_.load(std::memory_order_relaxed);
   }
   if (sleepers > 0) wake_.notify_one();
@@ -92,7 +102,7 @@ void WorkerPool::Run(int count, const std::function<void(int)>& job) {
 }
 
 void WorkerPool::Await(int count) {
-  TakeJobs(generation_, false);
+  TakeJobs(generation_, 0, false);
   auto finished = [this, count] { return finished_.load(std::memory_order_acquire) == count; };
   if (!SpinUntil(finished)) {
     std::unique_lock lock(mutex_);
@@ -119,9 +129,9 @@ void WorkerPool::Wait() {
   startedRun_ = false;
 }
 
-void WorkerPool::WorkerLoop() {
+void WorkerPool::WorkerLoop(unsigned thread) {
   uint32_t seen = 0;
-  auto newRun = [&] { return stopping_.load(std::memory_order_relaxed) || RunNumber(work_.load(std::memory_order_acquire)) != seen; };
+  auto newRun = [&] { return stopping_.load(std::memory_order_relaxed) || run_.load(std::memory_order_acquire) != seen; };
   for (;;) {
     if (!SpinUntil(newRun)) {
       std::unique_lock lock(mutex_);
@@ -130,8 +140,8 @@ void WorkerPool::WorkerLoop() {
       sleepers_.fetch_sub(1, std::memory_order_relaxed);
     }
     if (stopping_.load()) return;
-    seen = RunNumber(work_.load(std::memory_order_acquire));
-    TakeJobs(seen, true);
+    seen = run_.load(std::memory_order_acquire);
+    TakeJobs(seen, thread, true);
   }
 }
 

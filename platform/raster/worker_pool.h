@@ -1,9 +1,13 @@
 // The rasterizer's worker threads. Run hands out numbered jobs (tiles) to the workers and to the
 // calling thread until all are done; which thread takes a job never changes what the job does.
+// The jobs are split into one range per thread, the caller's first: a thread does its own range
+// in order, then helps with the others'. Runs of the same count so give each thread the same jobs
+// as before, where it can, and so the same data, still in its caches.
 #pragma once
 #include <atomic>
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -19,6 +23,10 @@ class WorkerPool {
   WorkerPool& operator=(const WorkerPool&) = delete;
 
   unsigned Threads() const { return static_cast<unsigned>(workers_.size()) + 1; }
+  // The first job of thread's range in a Run of count jobs (RangeStart(count, Threads()) = count).
+  int RangeStart(int count, unsigned thread) const {
+    return static_cast<int>(int64_t{count} * thread / Threads());
+  }
   // Calls job(i) once for every i in [0, count); returns when all calls have returned.
   // Called from one thread at a time (the device's), never between Start and Wait.
   void Run(int count, const std::function<void(int)>& job);
@@ -31,22 +39,30 @@ class WorkerPool {
   bool Busy() const { return startedRun_ && finished_.load(std::memory_order_acquire) != count_; }
 
  private:
-  void WorkerLoop();
+  void WorkerLoop(unsigned thread);
   void Begin(int count, const std::function<void(int)>& job);  // publishes a Run's jobs
   void Await(int count);  // takes jobs with the workers until all count have returned
 
-  // Takes jobs of Run number generation until none is left (or another Run has begun); a worker
-  // (wakeOthers) wakes a sleeping one for each job it takes while more are left.
-  void TakeJobs(uint32_t generation, bool wakeOthers);
+  // Takes jobs of Run number generation, thread's range first, until none is left (or another
+  // Run has begun); a worker (wakeOthers) wakes a sleeping one for each job it takes while more
+  // of its range are left.
+  void TakeJobs(uint32_t generation, unsigned thread, bool wakeOthers);
+
+  // One thread's range of a Run's jobs: the Run's number (high 32 bits) and how many of the
+  // range's jobs nobody has taken yet (low 32 bits). A job is taken by lowering the count while
+  // the number is still that of the Run it belongs to, so a worker that arrives late never takes
+  // a job of a later Run by mistake, and a Run needs no worker that is not there (one the system
+  // has not scheduled holds nothing up: the others take its range).
+  struct alignas(64) Range {
+    std::atomic<uint64_t> work{0};
+    int end = 0;  // one past the range's last job
+  };
 
   std::vector<std::thread> workers_;
+  std::unique_ptr<Range[]> ranges_;  // one per thread
   std::mutex mutex_;  // guards sleeping and waking; the counters below are atomic
   std::condition_variable wake_, done_;
-  // The Run's number (high 32 bits) and how many of its jobs nobody has taken yet (low 32 bits):
-  // a job is taken by lowering the count while the number is still that of the Run it belongs to,
-  // so a worker that arrives late never takes a job of a later Run by mistake, and a Run needs no
-  // worker that is not there (one the system has not scheduled holds nothing up).
-  std::atomic<uint64_t> work_{0};
+  std::atomic<uint32_t> run_{0};  // the latest Run's number, published once its ranges are
   std::atomic<int> finished_{0};  // jobs of the current Run that have returned
   std::atomic<bool> stopping_{false};
   std::atomic<int> sleepers_{0};  // workers waiting on wake_ (changed under mutex_)

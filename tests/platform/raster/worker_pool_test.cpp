@@ -1,0 +1,49 @@
+// The worker pool: every job of a Run is done exactly once, whatever the thread count and however
+// the jobs fall into the threads' ranges (fewer jobs than threads, uneven ranges, runs of one
+// size after another), and Start lets the caller go on until Wait.
+#include "platform/raster/worker_pool.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <vector>
+
+namespace {
+
+// How often each job of a Run of count was called.
+std::vector<int> RunCounts(raster::WorkerPool& pool, int count) {
+  std::vector<std::atomic<int>> calls(static_cast<size_t>(count));
+  pool.Run(count, [&](int job) { calls[static_cast<size_t>(job)].fetch_add(1); });
+  std::vector<int> counts;
+  for (auto& c : calls) counts.push_back(c.load());
+  return counts;
+}
+
+TEST(RasterWorkerPool, EveryJobRunsOnceAtAnyThreadCount) {
+  for (unsigned threads : {1u, 2u, 5u, 16u}) {
+    raster::WorkerPool pool(threads);
+    ASSERT_EQ(pool.Threads(), threads);
+    EXPECT_EQ(pool.RangeStart(100, 0), 0);
+    EXPECT_EQ(pool.RangeStart(100, threads), 100);
+    for (int count : {1, 2, 3, 4, 7, 16, 17, 150, 510}) {
+      SCOPED_TRACE(testing::Message() << threads << " threads, " << count << " jobs");
+      for (int repeat = 0; repeat < 20; ++repeat) EXPECT_EQ(RunCounts(pool, count), std::vector<int>(static_cast<size_t>(count), 1));
+    }
+  }
+}
+
+TEST(RasterWorkerPool, StartedJobsAreAllDoneByWait) {
+  for (unsigned threads : {1u, 3u, 8u}) {
+    raster::WorkerPool pool(threads);
+    for (int count : {1, 5, 64}) {
+      std::vector<std::atomic<int>> calls(static_cast<size_t>(count));
+      pool.Start(count, [&](int job) { calls[static_cast<size_t>(job)].fetch_add(1); });
+      pool.Wait();
+      EXPECT_FALSE(pool.Busy());
+      for (int i = 0; i < count; ++i) EXPECT_EQ(calls[static_cast<size_t>(i)].load(), 1) << threads << " threads, job " << i;
+      EXPECT_EQ(RunCounts(pool, count), std::vector<int>(static_cast<size_t>(count), 1));
+    }
+  }
+}
+
+}  // namespace
