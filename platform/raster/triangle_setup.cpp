@@ -140,6 +140,9 @@ bool SetupShape(const ScreenVertex* const* corners, int n, const float* flatColo
   out.originY = static_cast<float>(fy[0]);
   out.z = MakePlane(pv[0]->z, pv[1]->z, pv[2]->z, ex1, ey1, ex2, ey2, invArea);
   out.invW = MakePlane(pv[0]->invW, pv[1]->invW, pv[2]->invW, ex1, ey1, ex2, ey2, invArea);
+  std::fill_n(out.attr.base, kAttributeCount, 0.0f);
+  std::fill_n(out.attr.dx, kAttributeCount, 0.0f);
+  std::fill_n(out.attr.dy, kAttributeCount, 0.0f);
   for (int i = 0; i < options.pixels->attributeCount; ++i) {
     int k = options.pixels->attributes[i];
     // A constant diffuse colour and a black specular one are not interpolated by the pixels.

@@ -18,9 +18,10 @@ struct Plane {
 };
 
 // A pixel (x, y) is inside when a * x + b * y + c >= 0 (the top-left bias is folded into c).
+// Left to the set-up to fill (see SetupTriangle).
 struct EdgeFunction {
-  int64_t a = 0, b = 0, c = 0;
-  double invA = 0;  // 1 / a: for estimating where a row crosses the edge
+  int64_t a, b, c;
+  double invA;  // 1 / a: for estimating where a row crosses the edge
 };
 
 // Pixel rectangle, inclusive min, exclusive max.
@@ -35,6 +36,11 @@ inline PixelRect Intersect(PixelRect a, PixelRect b) {
 
 // A set-up triangle, or a parallelogram set up as one shape (its two triangles' coverage).
 struct SetupTriangle {
+  // Leaves the edges and attribute planes to the set-up, which writes those a shape uses: a
+  // batch makes thousands of triangles a frame, and zeroing all of each took a fifth of the time
+  // of adding one.
+  SetupTriangle() {}
+
   PixelRect bounds;  // the pixels that may be covered, within the scissor rectangle
   // The edges a row must still test, edge[0 .. edgeCount): upright and level edges are folded
   // into the bounds instead (so a screen-aligned rectangle tests none).
@@ -45,9 +51,9 @@ struct SetupTriangle {
   Plane invW;                      // 1 / w
   // Attribute / w (perspective-correct after multiplying by w), one plane per attribute, kept as
   // rows of bases and slopes so that a pixel row's values are found for all attributes at once.
-  // Only those of the pixel state's list are set; the others are 0.
+  // The set-up writes all: those not in the pixel state's list are 0.
   struct {
-    float base[kAttributeCount] = {}, dx[kAttributeCount] = {}, dy[kAttributeCount] = {};
+    float base[kAttributeCount], dx[kAttributeCount], dy[kAttributeCount];
   } attr;
   uint32_t state = 0;              // index of the draw's pixel state
   bool bilinear[2] = {false, false};  // per texture stage, chosen from magnification or minification
