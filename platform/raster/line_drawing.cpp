@@ -18,11 +18,12 @@ void ShadeOne(const PixelState& s, const ScreenVertex& a, const ScreenVertex& b,
               const RenderTargets& targets) {
   RowPlanes row;  // constant along the row: only lane 0 is drawn
   row.originX = static_cast<float>(x);
-  row.z = a.z + t * (b.z - a.z);
-  row.invW = a.invW + t * (b.invW - a.invW);
-  for (int k = 0; k < kAttributeCount; ++k) row.at[k] = a.attr[k] + t * (b.attr[k] - a.attr[k]);
+  RowValues values;
+  values.z = a.z + t * (b.z - a.z);
+  values.invW = a.invW + t * (b.invW - a.invW);
+  for (int k = 0; k < kAttributeCount; ++k) values.at[k] = a.attr[k] + t * (b.attr[k] - a.attr[k]);
   const bool filter[2] = {s.stage[0].magBilinear, s.stage[1].magBilinear};
-  ShadeQuad(s, filter, row, x, y, I4{-1, 0, 0, 0}, targets);
+  ShadeQuad(s, filter, row, values, x, y, I4{-1, 0, 0, 0}, targets);
 }
 
 }  // namespace

@@ -108,12 +108,12 @@ using Sampler = StageSampler<F, I>;
 
 }  // namespace
 
-void ShadeQuad(const PixelState& s, const bool bilinear[2], const RowPlanes& row, int x, int y, I4 mask,
-               const RenderTargets& t) {
+void ShadeQuad(const PixelState& s, const bool bilinear[2], const RowPlanes& row, const RowValues& values, int x, int y,
+               I4 mask, const RenderTargets& t) {
   uint16_t* depth = s.depthTest ? DepthAt(t, x, y) : nullptr;
   baseline::SpanConstants k = baseline::SpanConstantsOf<AnySwitches>(s, s.features, bilinear, row, t.format);
-  baseline::SetRowConstants<AnySwitches>(k, s, s.features, row, x, y);
-  baseline::Shade<AnySwitches, false>(s, k, row, x, ColorAt(t, x, y), depth, mask, s.features);
+  baseline::SetRowConstants<AnySwitches>(k, s, s.features, row, values, x, y);
+  baseline::Shade<AnySwitches, false>(s, k, row, values, x, ColorAt(t, x, y), depth, mask, s.features);
 }
 
 bool ProcessorHasAvx2() {
@@ -125,12 +125,13 @@ bool ProcessorHasAvx2() {
 #endif
 }
 
-void ShadeSpans(const PixelState& s, const bool bilinear[2], const RowSpan* spans, int count, const RenderTargets& t) {
+void ShadeSpans(const PixelState& s, const bool bilinear[2], const RowPlanes& row, const RowSpan* spans, int count,
+                const RenderTargets& t) {
   if (count <= 0) return;
 #if defined(QUILLON_RASTER_AVX2)
-  if (s.avx2) return avx2::ShadeSpansOf(s, bilinear, spans, count, t);
+  if (s.avx2) return avx2::ShadeSpansOf(s, bilinear, row, spans, count, t);
 #endif
-  baseline::ShadeSpansOf(s, bilinear, spans, count, t);
+  baseline::ShadeSpansOf(s, bilinear, row, spans, count, t);
 }
 
 }  // namespace raster

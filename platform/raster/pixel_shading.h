@@ -42,13 +42,19 @@ inline uint32_t PackColour(const float* attr) {
   return byte(attr[kAlpha]) << 24 | byte(attr[kRed]) << 16 | byte(attr[kGreen]) << 8 | byte(attr[kBlue]);
 }
 
-// What one row of a primitive interpolates: at pixel x, value = at + dx * (x - originX), for
-// depth (0..1), 1 / w, and each attribute divided by w. The pixel stage evaluates only the
-// attributes the draw uses (PixelState::attributes).
+// What differs from one row of a primitive to the next: at x = originX, depth (0..1), 1 / w and
+// each attribute divided by w.
+struct RowValues {
+  float z = 0, invW = 0;
+  float at[kAttributeCount] = {};
+};
+// What the rows of a primitive share: at pixel x of a row, value = the row's value + dx * (x -
+// originX), for depth, 1 / w and each attribute. The pixel stage evaluates only the attributes
+// the draw uses (PixelState::attributes).
 struct RowPlanes {
   float originX = 0;  // pixels
-  float z = 0, zdx = 0, invW = 0, invWdx = 0;
-  float at[kAttributeCount] = {}, dx[kAttributeCount] = {};
+  float zdx = 0, invWdx = 0;
+  float dx[kAttributeCount] = {};
   bool constantDiffuse = false;  // then every pixel's diffuse colour is diffuse (0xAARRGGBB)
   uint32_t diffuse = 0;
   bool blackSpecular = false;    // then the specular colour adds nothing
@@ -57,17 +63,18 @@ struct RowPlanes {
 // Shades the pixels x .. x + 3 of row y whose mask lane is -1 (the others are not touched):
 // depth test, colours, texture stages with colour key, specular, fog, blending, dithering,
 // writes. bilinear chooses the filter of each texture stage.
-void ShadeQuad(const PixelState& s, const bool bilinear[2], const RowPlanes& row, int x, int y, I4 mask,
-               const RenderTargets& t);
+void ShadeQuad(const PixelState& s, const bool bilinear[2], const RowPlanes& row, const RowValues& values, int x, int y,
+               I4 mask, const RenderTargets& t);
 // Whether this processor runs the AVX2 pixel loops (PixelState::avx2 chooses them).
 bool ProcessorHasAvx2();
 // The pixels x0 .. x1 (> x0) - 1 of row y of a primitive, and the row's values.
 struct RowSpan {
-  RowPlanes row;
+  RowValues values;
   int x0 = 0, x1 = 0, y = 0;
 };
 // Shades the spans of one primitive in order, as ShadeQuad does four pixels at a time: its rows
-// share everything but their values (RowPlanes z, invW and at) and extents.
-void ShadeSpans(const PixelState& s, const bool bilinear[2], const RowSpan* spans, int count, const RenderTargets& t);
+// share row's slopes, origin and colour flags (not its values: each span has its own).
+void ShadeSpans(const PixelState& s, const bool bilinear[2], const RowPlanes& row, const RowSpan* spans, int count,
+                const RenderTargets& t);
 
 }  // namespace raster

@@ -56,7 +56,7 @@ void FillTriangle(const SetupTriangle& t, const PixelState& s, const RenderTarge
   row.diffuse = t.diffuse;
   for (int k = 0; k < kAttributeCount; ++k) row.dx[k] = t.attr.dx[k];
   // The spans go to the pixel stage together (a tile's rows at a time), which works out what
-  // they share once.
+  // they share once; each span holds only what is the row's own, written straight into it.
   // (Raw storage: an array of RowSpan would clear all of it for every triangle.)
   constexpr int kRows = kTileHeight;
   alignas(RowSpan) std::byte storage[kRows * sizeof(RowSpan)];
@@ -67,15 +67,18 @@ void FillTriangle(const SetupTriangle& t, const PixelState& s, const RenderTarge
     NarrowToEdges(t, y, x0, x1);
     if (x0 >= x1) continue;
 
+    RowSpan& span = *new (&spans[count++]) RowSpan;
     float fy = static_cast<float>(y) - t.originY;
-    row.z = t.z.base + t.z.dy * fy;
-    row.invW = t.invW.base + t.invW.dy * fy;
+    span.values.z = t.z.base + t.z.dy * fy;
+    span.values.invW = t.invW.base + t.invW.dy * fy;
     // Every attribute at once (those the pixels do not read are 0): cheaper than picking.
-    for (int k = 0; k < kAttributeCount; ++k) row.at[k] = t.attr.base[k] + t.attr.dy[k] * fy;
-    new (&spans[count++]) RowSpan{row, static_cast<int>(x0), static_cast<int>(x1), y};
-    if (count == kRows) ShadeSpans(s, t.bilinear, spans, count, targets), count = 0;
+    for (int k = 0; k < kAttributeCount; ++k) span.values.at[k] = t.attr.base[k] + t.attr.dy[k] * fy;
+    span.x0 = static_cast<int>(x0);
+    span.x1 = static_cast<int>(x1);
+    span.y = y;
+    if (count == kRows) ShadeSpans(s, t.bilinear, row, spans, count, targets), count = 0;
   }
-  ShadeSpans(s, t.bilinear, spans, count, targets);
+  ShadeSpans(s, t.bilinear, row, spans, count, targets);
 }
 
 }  // namespace raster
