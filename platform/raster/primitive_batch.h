@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/raster/line_drawing.h"
+#include "platform/raster/prefetch.h"
 #include "platform/raster/triangle_setup.h"
 
 namespace raster {
@@ -40,7 +41,11 @@ class PrimitiveBatch {
   void Reset(const TileGrid& grid);
   // A fresh triangle at the end of the batch, set up in place: CommitTriangle bins it,
   // DropTriangle takes it back (culled, or covering nothing).
-  SetupTriangle& NewTriangle() { return triangles_.emplace_back(); }
+  SetupTriangle& NewTriangle() {
+    SetupTriangle& t = triangles_.emplace_back();
+    OwnLinesAhead(&t + 1, sizeof t);
+    return t;
+  }
   void CommitTriangle();
   void DropTriangle() { triangles_.pop_back(); }
   void AddLine(const SetupLine& line);

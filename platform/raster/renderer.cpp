@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/raster/clipping.h"
+#include "platform/raster/prefetch.h"
 
 namespace raster {
 
@@ -50,23 +51,6 @@ DWORD PrimitiveCount(D3DPRIMITIVETYPE type, DWORD count) {
     case D3DPT_TRIANGLEFAN: return count > 2 ? count - 2 : 0;
   }
   return 0;
-}
-
-// Asks for the cache lines of [end + kAhead, end + kAhead + bytes) to be owned by this thread
-// before it writes them. A recording set's lines were last read by the workers that processed it,
-// so they are often in other cores' caches, and taking each over at the store that writes it
-// stalled the device thread: on a processor of several core complexes, more than doubling the
-// time per draw. Appending to the same array, the next draws write these lines.
-void OwnAhead(const void* end, size_t bytes) {
-  constexpr size_t kAhead = 256, kLine = 64, kMostLines = 8;
-  const char* p = static_cast<const char*>(end) + kAhead;
-  for (size_t i = 0; i < std::min(bytes / kLine + 1, kMostLines); ++i) {
-#if defined(__x86_64__) || defined(__i386__)
-    asm volatile("prefetchw %0" ::"m"(p[i * kLine]));  // a no-op where it is not supported
-#else
-    __builtin_prefetch(p + i * kLine, 1);
-#endif
-  }
 }
 
 }  // namespace
@@ -123,16 +107,16 @@ HRESULT Renderer::Draw(const DrawInputs& in, D3DPRIMITIVETYPE type, DWORD fvf, D
   const auto* bytes = static_cast<const uint8_t*>(vertices);
   d.vertexBytes = set.vertices.size();
   set.vertices.insert(set.vertices.end(), bytes, bytes + size_t{stride} * vertexCount);
-  OwnAhead(set.vertices.data() + set.vertices.size(), size_t{stride} * vertexCount);
+  OwnLinesAhead(set.vertices.data() + set.vertices.size(), size_t{stride} * vertexCount);
   d.firstIndex = set.indices.size();
   if (indexCount > 0) {
     set.indices.insert(set.indices.end(), indices, indices + indexCount);
-    OwnAhead(set.indices.data() + set.indices.size(), sizeof(WORD) * indexCount);
+    OwnLinesAhead(set.indices.data() + set.indices.size(), sizeof(WORD) * indexCount);
   }
   d.firstVertex = set.vertexCount;
   set.vertexCount += vertexCount;
   set.draws.push_back(d);
-  OwnAhead(set.draws.data() + set.draws.size(), sizeof d);
+  OwnLinesAhead(set.draws.data() + set.draws.size(), sizeof d);
   if (set.vertexCount >= kStartVertices) StartPending();
   return D3D_OK;
 }

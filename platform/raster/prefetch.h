@@ -1,0 +1,26 @@
+// Taking cache lines over before writing them. The geometry's output (recorded draws, set-up
+// triangles) is written by one thread into memory the other threads read in the last frame, so
+// its lines are often in other cores' caches; taking each over only at the store that writes it
+// stalls the writer, on a processor of several core complexes for hundreds of cycles a line.
+#pragma once
+#include <algorithm>
+#include <cstddef>
+
+namespace raster {
+
+// Asks for the lines of [end + kAhead, end + kAhead + bytes) (at most kMostLines of them) to be
+// owned by this thread: called after appending bytes to an array at end, the next appends of
+// about as many write them.
+inline void OwnLinesAhead(const void* end, size_t bytes) {
+  constexpr size_t kAhead = 256, kLine = 64, kMostLines = 8;
+  const char* p = static_cast<const char*>(end) + kAhead;
+  for (size_t i = 0; i < std::min(bytes / kLine + 1, kMostLines); ++i) {
+#if defined(__x86_64__) || defined(__i386__)
+    asm volatile("prefetchw %0" ::"m"(p[i * kLine]));  // a no-op where it is not supported
+#else
+    __builtin_prefetch(p + i * kLine, 1);
+#endif
+  }
+}
+
+}  // namespace raster
