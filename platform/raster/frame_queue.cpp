@@ -44,11 +44,17 @@ void FrameQueue::AddClear(PixelRect rect, bool color, uint16_t colorValue, bool 
 void FrameQueue::ClearTile(const ClearCommand& c, PixelRect tile) {
   PixelRect r = Intersect(c.rect, tile);
   if (r.Empty()) return;
+  auto fillRows = [&](size_t n) {
+    for (int y = r.y0; y < r.y1; ++y) {
+      if (c.color) std::fill_n(ColorAt(targets_, r.x0, y), n, c.colorValue);
+      if (c.depth) std::fill_n(DepthAt(targets_, r.x0, y), n, c.depthValue);
+    }
+  };
+  // Rows of the whole tile's width get fills of a length known here, which become a few wide
+  // stores each: with the length known only at run time, a 1920 x 1080 clear took a third longer.
   size_t n = static_cast<size_t>(r.x1 - r.x0);
-  for (int y = r.y0; y < r.y1; ++y) {
-    if (c.color) std::fill_n(ColorAt(targets_, r.x0, y), n, c.colorValue);
-    if (c.depth) std::fill_n(DepthAt(targets_, r.x0, y), n, c.depthValue);
-  }
+  if (n == kTileWidth) fillRows(kTileWidth);
+  else fillRows(n);
 }
 
 void FrameQueue::DrawTile(int tile) {
