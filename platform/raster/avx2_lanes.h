@@ -67,14 +67,22 @@ QUILLON_AVX2_INLINE Color8 Join(const Color4& first, const Color4& second) {
 }
 
 // The first n (0..7) of eight 16-bit values at p, the others 0, and the reverse: four, two and
-// one at a time. The masks of a span's last pixels select such a run from lane 0.
+// one at a time. The masks of a span's last pixels select such a run from lane 0. The loads are
+// put together in registers: written to memory in pieces and read back as one vector, they
+// stalled every span's last step on store-to-load forwarding.
 QUILLON_AVX2_INLINE __m128i LoadFirstWords(const uint16_t* p, int n) {
-  alignas(16) uint16_t words[8] = {};
-  int at = 0;
-  if (n & 4) std::memcpy(words, p, 8), at = 4;
-  if (n & 2) std::memcpy(words + at, p + at, 4), at += 2;
-  if (n & 1) words[at] = p[at];
-  return _mm_load_si128(reinterpret_cast<const __m128i*>(words));
+  const uint16_t* rest = p + (n & 4);  // the last n & 3 words
+  __m128i last = _mm_setzero_si128();
+  if (n & 2) {
+    uint32_t pair;
+    std::memcpy(&pair, rest, 4);
+    last = _mm_cvtsi32_si128(static_cast<int>(pair));
+    if (n & 1) last = _mm_insert_epi16(last, rest[2], 2);
+  } else if (n & 1) {
+    last = _mm_cvtsi32_si128(rest[0]);
+  }
+  if (!(n & 4)) return last;
+  return _mm_or_si128(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), _mm_slli_si128(last, 8));
 }
 QUILLON_AVX2_INLINE void StoreFirstWords(uint16_t* p, __m128i words, int n) {
   if (n & 4) _mm_storel_epi64(reinterpret_cast<__m128i*>(p), words), words = _mm_srli_si128(words, 8), p += 4;
