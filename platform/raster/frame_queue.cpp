@@ -59,23 +59,23 @@ void FrameQueue::ClearTile(const ClearCommand& c, PixelRect tile) {
 
 void FrameQueue::DrawTile(int tile) {
   PixelRect rect = grid_.TileRect(tile);
-  for (size_t b = 0; b < used_; ++b) {
-    const PrimitiveBatch& batch = *batches_[b];
+  for (const PrimitiveBatch* b : pass_) {
+    const PrimitiveBatch& batch = *b;
     for (const PrimitiveBatch::Command* c = batch.TileBegin(tile); c != batch.TileEnd(tile); ++c) {
       switch (c->kind) {
         case PrimitiveBatch::Kind::Triangle: {
           const SetupTriangle& t = batch.Triangle(c->index);
-          FillTriangle(t, states_[t.state], targets_, rect);
+          FillTriangle(t, *t.pixels, targets_, rect);
           break;
         }
         case PrimitiveBatch::Kind::Line: {
           const SetupLine& l = batch.Line(c->index);
-          DrawLine(l, states_[l.state], targets_, rect);
+          DrawLine(l, *l.pixels, targets_, rect);
           break;
         }
         case PrimitiveBatch::Kind::Point: {
           const SetupPoint& p = batch.Point(c->index);
-          DrawPoint(p, states_[p.state], targets_, rect);
+          DrawPoint(p, *p.pixels, targets_, rect);
           break;
         }
         case PrimitiveBatch::Kind::Clear: ClearTile(batch.Clear(c->index), rect); break;
@@ -85,33 +85,53 @@ void FrameQueue::DrawTile(int tile) {
 }
 
 void FrameQueue::OrderTiles() {
-  // Row by row, so that each thread's range of jobs is a band of the frame (the same band in
-  // every frame of a size, still in that thread's caches), whose pages stay within the
-  // processor's TLB; within a band the busiest tiles first, so that the last jobs of a Run, and
-  // those the others take over from a slow thread, are short ones.
+  // The tiles with commands in the pass, row by row, so that each thread's range of jobs is a
+  // band of the frame (the same band in every frame that covers it, still in that thread's
+  // caches), whose pages stay within the processor's TLB; within a band the busiest tiles first,
+  // so that the last jobs of a Run, and those the others take over from a slow thread, are
+  // short ones.
   int tiles = grid_.Count();
-  order_.resize(static_cast<size_t>(tiles));
-  for (int t = 0; t < tiles; ++t) order_[static_cast<size_t>(t)] = t;
-  if (pool_.Threads() == 1) return;
   load_.assign(static_cast<size_t>(tiles), 0);
   uint32_t* load = load_.data();
-  for (size_t b = 0; b < used_; ++b) {
-    const uint32_t* start = batches_[b]->TileStarts();
+  for (const PrimitiveBatch* b : pass_) {
+    const uint32_t* start = b->TileStarts();
     for (int t = 0; t < tiles; ++t) load[t] += start[t + 1] - start[t];
   }
+  order_.clear();
+  for (int t = 0; t < tiles; ++t)
+    if (load[t] > 0) order_.push_back(t);
+  if (pool_.Threads() == 1) return;
+  int jobs = static_cast<int>(order_.size());
   for (unsigned r = 0; r < pool_.Threads(); ++r)
-    std::stable_sort(order_.begin() + pool_.RangeStart(tiles, r), order_.begin() + pool_.RangeStart(tiles, r + 1),
+    std::stable_sort(order_.begin() + pool_.RangeStart(jobs, r), order_.begin() + pool_.RangeStart(jobs, r + 1),
                      [load](int a, int b) { return load[a] > load[b]; });
 }
 
-void FrameQueue::Flush() {
+bool FrameQueue::PreparePass(size_t leastCommands) {
   size_t commands = 0;
-  for (size_t b = 0; b < used_; ++b) commands += batches_[b]->Commands();
-  if (commands > 0) {
-    OrderTiles();
-    pool_.Run(grid_.Count(), [this](int job) { DrawTile(order_[static_cast<size_t>(job)]); });
-  }
+  for (size_t b = drawn_; b < used_; ++b) commands += view_[b]->Commands();
+  if (commands == 0 || commands < leastCommands) return false;
+  pass_.assign(view_.begin() + static_cast<ptrdiff_t>(drawn_), view_.begin() + static_cast<ptrdiff_t>(used_));
+  drawn_ = used_;
+  OrderTiles();
+  return true;
+}
+
+int FrameQueue::TilePass(std::function<void(int)>& job) {
+  // A pass costs every tile it touches a job (and the batches' tile lists another thread wrote):
+  // it waits for a few commands a tile.
+  constexpr size_t kPassCommandsPerTile = 4;
+  if (!PreparePass(kPassCommandsPerTile * static_cast<size_t>(grid_.Count()))) return 0;
+  job = [this](int i) { DrawTile(order_[static_cast<size_t>(i)]); };
+  return static_cast<int>(order_.size());
+}
+
+void FrameQueue::Flush() {
+  if (PreparePass(0))
+    pool_.Run(static_cast<int>(order_.size()), [this](int job) { DrawTile(order_[static_cast<size_t>(job)]); });
+  pass_.clear();
   used_ = 0;
+  drawn_ = 0;
   view_.clear();
   states_.clear();
   ++flushes_;

@@ -1,10 +1,12 @@
 // The queue of one frame's pixel work: batches of set-up primitives and clears, each binned into
 // fixed tiles of the target. Flush draws every tile on the worker pool, each tile's commands batch
 // after batch in draw order, so every pixel is written by one thread in the order the draws were
-// made, whatever the thread count.
+// made, whatever the thread count. The batches sealed so far can also be drawn earlier, in a pass
+// of their own while more draws are recorded (TilePass); Flush then draws only the rest.
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -35,7 +37,14 @@ class FrameQueue {
   // Fills rect (clipped to the targets) of the colour target and / or depth buffer.
   void AddClear(PixelRect rect, bool color, uint16_t colorValue, bool depth, uint16_t depthValue);
 
-  // Draws everything queued and empties the queue. Cheap when nothing is queued.
+  // The sealed batches not drawn yet, as jobs that draw them into the tiles, one job a tile with
+  // commands; returns how many (0, job unset, while they hold only a few commands a tile: they
+  // wait for a later pass or Flush). The batches of a pass count as drawn from then on.
+  // The jobs read only those batches and the states they use, so they may run on the workers
+  // while draws are recorded and batches added; each must have returned before the next
+  // TilePass, Flush or SetTargets. Every batch queued must be sealed.
+  int TilePass(std::function<void(int)>& job);
+  // Draws everything queued and not drawn yet, and empties the queue. Cheap when nothing is queued.
   void Flush();
   // Whether the queue holds more than a few frames' worth; call when every batch is sealed.
   bool Large() const;
@@ -50,8 +59,11 @@ class FrameQueue {
   WorkerPool& Pool() { return pool_; }
 
  private:
-  void OrderTiles();  // order_: the tiles in the order the workers take them
-  void DrawTile(int tile);
+  // Makes the batches not drawn yet the pass to draw; false, leaving them, when they hold no
+  // command or fewer than leastCommands.
+  bool PreparePass(size_t leastCommands);
+  void OrderTiles();  // order_: the pass's tiles in the order the workers take them
+  void DrawTile(int tile);  // the pass's commands of one tile
   void ClearTile(const ClearCommand& clear, PixelRect tile);
 
   WorkerPool pool_;
@@ -61,6 +73,8 @@ class FrameQueue {
   std::vector<std::unique_ptr<PrimitiveBatch>> batches_;  // [0, used_) queued; the rest kept for reuse
   std::vector<PrimitiveBatch*> view_;                      // batches_[0, used_) as plain pointers
   size_t used_ = 0;
+  size_t drawn_ = 0;  // batches [0, drawn_) are drawn (or being drawn)
+  std::vector<const PrimitiveBatch*> pass_;  // the batches the current pass draws
   std::vector<uint32_t> load_;  // commands per tile
   std::vector<int> order_;
   uint64_t flushes_ = 0;

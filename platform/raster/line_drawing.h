@@ -12,13 +12,13 @@ struct SetupLine {
   bool xMajor = true;
   int first = 0, end = 0;  // major-axis pixels [first, end)
   PixelRect scissor;
-  uint32_t state = 0;
+  const PixelState* pixels = nullptr;  // the draw's (the queue keeps it until its flush)
 };
 
 struct SetupPoint {
   ScreenVertex at;
   int x = 0, y = 0;
-  uint32_t state = 0;
+  const PixelState* pixels = nullptr;  // the draw's (the queue keeps it until its flush)
 };
 
 // false when the line covers no pixel.

@@ -117,7 +117,7 @@ HRESULT Renderer::Draw(const DrawInputs& in, D3DPRIMITIVETYPE type, DWORD fvf, D
   set.vertexCount += vertexCount;
   set.draws.push_back(d);
   OwnLinesAhead(set.draws.data() + set.draws.size(), sizeof d);
-  if (set.vertexCount >= kStartVertices) StartPending();
+  if (set.vertexCount >= startAt_) StartPending();
   return D3D_OK;
 }
 
@@ -245,7 +245,12 @@ std::function<void(int)> Renderer::PrepareJobs(DrawSet& set) {
 }
 
 void Renderer::StartPending() {
-  if (started_ && queue_.Pool().Busy() && recording_->vertexCount < kMostVertices) return;
+  if (started_ && queue_.Pool().Busy() && recording_->vertexCount < kMostVertices) {
+    // Asked again a job's worth of vertices later: Busy reads a counter all the workers write.
+    startAt_ = recording_->vertexCount + kJobVertices;
+    return;
+  }
+  startAt_ = kStartVertices;
   WaitForStarted();
   // The queue's size is known only with every batch sealed: a large queue is flushed with
   // this set processed at once.
@@ -253,8 +258,16 @@ void Renderer::StartPending() {
     ProcessPending();
     return;
   }
-  std::function<void(int)> job = PrepareJobs(*recording_);
-  queue_.Pool().Start(static_cast<int>(recording_->batches.size()), std::move(job));
+  // The tiles are drawn with the batches sealed so far (the last started geometry's) while the
+  // workers do this set's geometry and the device's thread records the next draws.
+  std::function<void(int)> drawTiles;
+  int tiles = queue_.TilePass(drawTiles);
+  std::function<void(int)> geometry = PrepareJobs(*recording_);
+  int jobs = static_cast<int>(recording_->batches.size());
+  queue_.Pool().Start(tiles + jobs, [tiles, drawTiles = std::move(drawTiles), geometry = std::move(geometry)](int i) {
+    if (i < tiles) drawTiles(i);
+    else geometry(i - tiles);
+  });
   started_ = recording_;
   recording_ = recording_ == &sets_[0] ? &sets_[1] : &sets_[0];
 }
@@ -268,6 +281,7 @@ void Renderer::WaitForStarted() {
 
 void Renderer::ProcessPending() {
   WaitForStarted();
+  startAt_ = kStartVertices;
   if (!recording_->Empty()) {
     std::function<void(int)> job = PrepareJobs(*recording_);
     queue_.Pool().Run(static_cast<int>(recording_->batches.size()), job);
@@ -369,7 +383,7 @@ void Renderer::AddTriangle(const DrawGeometry& g, uint32_t a, uint32_t b, uint32
   bool noSpecular = BlackSpecular(g.clip[a]) && (flat || (BlackSpecular(g.clip[b]) && BlackSpecular(g.clip[c])));
   auto setUp = [&](const ScreenVertex& p, const ScreenVertex& q, const ScreenVertex& r) {
     SetupTriangle& t = batch.NewTriangle();
-    t.state = g.draw->pixelState;
+    t.pixels = g.draw->pixels;
     t.constantDiffuse = constantDiffuse;
     t.blackSpecular = noSpecular;
     if (constantDiffuse) t.diffuse = PackColour(g.clip[a].attr);
@@ -397,7 +411,7 @@ bool Renderer::AddParallelogram(const DrawGeometry& g, uint32_t a, uint32_t b, u
   if (!FormsParallelogram(*sa, *sb, *sc, *sd, g.options)) return false;
   const ClipVertex *ca = &g.clip[a], *cb = &g.clip[b], *cc = &g.clip[c], *cd = &g.clip[d];
   SetupTriangle& t = batch.NewTriangle();
-  t.state = g.draw->pixelState;
+  t.pixels = g.draw->pixels;
   t.constantDiffuse = SameDiffuse(*ca, *cb) && SameDiffuse(*ca, *cc) && SameDiffuse(*ca, *cd);
   t.blackSpecular = BlackSpecular(*ca) && BlackSpecular(*cb) && BlackSpecular(*cc) && BlackSpecular(*cd);
   if (t.constantDiffuse) t.diffuse = PackColour(ca->attr);
@@ -412,14 +426,14 @@ void Renderer::AddLine(const DrawGeometry& g, uint32_t a, uint32_t b, PrimitiveB
     if (!ClipSegment(g.view->volume, p, q) || !(p.w > 0) || !(q.w > 0)) return;
   }
   SetupLine line;
-  line.state = g.draw->pixelState;
+  line.pixels = g.draw->pixels;
   if (SetupLineFrom(ToScreen(g.view->mapping, p), ToScreen(g.view->mapping, q), g.view->mapping, line)) batch.AddLine(line);
 }
 
 void Renderer::AddPoint(const DrawGeometry& g, uint32_t a, PrimitiveBatch& batch) const {
   if (g.outcodes[a]) return;
   SetupPoint point;
-  point.state = g.draw->pixelState;
+  point.pixels = g.draw->pixels;
   if (SetupPointFrom(g.screen[a], g.view->mapping, point)) batch.AddPoint(point);
 }
 

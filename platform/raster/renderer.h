@@ -124,8 +124,9 @@ class Renderer {
   // Processes every recorded draw into batches of the queue (on the workers), the started ones
   // first, and flushes the queue if it is large. Returns with no geometry in progress.
   void ProcessPending();
-  // Starts the recorded draws' geometry on the workers and records on into the other set; does
-  // nothing while the workers are busy and fewer than kMostVertices are waiting.
+  // Starts the recorded draws' geometry on the workers, with the drawing of the batches sealed so
+  // far into the tiles, and records on into the other set; does nothing while the workers are
+  // busy and fewer than kMostVertices are waiting.
   void StartPending();
   // Waits for the started geometry and forgets its draws.
   void WaitForStarted();
@@ -147,6 +148,7 @@ class Renderer {
   DrawSet sets_[2];
   DrawSet* recording_ = &sets_[0];
   DrawSet* started_ = nullptr;  // the set whose geometry is on the workers
+  size_t startAt_ = kStartVertices;  // the recording set's vertices at which to try StartPending
 
   // What the latest pixel states of the current flush were made of: a draw often goes back to
   // one of a few states (the show picks a glyph texture for each quad).

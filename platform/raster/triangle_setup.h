@@ -55,7 +55,7 @@ struct SetupTriangle {
   struct {
     float base[kAttributeCount], dx[kAttributeCount], dy[kAttributeCount];
   } attr;
-  uint32_t state = 0;              // index of the draw's pixel state
+  const PixelState* pixels = nullptr;  // the draw's (the queue keeps it until its flush)
   bool bilinear[2] = {false, false};  // per texture stage, chosen from magnification or minification
   // Whether the diffuse colour is the same at every pixel (flat shading or three equal vertex
   // colours), and that colour as 0xAARRGGBB: the pixels need not interpolate it.

@@ -106,10 +106,10 @@ TEST(RasterDrawBatching, ClearsAndDrawsStayInOrder) {
 
 TEST(RasterDrawBatching, ThousandsOfSmallDrawsKeepTheirOrderAndState) {
   // So many small draws that the geometry of the first is done on the workers while the later
-  // ones are recorded: most stay in sight, those that overlap overwrite what is under them, with
-  // states, matrices and viewports changing between draws and a few large draws among them.
-  // Drawn queued on any number of threads, the frame is that of the draws each finished before
-  // the next.
+  // ones are recorded, and their pixels drawn while the next ones' geometry is done: most stay in
+  // sight, those that overlap overwrite what is under them, with states, matrices and viewports
+  // changing between draws and a few large draws among them. Drawn queued on any number of
+  // threads, the frame is that of the draws each finished before the next.
   auto texture = Texture565(2, 2, {0xF800, 0x07E0, 0x001F, 0xFFFF});
   auto frame = [&](unsigned threads, bool finishEach) {
     TestFrame f(256, 192, threads);
