@@ -122,13 +122,13 @@ int FrameQueue::TilePass(std::function<void(int)>& job) {
   // it waits for a few commands a tile.
   constexpr size_t kPassCommandsPerTile = 4;
   if (!PreparePass(kPassCommandsPerTile * static_cast<size_t>(grid_.Count()))) return 0;
-  job = [this](int i) { DrawTile(order_[static_cast<size_t>(i)]); };
+  job = [this](int i) { DrawPassJob(i); };
   return static_cast<int>(order_.size());
 }
 
 void FrameQueue::Flush() {
   if (PreparePass(0))
-    pool_.Run(static_cast<int>(order_.size()), [this](int job) { DrawTile(order_[static_cast<size_t>(job)]); });
+    pool_.Run(static_cast<int>(order_.size()), [this](int job) { DrawPassJob(job); });
   pass_.clear();
   used_ = 0;
   drawn_ = 0;

@@ -64,6 +64,7 @@ class FrameQueue {
   bool PreparePass(size_t leastCommands);
   void OrderTiles();  // order_: the pass's tiles in the order the workers take them
   void DrawTile(int tile);  // the pass's commands of one tile
+  void DrawPassJob(int job) { DrawTile(order_[static_cast<size_t>(job)]); }
   void ClearTile(const ClearCommand& clear, PixelRect tile);
 
   WorkerPool pool_;

@@ -24,9 +24,9 @@ struct FixedSwitches {
   static constexpr int Stages(const PixelState&) { return kFeatures & kTwoStages ? 2 : (kFeatures & kOneStage ? 1 : 0); }
 };
 
-// What a stage's texture sampling reads, worked out once for a primitive's spans, for F / I lanes: its stage and
-// filter, and the addressing of the fast path for the bilinear filter of a wrapped power-of-two
-// texture.
+// What a stage's texture sampling reads, worked out once for a primitive's spans, for F / I
+// lanes: its stage and filter, and the addressing of the fast path for the bilinear filter of a
+// wrapped power-of-two texture.
 template <class F, class I>
 struct StageSampler {
   const StageState* stage = nullptr;
