@@ -92,26 +92,36 @@ QUILLON_AVX2_INLINE void StoreFirstWords(uint16_t* p, __m128i words, int n) {
 
 // Whether the mask's set lanes are lanes 0 .. n - 1 (n = its count).
 QUILLON_AVX2_INLINE bool IsFirstLanes(int bits) { return (bits & (bits + 1)) == 0; }
+// The lanes up to the mask's last set one: its span's first pixels (a step's masks are a span's
+// first lanes, or fewer of them after a depth test or colour key), which its tile owns.
+QUILLON_AVX2_INLINE int LanesThroughLast(int bits) { return 32 - __builtin_clz(static_cast<unsigned>(bits)); }
+// The words at p of the lanes through the last set one of bits (not 0), the others 0.
+QUILLON_AVX2_INLINE __m128i LoadThroughLast(const uint16_t* p, int bits) {
+  int n = LanesThroughLast(bits);
+  return n == 8 ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)) : LoadFirstWords(p, n);
+}
 
 // The eight 16-bit values (target or z-buffer pixels) at p whose mask lanes are set (0 elsewhere),
-// and the reverse.
+// and the reverse. A mask with gaps reads and writes its span's pixels up to its last lane, those
+// outside it written back as they were: a lane-by-lane loop mispredicted its branches on every
+// keyed step.
 QUILLON_AVX2_INLINE I8 LoadWords(const uint16_t* p, I8 mask) {
   int bits = LaneBits(mask);
   if (bits == 255) return reinterpret_cast<I8>(_mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))));
   if (IsFirstLanes(bits))
     return reinterpret_cast<I8>(_mm256_cvtepu16_epi32(LoadFirstWords(p, __builtin_popcount(static_cast<unsigned>(bits)))));
-  I8 v{};
-  for (int l = 0; l < 8; ++l)
-    if (mask[l]) v[l] = p[l];
-  return v;
+  return reinterpret_cast<I8>(_mm256_cvtepu16_epi32(LoadThroughLast(p, bits))) & mask;
 }
 QUILLON_AVX2_INLINE void StoreWords(uint16_t* p, I8 v, I8 mask) {
   int bits = LaneBits(mask);
   __m128i words = _mm_packus_epi32(_mm256_castsi256_si128(Bits(v)), _mm256_extracti128_si256(Bits(v), 1));
   if (bits == 255) return _mm_storeu_si128(reinterpret_cast<__m128i*>(p), words);
   if (IsFirstLanes(bits)) return StoreFirstWords(p, words, __builtin_popcount(static_cast<unsigned>(bits)));
-  for (int l = 0; l < 8; ++l)
-    if (mask[l]) p[l] = static_cast<uint16_t>(v[l]);
+  __m128i keep = _mm_packs_epi32(_mm256_castsi256_si128(Bits(mask)), _mm256_extracti128_si256(Bits(mask), 1));
+  words = _mm_blendv_epi8(LoadThroughLast(p, bits), words, keep);
+  int n = LanesThroughLast(bits);
+  if (n == 8) return _mm_storeu_si128(reinterpret_cast<__m128i*>(p), words);
+  StoreFirstWords(p, words, n);
 }
 
 // Eight packed 0xAARRGGBB values to channels, and back (channels must be 0..255).
