@@ -11,11 +11,13 @@
 namespace raster {
 
 using Thresholds8 = DitherThresholds<I16x16>;
-// The thresholds of pixels x .. x + 7 (they repeat every four pixels).
-QUILLON_AVX2_INLINE Thresholds8 WidenTo8(const Thresholds4& t) {
+// The thresholds of four pixels in the first half and of four in the second (see Color8).
+QUILLON_AVX2_INLINE Thresholds8 Join(const Thresholds4& first, const Thresholds4& second) {
   auto bits = [](I16x8 v) { return reinterpret_cast<__m128i>(v); };
-  return {reinterpret_cast<I16x16>(Join(bits(t.lo), bits(t.lo))), reinterpret_cast<I16x16>(Join(bits(t.hi), bits(t.hi)))};
+  return {reinterpret_cast<I16x16>(Join(bits(first.lo), bits(second.lo))), reinterpret_cast<I16x16>(Join(bits(first.hi), bits(second.hi)))};
 }
+// The thresholds of pixels x .. x + 7 (they repeat every four pixels).
+QUILLON_AVX2_INLINE Thresholds8 WidenTo8(const Thresholds4& t) { return Join(t, t); }
 
 // Texel pairs (left, right; pixels a, b in the low half, c, d in the high half) filtered
 // horizontally by their pixels' weights: b, g, r, a words of pixels a, b | c, d.

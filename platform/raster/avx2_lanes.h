@@ -124,6 +124,34 @@ QUILLON_AVX2_INLINE void StoreWords(uint16_t* p, I8 v, I8 mask) {
   StoreFirstWords(p, words, n);
 }
 
+// Steps over two rows: lanes 0 .. 3 are four pixels of one row, lanes 4 .. 7 four of another.
+// Their values: a in the first half, b in the second.
+QUILLON_AVX2_INLINE F8 Halves(float a, float b) { return _mm256_setr_m128(_mm_set1_ps(a), _mm_set1_ps(b)); }
+// The first a lanes of the first half and the first b of the second (a, b: 0..4).
+QUILLON_AVX2_INLINE I8 FirstLanesOfHalves(int a, int b) {
+  const I8 lane = {0, 1, 2, 3, 0, 1, 2, 3};
+  return lane < reinterpret_cast<I8>(_mm256_setr_m128i(_mm_set1_epi32(a), _mm_set1_epi32(b)));
+}
+// As LoadWords and StoreWords, the first half at first and the second at second; a half's mask is
+// its span's first lanes or fewer of them, as a step's is.
+QUILLON_AVX2_INLINE __m128i LoadHalfWords(const uint16_t* p, int bits) { return bits ? LoadFirstWords(p, LanesThroughLast(bits)) : _mm_setzero_si128(); }
+QUILLON_AVX2_INLINE I8 LoadWords(const uint16_t* first, const uint16_t* second, I8 mask) {
+  int bits = LaneBits(mask);
+  __m128i words = _mm_unpacklo_epi64(LoadHalfWords(first, bits & 15), LoadHalfWords(second, bits >> 4));
+  return reinterpret_cast<I8>(_mm256_cvtepu16_epi32(words)) & mask;
+}
+QUILLON_AVX2_INLINE void StoreWords(uint16_t* first, uint16_t* second, I8 v, I8 mask) {
+  int bits = LaneBits(mask);
+  __m128i words = _mm_packus_epi32(_mm256_castsi256_si128(Bits(v)), _mm256_extracti128_si256(Bits(v), 1));
+  if (!IsFirstLanes(bits & 15) || !IsFirstLanes(bits >> 4)) {
+    __m128i old = _mm_unpacklo_epi64(LoadHalfWords(first, bits & 15), LoadHalfWords(second, bits >> 4));
+    __m128i keep = _mm_packs_epi32(_mm256_castsi256_si128(Bits(mask)), _mm256_extracti128_si256(Bits(mask), 1));
+    words = _mm_blendv_epi8(old, words, keep);
+  }
+  if (bits & 15) StoreFirstWords(first, words, LanesThroughLast(bits & 15));
+  if (bits >> 4) StoreFirstWords(second, _mm_srli_si128(words, 8), LanesThroughLast(bits >> 4));
+}
+
 // Eight packed 0xAARRGGBB values to channels, and back (channels must be 0..255).
 QUILLON_AVX2_INLINE Color8 FromPacked(I8 argb) {
   __m256i zero = _mm256_setzero_si256();

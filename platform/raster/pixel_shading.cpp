@@ -3,6 +3,8 @@
 // the targets (a step reads and writes no pixel outside its span).
 #include "platform/raster/pixel_shading.h"
 
+#include <type_traits>
+
 #include "platform/raster/avx2_kernels.h"
 #include "platform/raster/texture_stages.h"
 
@@ -77,6 +79,7 @@ using Sampler = StageSampler<F, I>;
 #endif
   return SampleAny4(*s.stage, s.bilinear, u, v);
 }
+using PairStep = void;  // two pixels of each row: not worth a step of their own
 #include "platform/raster/pixel_loops.inc"
 }  // namespace baseline
 
@@ -101,6 +104,29 @@ using Sampler = StageSampler<F, I>;
   if (s.wrappedBilinear && All(NearTheTexture(u, v))) return SampleBilinearWrapped8(s.wrapped, u, v);
   return Join(SampleAny4(*s.stage, s.bilinear, LowHalf(u), LowHalf(v)), SampleAny4(*s.stage, s.bilinear, HighHalf(u), HighHalf(v)));
 }
+// A step over the last few pixels of two rows (spans) of a primitive: lanes 0 .. 3 from pixel
+// firstX of the first, lanes 4 .. 7 from secondX of the second. Each lane's values are worked out
+// as a step of its own row works them out, so its pixel comes out the same.
+struct PairStep {
+  F fx;
+  const RowValues *first, *second;
+  uint16_t *color[2], *depth[2] = {};
+  PairStep(const RowPlanes& row, const RowSpan& a, int firstX, const RowSpan& b, int secondX, const RenderTargets& t,
+           bool depthTest)
+      : fx(Halves(static_cast<float>(firstX) - row.originX, static_cast<float>(secondX) - row.originX) +
+           F{0.0f, 1.0f, 2.0f, 3.0f, 0.0f, 1.0f, 2.0f, 3.0f}),
+        first(&a.values), second(&b.values), color{ColorAt(t, firstX, a.y), ColorAt(t, secondX, b.y)} {
+    if (depthTest) depth[0] = DepthAt(t, firstX, a.y), depth[1] = DepthAt(t, secondX, b.y);
+  }
+  static F Halves(float a, float b) { return raster::Halves(a, b); }
+  static Thresholds JoinThresholds(const Thresholds4& a, const Thresholds4& b) { return Join(a, b); }
+  static I Mask(int firstCount, int secondCount) { return FirstLanesOfHalves(firstCount, secondCount); }
+  [[gnu::always_inline]] F Value(int attribute) const { return Halves(first->at[attribute], second->at[attribute]); }
+  [[gnu::always_inline]] I LoadColor(I mask) const { return LoadWords(color[0], color[1], mask); }
+  [[gnu::always_inline]] I LoadDepth(I mask) const { return LoadWords(depth[0], depth[1], mask); }
+  [[gnu::always_inline]] void StoreColor(I v, I mask) const { StoreWords(color[0], color[1], v, mask); }
+  [[gnu::always_inline]] void StoreDepth(I v, I mask) const { StoreWords(depth[0], depth[1], v, mask); }
+};
 #include "platform/raster/pixel_loops.inc"
 }  // namespace avx2
 #pragma GCC pop_options
@@ -112,8 +138,10 @@ void ShadeQuad(const PixelState& s, const bool bilinear[2], const RowPlanes& row
                I4 mask, const RenderTargets& t) {
   uint16_t* depth = s.depthTest ? DepthAt(t, x, y) : nullptr;
   baseline::SpanConstants k = baseline::SpanConstantsOf<AnySwitches>(s, s.features, bilinear, row, t.format);
-  baseline::SetRowConstants<AnySwitches>(k, s, s.features, row, values, x, y);
-  baseline::Shade<AnySwitches, false>(s, k, row, values, x, ColorAt(t, x, y), depth, mask, s.features);
+  baseline::RowConstants r;
+  baseline::SetRowConstants<AnySwitches>(r, s, s.features, row, values, x, y);
+  baseline::RowStep step{static_cast<float>(x) - row.originX + baseline::kOffsets, &values, ColorAt(t, x, y), depth};
+  baseline::Shade<AnySwitches, false>(s, k, r, row, step, mask, s.features);
 }
 
 bool ProcessorHasAvx2() {
