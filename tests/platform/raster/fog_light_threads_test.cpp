@@ -146,3 +146,43 @@ TEST(RasterThreads, SameFrameAtAnyThreadCountAndOnEitherPixelLoop) {
   for (const auto& same : frames)
     for (size_t i = 1; i < same.size(); ++i) EXPECT_TRUE(same[0] == same[i]) << i;
 }
+
+// Rows of 1 to 13 pixels end in pieces the AVX2 loop shades two rows at a time: shaded, keyed,
+// depth-tested over an uneven z-buffer and dithered, they come out as the four-lane loop draws
+// them, row by row.
+TEST(RasterThreads, NarrowRowsComeOutTheSameOnEitherPixelLoop) {
+  std::vector<uint16_t> texels(16 * 16);
+  for (int i = 0; i < 16 * 16; ++i) texels[static_cast<size_t>(i)] = i % 5 == 0 ? 0 : static_cast<uint16_t>(i * 2654435761u >> 16);
+  auto texture = Texture565(16, 16, texels, true, 0);
+  std::vector<uint16_t> color[2], depth[2];
+  for (bool avx2 : {false, true}) {
+    TestFrame f(160, 96);
+    f.inputs.settings.avx2Pixels = avx2;
+    f.state.render[D3DRENDERSTATE_DITHERENABLE] = TRUE;
+    f.state.stage[0][D3DTSS_MAGFILTER] = D3DTFG_LINEAR;
+    f.inputs.textures[0] = texture;
+    CrtRandom random;
+    auto unit = [&] { return static_cast<float>(random.rand()) / 32767.0f; };
+    for (int i = 0; i < 12; ++i)  // an uneven z-buffer to test against
+      f.Draw(D3DPT_TRIANGLELIST, {f.Vertex(unit() * 160, unit() * 96, unit(), 0xFF404040), f.Vertex(unit() * 160, unit() * 96, unit(), 0xFF404040),
+                                  f.Vertex(unit() * 160, unit() * 96, unit(), 0xFF404040)});
+    f.state.render[D3DRENDERSTATE_COLORKEYENABLE] = TRUE;
+    for (int width = 1; width <= 13; ++width)
+      for (int height = 1; height <= 6; ++height) {
+        float x = static_cast<float>(width * 12) + unit() * 0.9f, y = static_cast<float>(height * 14) + unit() * 0.9f;
+        auto colour = [&] { return 0xFF000000u | static_cast<D3DCOLOR>(random.rand()) << 9 | static_cast<D3DCOLOR>(random.rand()); };
+        float w = static_cast<float>(width);
+        f.Draw(D3DPT_TRIANGLESTRIP, {f.Vertex(x, y, unit(), colour(), 0, 0), f.Vertex(x + w, y, unit(), colour(), 1, 0),
+                                     f.Vertex(x - 1, y + static_cast<float>(height), unit(), colour(), 0, 1),
+                                     f.Vertex(x + w + 1, y + static_cast<float>(height), unit(), colour(), 1, 1)});
+      }
+    f.renderer.Finish();
+    color[avx2] = f.color;
+    depth[avx2] = f.depth;
+  }
+  EXPECT_TRUE(color[0] == color[1]);
+  EXPECT_TRUE(depth[0] == depth[1]);
+  int drawn = 0;
+  for (uint16_t p : color[1]) drawn += p != 0;
+  EXPECT_GT(drawn, 800);  // of the narrow shapes' 1900 (the layer beneath samples a keyed texel: black)
+}
