@@ -42,11 +42,12 @@ inline uint32_t PackColour(const float* attr) {
   return byte(attr[kAlpha]) << 24 | byte(attr[kRed]) << 16 | byte(attr[kGreen]) << 8 | byte(attr[kBlue]);
 }
 
-// What differs from one row of a primitive to the next: at x = originX, depth (0..1), 1 / w and
-// each attribute divided by w.
+// What differs from one row of a primitive to the next: at x = originX, each attribute divided by
+// w, depth (0..1) and 1 / w. (In the order of the set-up's attribute planes, so that a row's
+// attributes are worked out four at a time.)
 struct RowValues {
-  float z = 0, invW = 0;
   float at[kAttributeCount] = {};
+  float z = 0, invW = 0;
 };
 // What the rows of a primitive share: at pixel x of a row, value = the row's value + dx * (x -
 // originX), for depth, 1 / w and each attribute. The pixel stage evaluates only the attributes
