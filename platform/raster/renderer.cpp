@@ -259,15 +259,20 @@ void Renderer::StartPending() {
     return;
   }
   // The tiles are drawn with the batches sealed so far (the last started geometry's) while the
-  // workers do this set's geometry and the device's thread records the next draws.
+  // workers do this set's geometry and the device's thread records the next draws. The geometry
+  // leads (the next pass waits for it); the tiles fall to the threads as in a Flush, so that a
+  // tile's pixels stay with one thread from pass to pass.
   std::function<void(int)> drawTiles;
   int tiles = queue_.TilePass(drawTiles);
   std::function<void(int)> geometry = PrepareJobs(*recording_);
   int jobs = static_cast<int>(recording_->batches.size());
-  queue_.Pool().Start(tiles + jobs, [tiles, drawTiles = std::move(drawTiles), geometry = std::move(geometry)](int i) {
-    if (i < tiles) drawTiles(i);
-    else geometry(i - tiles);
-  });
+  queue_.Pool().Start(
+      jobs + tiles,
+      [jobs, drawTiles = std::move(drawTiles), geometry = std::move(geometry)](int i) {
+        if (i < jobs) geometry(i);
+        else drawTiles(i - jobs);
+      },
+      jobs);
   started_ = recording_;
   recording_ = recording_ == &sets_[0] ? &sets_[1] : &sets_[0];
 }

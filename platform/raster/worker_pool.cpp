@@ -54,15 +54,18 @@ WorkerPool::~WorkerPool() {
 
 void WorkerPool::TakeJobs(uint32_t generation, unsigned thread, bool wakeOthers) {
   unsigned threads = Threads();
-  for (unsigned k = 0; k < threads; ++k) {
-    Range& range = ranges_[(thread + k) % threads];
+  int leading = wakeOthers ? leading_.load(std::memory_order_relaxed) : 0;  // a worker takes those first
+  for (unsigned k = leading > 0 ? 0 : 1; k <= threads; ++k) {
+    Range& range = ranges_[k == 0 ? 0 : (thread + k - 1) % threads];
     uint64_t work = range.work.load(std::memory_order_acquire);
     while (RunNumber(work) == generation && JobsLeft(work) > 0) {
+      // (If this Run is over, end may already be the next one's: no job of this one is left to take.)
+      if (k == 0 && range.end.load(std::memory_order_relaxed) - static_cast<int>(JobsLeft(work)) >= leading) break;
       if (!range.work.compare_exchange_weak(work, work - 1, std::memory_order_acq_rel)) continue;
       if (wakeOthers && JobsLeft(work) > 1 && sleepers_.load(std::memory_order_relaxed) > 0) wake_.notify_one();
       // The job taken keeps this Run (and so job_, count_ and the range's end) alive until it has returned.
       int count = count_;
-      (*job_)(range.end - static_cast<int>(JobsLeft(work)));
+      (*job_)(range.end.load(std::memory_order_relaxed) - static_cast<int>(JobsLeft(work)));
       if (finished_.fetch_add(1, std::memory_order_acq_rel) + 1 == count) {
         std::lock_guard lock(mutex_);
         if (callerWaiting_) done_.notify_one();
@@ -72,15 +75,16 @@ void WorkerPool::TakeJobs(uint32_t generation, unsigned thread, bool wakeOthers)
   }
 }
 
-void WorkerPool::Begin(int count, const std::function<void(int)>& job) {
+void WorkerPool::Begin(int count, const std::function<void(int)>& job, int leading) {
   job_ = &job;
   count_ = count;
+  leading_.store(leading, std::memory_order_relaxed);
   finished_.store(0, std::memory_order_relaxed);
   ++generation_;
   int sleepers;
   for (unsigned t = 0; t < Threads(); ++t) {
-    int first = RangeStart(count, t), end = RangeStart(count, t + 1);
-    ranges_[t].end = end;
+    int first = t == 0 ? 0 : leading + RangeStart(count - leading, t), end = leading + RangeStart(count - leading, t + 1);
+    ranges_[t].end.store(end, std::memory_order_relaxed);
     ranges_[t].work.store(uint64_t{generation_} << 32 | static_cast<uint32_t>(end - first), std::memory_order_release);
   }
   {
@@ -97,7 +101,7 @@ void WorkerPool::Run(int count, const std::function<void(int)>& job) {
     for (int i = 0; i < count; ++i) job(i);
     return;
   }
-  Begin(count, job);
+  Begin(count, job, 0);
   Await(count);
 }
 
@@ -113,11 +117,11 @@ void WorkerPool::Await(int count) {
   job_ = nullptr;
 }
 
-void WorkerPool::Start(int count, std::function<void(int)> job) {
+void WorkerPool::Start(int count, std::function<void(int)> job, int leading) {
   started_ = std::move(job);
   count_ = count;
   startedRun_ = count > 0 && !workers_.empty();
-  if (startedRun_) Begin(count, started_);
+  if (startedRun_) Begin(count, started_, leading);
 }
 
 void WorkerPool::Wait() {

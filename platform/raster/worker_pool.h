@@ -33,14 +33,17 @@ class WorkerPool {
   // Hands the jobs [0, count) to the workers and returns at once, so the caller can go on with
   // other work; Wait takes the jobs still left and returns when all have returned (without
   // workers, Wait does them all). One Start at a time, each followed by a Wait.
-  void Start(int count, std::function<void(int)> job);
+  // The first leading jobs are the caller's (and so, while it does other work, the first the
+  // workers take); the others are split as in a Run of count - leading jobs, each thread's range
+  // shifted by leading, so they give each thread the same jobs as such a Run.
+  void Start(int count, std::function<void(int)> job, int leading = 0);
   void Wait();
   // Whether the workers are still doing jobs of the last Start (Wait would wait for them).
   bool Busy() const { return startedRun_ && finished_.load(std::memory_order_acquire) != count_; }
 
  private:
   void WorkerLoop(unsigned thread);
-  void Begin(int count, const std::function<void(int)>& job);  // publishes a Run's jobs
+  void Begin(int count, const std::function<void(int)>& job, int leading);  // publishes a Run's jobs
   void Await(int count);  // takes jobs with the workers until all count have returned
 
   // Takes jobs of Run number generation, thread's range first, until none is left (or another
@@ -55,7 +58,7 @@ class WorkerPool {
   // has not scheduled holds nothing up: the others take its range).
   struct alignas(64) Range {
     std::atomic<uint64_t> work{0};
-    int end = 0;  // one past the range's last job
+    std::atomic<int> end{0};  // one past the range's last job (read before a job is taken, to skip it)
   };
 
   std::vector<std::thread> workers_;
@@ -70,6 +73,7 @@ class WorkerPool {
   bool callerWaiting_ = false;  // Run waits on done_ (under mutex_)
   const std::function<void(int)>* job_ = nullptr;
   int count_ = 0;
+  std::atomic<int> leading_{0};  // the current Run's leading jobs (see Start)
   std::function<void(int)> started_;  // the job of a Start, until its Wait
   bool startedRun_ = false;           // a Start's jobs were published (the pool has workers)
 };

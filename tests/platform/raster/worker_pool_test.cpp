@@ -1,6 +1,7 @@
 // The worker pool: every job of a Run is done exactly once, whatever the thread count and however
 // the jobs fall into the threads' ranges (fewer jobs than threads, uneven ranges, runs of one
-// size after another), and Start lets the caller go on until Wait.
+// size after another), and Start lets the caller go on until Wait, with or without jobs the
+// workers take first.
 #include "platform/raster/worker_pool.h"
 
 #include <gtest/gtest.h>
@@ -35,14 +36,16 @@ TEST(RasterWorkerPool, EveryJobRunsOnceAtAnyThreadCount) {
 TEST(RasterWorkerPool, StartedJobsAreAllDoneByWait) {
   for (unsigned threads : {1u, 3u, 8u}) {
     raster::WorkerPool pool(threads);
-    for (int count : {1, 5, 64}) {
-      std::vector<std::atomic<int>> calls(static_cast<size_t>(count));
-      pool.Start(count, [&](int job) { calls[static_cast<size_t>(job)].fetch_add(1); });
-      pool.Wait();
-      EXPECT_FALSE(pool.Busy());
-      for (int i = 0; i < count; ++i) EXPECT_EQ(calls[static_cast<size_t>(i)].load(), 1) << threads << " threads, job " << i;
-      EXPECT_EQ(RunCounts(pool, count), std::vector<int>(static_cast<size_t>(count), 1));
-    }
+    for (int count : {1, 5, 64})
+      for (int leading : {0, 1, count / 2, count}) {  // jobs the workers take first
+        std::vector<std::atomic<int>> calls(static_cast<size_t>(count));
+        pool.Start(count, [&](int job) { calls[static_cast<size_t>(job)].fetch_add(1); }, leading);
+        pool.Wait();
+        EXPECT_FALSE(pool.Busy());
+        for (int i = 0; i < count; ++i)
+          EXPECT_EQ(calls[static_cast<size_t>(i)].load(), 1) << threads << " threads, " << leading << " leading, job " << i;
+        EXPECT_EQ(RunCounts(pool, count), std::vector<int>(static_cast<size_t>(count), 1));
+      }
   }
 }
 
