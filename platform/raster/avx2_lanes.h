@@ -124,6 +124,18 @@ QUILLON_AVX2_INLINE void StoreWords(uint16_t* p, I8 v, I8 mask) {
   StoreFirstWords(p, words, n);
 }
 
+// LoadWords and StoreWords for eight pixels that all belong to the calling thread: read (and
+// written back) whole, without working out which of them the mask covers.
+QUILLON_AVX2_INLINE I8 LoadOwnedWords(const uint16_t* p, I8 mask) {
+  return reinterpret_cast<I8>(_mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)))) & mask;
+}
+QUILLON_AVX2_INLINE void StoreOwnedWords(uint16_t* p, I8 v, I8 mask) {
+  __m128i words = _mm_packus_epi32(_mm256_castsi256_si128(Bits(v)), _mm256_extracti128_si256(Bits(v), 1));
+  __m128i keep = _mm_packs_epi32(_mm256_castsi256_si128(Bits(mask)), _mm256_extracti128_si256(Bits(mask), 1));
+  __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_blendv_epi8(old, words, keep));
+}
+
 // Steps over two rows: lanes 0 .. 3 are four pixels of one row, lanes 4 .. 7 four of another.
 // Their values: a in the first half, b in the second.
 QUILLON_AVX2_INLINE F8 Halves(float a, float b) { return _mm256_setr_m128(_mm_set1_ps(a), _mm_set1_ps(b)); }
@@ -139,6 +151,21 @@ QUILLON_AVX2_INLINE I8 LoadWords(const uint16_t* first, const uint16_t* second, 
   int bits = LaneBits(mask);
   __m128i words = _mm_unpacklo_epi64(LoadHalfWords(first, bits & 15), LoadHalfWords(second, bits >> 4));
   return reinterpret_cast<I8>(_mm256_cvtepu16_epi32(words)) & mask;
+}
+// The same for halves that belong to the calling thread: read and written back whole.
+QUILLON_AVX2_INLINE __m128i LoadOwnedHalves(const uint16_t* first, const uint16_t* second) {
+  return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(first)),
+                            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(second)));
+}
+QUILLON_AVX2_INLINE I8 LoadOwnedWords(const uint16_t* first, const uint16_t* second, I8 mask) {
+  return reinterpret_cast<I8>(_mm256_cvtepu16_epi32(LoadOwnedHalves(first, second))) & mask;
+}
+QUILLON_AVX2_INLINE void StoreOwnedWords(uint16_t* first, uint16_t* second, I8 v, I8 mask) {
+  __m128i words = _mm_packus_epi32(_mm256_castsi256_si128(Bits(v)), _mm256_extracti128_si256(Bits(v), 1));
+  __m128i keep = _mm_packs_epi32(_mm256_castsi256_si128(Bits(mask)), _mm256_extracti128_si256(Bits(mask), 1));
+  words = _mm_blendv_epi8(LoadOwnedHalves(first, second), words, keep);
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(first), words);
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(second), _mm_srli_si128(words, 8));
 }
 QUILLON_AVX2_INLINE void StoreWords(uint16_t* first, uint16_t* second, I8 v, I8 mask) {
   int bits = LaneBits(mask);

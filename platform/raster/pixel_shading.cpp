@@ -3,6 +3,7 @@
 // the targets (a step reads and writes no pixel outside its span).
 #include "platform/raster/pixel_shading.h"
 
+#include <algorithm>
 #include <type_traits>
 
 #include "platform/raster/avx2_kernels.h"
@@ -80,6 +81,9 @@ using Sampler = StageSampler<F, I>;
   return SampleAny4(*s.stage, s.bilinear, u, v);
 }
 using PairStep = void;  // two pixels of each row: not worth a step of their own
+// Four pixels are read and written by their mask alone.
+[[gnu::always_inline]] inline I LoadOwnedWords(const uint16_t* p, I mask) { return LoadWords(p, mask); }
+[[gnu::always_inline]] inline void StoreOwnedWords(uint16_t* p, I v, I mask) { StoreWords(p, v, mask); }
 #include "platform/raster/pixel_loops.inc"
 }  // namespace baseline
 
@@ -111,21 +115,29 @@ struct PairStep {
   F fx;
   const RowValues *first, *second;
   uint16_t *color[2], *depth[2] = {};
+  bool owned;  // both halves' pixels belong to this thread (see RowPlanes::ownedX1)
   PairStep(const RowPlanes& row, const RowSpan& a, int firstX, const RowSpan& b, int secondX, const RenderTargets& t,
            bool depthTest)
       : fx(Halves(static_cast<float>(firstX) - row.originX, static_cast<float>(secondX) - row.originX) +
            F{0.0f, 1.0f, 2.0f, 3.0f, 0.0f, 1.0f, 2.0f, 3.0f}),
-        first(&a.values), second(&b.values), color{ColorAt(t, firstX, a.y), ColorAt(t, secondX, b.y)} {
+        first(&a.values), second(&b.values), color{ColorAt(t, firstX, a.y), ColorAt(t, secondX, b.y)},
+        owned(std::max(firstX, secondX) + 4 <= row.ownedX1) {
     if (depthTest) depth[0] = DepthAt(t, firstX, a.y), depth[1] = DepthAt(t, secondX, b.y);
   }
   static F Halves(float a, float b) { return raster::Halves(a, b); }
   static Thresholds JoinThresholds(const Thresholds4& a, const Thresholds4& b) { return Join(a, b); }
   static I Mask(int firstCount, int secondCount) { return FirstLanesOfHalves(firstCount, secondCount); }
   [[gnu::always_inline]] F Value(int attribute) const { return Halves(first->at[attribute], second->at[attribute]); }
-  [[gnu::always_inline]] I LoadColor(I mask) const { return LoadWords(color[0], color[1], mask); }
-  [[gnu::always_inline]] I LoadDepth(I mask) const { return LoadWords(depth[0], depth[1], mask); }
-  [[gnu::always_inline]] void StoreColor(I v, I mask) const { StoreWords(color[0], color[1], v, mask); }
-  [[gnu::always_inline]] void StoreDepth(I v, I mask) const { StoreWords(depth[0], depth[1], v, mask); }
+  [[gnu::always_inline]] I LoadColor(I mask) const { return Load(color, mask); }
+  [[gnu::always_inline]] I LoadDepth(I mask) const { return Load(depth, mask); }
+  [[gnu::always_inline]] void StoreColor(I v, I mask) const { Store(color, v, mask); }
+  [[gnu::always_inline]] void StoreDepth(I v, I mask) const { Store(depth, v, mask); }
+  [[gnu::always_inline]] I Load(uint16_t* const p[2], I mask) const {
+    return owned ? LoadOwnedWords(p[0], p[1], mask) : LoadWords(p[0], p[1], mask);
+  }
+  [[gnu::always_inline]] void Store(uint16_t* const p[2], I v, I mask) const {
+    owned ? StoreOwnedWords(p[0], p[1], v, mask) : StoreWords(p[0], p[1], v, mask);
+  }
 };
 #include "platform/raster/pixel_loops.inc"
 }  // namespace avx2

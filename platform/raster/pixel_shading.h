@@ -59,6 +59,10 @@ struct RowPlanes {
   bool constantDiffuse = false;  // then every pixel's diffuse colour is diffuse (0xAARRGGBB)
   uint32_t diffuse = 0;
   bool blackSpecular = false;    // then the specular colour adds nothing
+  // The rows' pixels before ownedX1 belong to the calling thread (its tile's): a step within them
+  // reads and writes all its pixels, those outside its mask written back as they were. (0: only
+  // a step's masked pixels are touched.)
+  int ownedX1 = 0;
 };
 
 // Shades the pixels x .. x + 3 of row y whose mask lane is -1 (the others are not touched):

@@ -55,6 +55,7 @@ void FillTriangle(const SetupTriangle& t, const PixelState& s, const RenderTarge
   row.blackSpecular = t.blackSpecular;
   row.diffuse = t.diffuse;
   for (int k = 0; k < kAttributeCount; ++k) row.dx[k] = t.attr.dx[k];
+  row.ownedX1 = tile.x1;
   // The spans go to the pixel stage together (a tile's rows at a time), which works out what
   // they share once; each span holds only what is the row's own, written straight into it.
   // (Raw storage: an array of RowSpan would clear all of it for every triangle.)

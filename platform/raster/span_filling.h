@@ -6,7 +6,8 @@
 
 namespace raster {
 
-// Draws the part of the triangle inside tile (a rectangle of the targets).
+// Draws the part of the triangle inside tile (a rectangle of the targets, whose pixels only the
+// calling thread touches while it draws: it may read and write back pixels the triangle leaves).
 void FillTriangle(const SetupTriangle& triangle, const PixelState& state, const RenderTargets& targets, PixelRect tile);
 
 }  // namespace raster
