@@ -131,9 +131,11 @@ QUILLON_AVX2_INLINE I8 LoadOwnedWords(const uint16_t* p, I8 mask) {
 }
 QUILLON_AVX2_INLINE void StoreOwnedWords(uint16_t* p, I8 v, I8 mask) {
   __m128i words = _mm_packus_epi32(_mm256_castsi256_si128(Bits(v)), _mm256_extracti128_si256(Bits(v), 1));
-  __m128i keep = _mm_packs_epi32(_mm256_castsi256_si128(Bits(mask)), _mm256_extracti128_si256(Bits(mask), 1));
-  __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_blendv_epi8(old, words, keep));
+  if (LaneBits(mask) != 255) {  // (a full step, as most of a large primitive's, needs no blend)
+    __m128i keep = _mm_packs_epi32(_mm256_castsi256_si128(Bits(mask)), _mm256_extracti128_si256(Bits(mask), 1));
+    words = _mm_blendv_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), words, keep);
+  }
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(p), words);
 }
 
 // Steps over two rows: lanes 0 .. 3 are four pixels of one row, lanes 4 .. 7 four of another.

@@ -151,7 +151,7 @@ void ShadeQuad(const PixelState& s, const bool bilinear[2], const RowPlanes& row
   uint16_t* depth = s.depthTest ? DepthAt(t, x, y) : nullptr;
   baseline::SpanConstants k = baseline::SpanConstantsOf<AnySwitches>(s, s.features, bilinear, row, t.format);
   baseline::RowConstants r;
-  baseline::SetRowConstants<AnySwitches>(r, s, s.features, row, values, x, y);
+  baseline::SetRowConstants<AnySwitches>(r, s, row, values, x, y);
   baseline::RowStep step{static_cast<float>(x) - row.originX + baseline::kOffsets, &values, ColorAt(t, x, y), depth};
   baseline::Shade<AnySwitches, false>(s, k, r, row, step, mask, s.features);
 }
