@@ -90,6 +90,14 @@ QUILLON_AVX2_INLINE void StoreFirstWords(uint16_t* p, __m128i words, int n) {
   if (n & 1) *p = static_cast<uint16_t>(_mm_extract_epi16(words, 0));
 }
 
+// Eight lanes of 0..65535 as eight 16-bit words, and a mask's eight lanes as word masks.
+QUILLON_AVX2_INLINE __m128i PackWords(I8 v) {
+  return _mm_packus_epi32(_mm256_castsi256_si128(Bits(v)), _mm256_extracti128_si256(Bits(v), 1));
+}
+QUILLON_AVX2_INLINE __m128i PackMask(I8 mask) {
+  return _mm_packs_epi32(_mm256_castsi256_si128(Bits(mask)), _mm256_extracti128_si256(Bits(mask), 1));
+}
+
 // Whether the mask's set lanes are lanes 0 .. n - 1 (n = its count).
 QUILLON_AVX2_INLINE bool IsFirstLanes(int bits) { return (bits & (bits + 1)) == 0; }
 // The lanes up to the mask's last set one: its span's first pixels (a step's masks are a span's
@@ -114,10 +122,10 @@ QUILLON_AVX2_INLINE I8 LoadWords(const uint16_t* p, I8 mask) {
 }
 QUILLON_AVX2_INLINE void StoreWords(uint16_t* p, I8 v, I8 mask) {
   int bits = LaneBits(mask);
-  __m128i words = _mm_packus_epi32(_mm256_castsi256_si128(Bits(v)), _mm256_extracti128_si256(Bits(v), 1));
+  __m128i words = PackWords(v);
   if (bits == 255) return _mm_storeu_si128(reinterpret_cast<__m128i*>(p), words);
   if (IsFirstLanes(bits)) return StoreFirstWords(p, words, __builtin_popcount(static_cast<unsigned>(bits)));
-  __m128i keep = _mm_packs_epi32(_mm256_castsi256_si128(Bits(mask)), _mm256_extracti128_si256(Bits(mask), 1));
+  __m128i keep = PackMask(mask);
   words = _mm_blendv_epi8(LoadThroughLast(p, bits), words, keep);
   int n = LanesThroughLast(bits);
   if (n == 8) return _mm_storeu_si128(reinterpret_cast<__m128i*>(p), words);
@@ -130,9 +138,9 @@ QUILLON_AVX2_INLINE I8 LoadOwnedWords(const uint16_t* p, I8 mask) {
   return reinterpret_cast<I8>(_mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)))) & mask;
 }
 QUILLON_AVX2_INLINE void StoreOwnedWords(uint16_t* p, I8 v, I8 mask) {
-  __m128i words = _mm_packus_epi32(_mm256_castsi256_si128(Bits(v)), _mm256_extracti128_si256(Bits(v), 1));
+  __m128i words = PackWords(v);
   if (LaneBits(mask) != 255) {  // (a full step, as most of a large primitive's, needs no blend)
-    __m128i keep = _mm_packs_epi32(_mm256_castsi256_si128(Bits(mask)), _mm256_extracti128_si256(Bits(mask), 1));
+    __m128i keep = PackMask(mask);
     words = _mm_blendv_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), words, keep);
   }
   _mm_storeu_si128(reinterpret_cast<__m128i*>(p), words);
@@ -163,18 +171,18 @@ QUILLON_AVX2_INLINE I8 LoadOwnedWords(const uint16_t* first, const uint16_t* sec
   return reinterpret_cast<I8>(_mm256_cvtepu16_epi32(LoadOwnedHalves(first, second))) & mask;
 }
 QUILLON_AVX2_INLINE void StoreOwnedWords(uint16_t* first, uint16_t* second, I8 v, I8 mask) {
-  __m128i words = _mm_packus_epi32(_mm256_castsi256_si128(Bits(v)), _mm256_extracti128_si256(Bits(v), 1));
-  __m128i keep = _mm_packs_epi32(_mm256_castsi256_si128(Bits(mask)), _mm256_extracti128_si256(Bits(mask), 1));
+  __m128i words = PackWords(v);
+  __m128i keep = PackMask(mask);
   words = _mm_blendv_epi8(LoadOwnedHalves(first, second), words, keep);
   _mm_storel_epi64(reinterpret_cast<__m128i*>(first), words);
   _mm_storel_epi64(reinterpret_cast<__m128i*>(second), _mm_srli_si128(words, 8));
 }
 QUILLON_AVX2_INLINE void StoreWords(uint16_t* first, uint16_t* second, I8 v, I8 mask) {
   int bits = LaneBits(mask);
-  __m128i words = _mm_packus_epi32(_mm256_castsi256_si128(Bits(v)), _mm256_extracti128_si256(Bits(v), 1));
+  __m128i words = PackWords(v);
   if (!IsFirstLanes(bits & 15) || !IsFirstLanes(bits >> 4)) {
     __m128i old = _mm_unpacklo_epi64(LoadHalfWords(first, bits & 15), LoadHalfWords(second, bits >> 4));
-    __m128i keep = _mm_packs_epi32(_mm256_castsi256_si128(Bits(mask)), _mm256_extracti128_si256(Bits(mask), 1));
+    __m128i keep = PackMask(mask);
     words = _mm_blendv_epi8(old, words, keep);
   }
   if (bits & 15) StoreFirstWords(first, words, LanesThroughLast(bits & 15));

@@ -1,6 +1,6 @@
 // The pixel loops: four pixels a step on every processor, eight on AVX2 ones. Lanes outside the
 // mask may hold any value (even NaN); every conversion clamps first, and only masked lanes change
-// the targets (a step reads and writes no pixel outside its span).
+// the targets (a step may read and write back other pixels of its tile, never one outside it).
 #include "platform/raster/pixel_shading.h"
 
 #include <algorithm>

@@ -46,9 +46,9 @@ class WorkerPool {
   void Begin(int count, const std::function<void(int)>& job, int leading);  // publishes a Run's jobs
   void Await(int count);  // takes jobs with the workers until all count have returned
 
-  // Takes jobs of Run number generation, thread's range first, until none is left (or another
-  // Run has begun); a worker (wakeOthers) wakes a sleeping one for each job it takes while more
-  // of its range are left.
+  // Takes jobs of Run number generation, thread's range first (a worker: the Run's leading jobs
+  // before that), until none is left (or another Run has begun); a worker (wakeOthers) wakes a
+  // sleeping one for each job it takes while more of its range are left.
   void TakeJobs(uint32_t generation, unsigned thread, bool wakeOthers);
 
   // One thread's range of a Run's jobs: the Run's number (high 32 bits) and how many of the
