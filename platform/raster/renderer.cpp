@@ -113,7 +113,6 @@ HRESULT Renderer::Draw(const DrawInputs& in, D3DPRIMITIVETYPE type, DWORD fvf, D
     set.indices.insert(set.indices.end(), indices, indices + indexCount);
     OwnLinesAhead(set.indices.data() + set.indices.size(), sizeof(WORD) * indexCount);
   }
-  d.firstVertex = set.vertexCount;
   set.vertexCount += vertexCount;
   set.draws.push_back(d);
   OwnLinesAhead(set.draws.data() + set.draws.size(), sizeof d);
@@ -219,16 +218,22 @@ void Renderer::DrawSet::Clear() {
 }
 
 std::function<void(int)> Renderer::PrepareJobs(DrawSet& set) {
-  set.GrowVertexArrays(set.vertexCount);
   // Jobs of consecutive draws; each job's primitives go to a batch of its own, in job order.
+  // A job's draws are processed one after the other into the same place, as large as its
+  // largest draw: so a job of small draws keeps its processed vertices in its thread's nearest
+  // cache, instead of writing and reading each draw's in memory of their own.
   set.jobStarts.clear();
-  size_t vertices = 0;
+  size_t vertices = 0, place = 0, largest = 0;
   for (size_t i = 0; i < set.draws.size(); ++i) {
-    if (vertices == 0) set.jobStarts.push_back(i);
-    vertices += set.draws[i].vertexCount;
+    if (vertices == 0) set.jobStarts.push_back(i), place += largest, largest = 0;
+    PendingDraw& d = set.draws[i];
+    d.firstVertex = place;
+    largest = std::max<size_t>(largest, d.vertexCount);
+    vertices += d.vertexCount;
     if (vertices >= kJobVertices) vertices = 0;
   }
   set.jobStarts.push_back(set.draws.size());
+  set.GrowVertexArrays(place + largest);
   int jobs = static_cast<int>(set.jobStarts.size() - 1);
   PrimitiveBatch* const* batches = queue_.AddBatches(jobs);
   set.batches.assign(batches, batches + jobs);

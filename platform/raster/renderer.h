@@ -81,7 +81,7 @@ class Renderer {
     DWORD vertexCount;
     DWORD indexCount;  // 0: not indexed
     size_t vertexBytes = 0, firstIndex = 0;  // into the set's vertices / indices
-    size_t firstVertex = 0;                  // into the set's clip, screen and outcodes
+    size_t firstVertex = 0;  // into the set's clip, screen and outcodes (set with the draw's job)
   };
   // Recorded draws with copies of their vertices and indices, the stages and views they use, and
   // the places of their processed vertices. One set is recorded into while the other's geometry
