@@ -12,6 +12,7 @@ struct DeviceSettings {
   unsigned threads = 0;              // rasterizer workers; 0 = one per core
   bool skipRasterization = false;    // transform and keep state, but touch no pixel (fast replay)
   bool avx2Pixels = true;            // the AVX2 pixel loops on processors that have AVX2 (the same pixels)
+  bool commonStateLoops = true;      // the pixel loops built for the show's common states (the same pixels)
   friend bool operator==(const DeviceSettings&, const DeviceSettings&) = default;
 
   // The profile of a late-90s card: 256 x 256 textures, one stage, vertex fog only.

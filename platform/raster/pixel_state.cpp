@@ -108,6 +108,7 @@ PixelState CompilePixelState(const DeviceState& state, const DeviceSettings& set
   p.dstBlend = rs[D3DRENDERSTATE_DESTBLEND] ? rs[D3DRENDERSTATE_DESTBLEND] : D3DBLEND_ZERO;
   p.dither = rs[D3DRENDERSTATE_DITHERENABLE] != 0;
   p.avx2 = settings.avx2Pixels && ProcessorHasAvx2();
+  p.commonStateLoops = settings.commonStateLoops;
   auto readsSourceAlpha = [](DWORD f) { return f == D3DBLEND_SRCALPHA || f == D3DBLEND_INVSRCALPHA; };
   p.alphaMatters = p.blend && (readsSourceAlpha(p.srcBlend) || readsSourceAlpha(p.dstBlend));
   p.flatShading = rs[D3DRENDERSTATE_SHADEMODE] == D3DSHADE_FLAT;

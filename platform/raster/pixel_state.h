@@ -71,6 +71,7 @@ struct PixelState {
   bool alphaMatters = false;
   uint32_t features = 0;  // PixelFeature bits of the switches above
   bool avx2 = false;      // shade spans with the AVX2 loops (the same pixels)
+  bool commonStateLoops = true;  // with the loops built for common states where one fits (the same pixels)
   // The interpolated attributes the pixels read.
   int attributeCount = 0;
   uint8_t attributes[kAttributeCount] = {};

@@ -45,12 +45,14 @@ template <class C>
   return in.current;
 }
 
-// One stage: in.current is the previous stage's result (the diffuse colour for stage 0). Without
-// withAlpha the result's alpha is left undefined (0..255).
+// One stage, whose recipe is s.recipe (given apart, so that a loop built for one knows it): in.current
+// is the previous stage's result (the diffuse colour for stage 0). Without withAlpha the result's
+// alpha is left undefined (0..255).
 template <class C>
-[[gnu::always_inline]] inline C CombineStage(const StageState& s, const StageInputs<C>& in, bool withAlpha) {
-  if (!withAlpha && s.recipe == StageRecipe::kTextureTimesPrevious) return Scale255(in.texture, in.current);
-  if (!withAlpha && s.recipe == StageRecipe::kTexturePlusPrevious) return AddSaturated(in.texture, in.current);
+[[gnu::always_inline]] inline C CombineStage(const StageState& s, StageRecipe recipe, const StageInputs<C>& in,
+                                             bool withAlpha) {
+  if (!withAlpha && recipe == StageRecipe::kTextureTimesPrevious) return Scale255(in.texture, in.current);
+  if (!withAlpha && recipe == StageRecipe::kTexturePlusPrevious) return AddSaturated(in.texture, in.current);
   C colour = Combine(s.colorOp, StageArgument(s.colorArg1, in), StageArgument(s.colorArg2, in));
   if (!withAlpha) return colour;
   if (s.alphaOp == D3DTOP_DISABLE) return WithAlphaOf(colour, in.current);

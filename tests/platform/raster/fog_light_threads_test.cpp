@@ -92,7 +92,7 @@ TEST(RasterLighting, QuadLitByMaterialAmbientAndPointLight) {
   }
 }
 
-TEST(RasterThreads, SameFrameAtAnyThreadCountAndOnEitherPixelLoop) {
+TEST(RasterThreads, SameFrameAtAnyThreadCountAndOnEveryPixelLoop) {
   auto texture = [] {
     std::vector<uint16_t> texels(64 * 64);
     for (int i = 0; i < 64 * 64; ++i) texels[static_cast<size_t>(i)] = static_cast<uint16_t>(i * 2654435761u >> 16);
@@ -103,11 +103,13 @@ TEST(RasterThreads, SameFrameAtAnyThreadCountAndOnEitherPixelLoop) {
     unsigned threads;
     bool avx2;  // the AVX2 loops where the processor has them
     bool is565;
+    bool commonStateLoops = true;
   };
   for (Run run : {Run{1, false, true}, Run{1, true, true}, Run{2, true, true}, Run{16, true, true}, Run{1, false, false},
-                  Run{2, true, false}}) {
+                  Run{2, true, false}, Run{1, false, true, false}, Run{1, true, true, false}}) {
     TestFrame f(301, 203, run.threads, run.is565);
     f.inputs.settings.avx2Pixels = run.avx2;
+    f.inputs.settings.commonStateLoops = run.commonStateLoops;
     auto& rs = f.state.render;
     rs[D3DRENDERSTATE_DITHERENABLE] = TRUE;
     f.state.stage[0][D3DTSS_MAGFILTER] = D3DTFG_LINEAR;
@@ -115,11 +117,13 @@ TEST(RasterThreads, SameFrameAtAnyThreadCountAndOnEitherPixelLoop) {
     CrtRandom random;
     auto coordinate = [&](float range) { return static_cast<float>(random.rand()) / 32767.0f * range * 1.2f - range * 0.1f; };
     for (int draw = 0; draw < 60; ++draw) {
-      // Blended and keyed draws, fogged ones and two-stage ones: the loops of the common states.
-      bool fogged = draw % 5 == 1, twoStage = draw % 5 == 3;
-      rs[D3DRENDERSTATE_ALPHABLENDENABLE] = draw % 3 != 0 && !fogged && !twoStage;
+      // Blended draws (without depth, as the show's layers), keyed ones, fogged ones and two-stage
+      // ones: the loops of the common states.
+      bool fogged = draw % 5 == 1, twoStage = draw % 5 == 3, blended = draw % 3 != 0 && !fogged && !twoStage;
+      rs[D3DRENDERSTATE_ALPHABLENDENABLE] = blended;
+      rs[D3DRENDERSTATE_ZENABLE] = !blended || draw % 7 == 0;
       rs[D3DRENDERSTATE_DESTBLEND] = draw % 2 ? D3DBLEND_ONE : D3DBLEND_SRCCOLOR;
-      rs[D3DRENDERSTATE_COLORKEYENABLE] = !fogged && !twoStage;
+      rs[D3DRENDERSTATE_COLORKEYENABLE] = !fogged && !twoStage && draw % 4 != 2;
       rs[D3DRENDERSTATE_FOGENABLE] = fogged;
       rs[D3DRENDERSTATE_FOGTABLEMODE] = D3DFOG_LINEAR;
       rs[D3DRENDERSTATE_FOGTABLESTART] = FloatBits(0.5f);
