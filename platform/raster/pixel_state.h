@@ -72,7 +72,8 @@ struct PixelState {
   uint32_t features = 0;  // PixelFeature bits of the switches above
   bool avx2 = false;      // shade spans with the AVX2 loops (the same pixels)
   bool commonStateLoops = true;  // with the loops built for common states where one fits (the same pixels)
-  // The interpolated attributes the pixels read.
+  // The interpolated attributes the pixels read, in the order of their numbers (so the diffuse
+  // colour's four come first).
   int attributeCount = 0;
   uint8_t attributes[kAttributeCount] = {};
   float fogScale = 0;  // linear table fog: f = (tableEnd - w) * fogScale

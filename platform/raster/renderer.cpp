@@ -375,12 +375,21 @@ void Renderer::AssemblePrimitives(const DrawGeometry& g, DWORD first, DWORD end,
 
 namespace {
 
-bool SameDiffuse(const ClipVertex& p, const ClipVertex& q) {
-  return p.attr[kRed] == q.attr[kRed] && p.attr[kGreen] == q.attr[kGreen] && p.attr[kBlue] == q.attr[kBlue] &&
-         p.attr[kAlpha] == q.attr[kAlpha];
+// Four attributes from first on (kRed .. kAlpha, or the specular colour and fog).
+F4 FourAttributes(const ClipVertex& v, int first) {
+  F4 four;
+  std::memcpy(&four, v.attr + first, sizeof four);
+  return four;
 }
 
-bool BlackSpecular(const ClipVertex& p) { return p.attr[kSpecRed] == 0 && p.attr[kSpecGreen] == 0 && p.attr[kSpecBlue] == 0; }
+bool SameDiffuse(const ClipVertex& p, const ClipVertex& q) {
+  return All(FourAttributes(p, kRed) == FourAttributes(q, kRed));
+}
+
+bool BlackSpecular(const ClipVertex& p) {
+  static_assert(kSpecBlue == kSpecRed + 2 && kFog == kSpecRed + 3);
+  return (LaneBits(FourAttributes(p, kSpecRed) == F4{}) & 7) == 7;
+}
 
 }  // namespace
 

@@ -22,6 +22,17 @@ ScreenMapping MakeScreenMapping(const D3DVIEWPORT2& vp, int targetWidth, int tar
   return m;
 }
 
+namespace {
+
+int32_t ToFixed(float v) {
+  constexpr float kLimit = 1 << 22;  // pixels; the guard band keeps positions far inside this
+  v = v < -kLimit ? -kLimit : (v > kLimit ? kLimit : v);
+  double scaled = static_cast<double>(v) * (1 << kSubpixelBits);
+  return static_cast<int32_t>(scaled + (scaled >= 0 ? 0.5 : -0.5));  // |scaled| <= 2^30
+}
+
+}  // namespace
+
 ScreenVertex ToScreen(const ScreenMapping& m, const ClipVertex& v) {
   ScreenVertex s;
   float iw = 1.0f / v.w;
@@ -30,22 +41,15 @@ ScreenVertex ToScreen(const ScreenMapping& m, const ClipVertex& v) {
   s.z = m.minZ + v.z * iw * m.scaleZ;
   s.invW = iw;
   for (int i = 0; i < kAttributeCount; ++i) s.attr[i] = v.attr[i] * iw;
+  s.fixedX = ToFixed(s.x);
+  s.fixedY = ToFixed(s.y);
   return s;
 }
 
 namespace {
 
-int64_t ToFixed(float v) {
-  constexpr float kLimit = 1 << 22;  // pixels; the guard band keeps positions far inside this
-  v = v < -kLimit ? -kLimit : (v > kLimit ? kLimit : v);
-  double scaled = static_cast<double>(v) * (1 << kSubpixelBits);
-  return static_cast<int64_t>(scaled + (scaled >= 0 ? 0.5 : -0.5));
-}
-
-int64_t FloorDiv(int64_t a, int64_t b) {  // b > 0
-  int64_t q = a / b;
-  return q - ((a % b) != 0 && a < 0);
-}
+// a / 2^kSubpixelBits rounded down (an arithmetic shift floors negative values too).
+int64_t FloorToPixel(int64_t a) { return a >> kSubpixelBits; }
 
 // invArea: 1 / (ex1 * ey2 - ex2 * ey1), the edges from vertex 0 to vertices 1 and 2.
 Plane MakePlane(double p0, double p1, double p2, double ex1, double ey1, double ex2, double ey2, double invArea) {
@@ -80,7 +84,7 @@ bool SetupShape(const ScreenVertex* const* corners, int n, const float* flatColo
                 const CullAndShade& options, SetupTriangle& out) {
   const ScreenVertex* v[4];
   int64_t X[4], Y[4];
-  for (int i = 0; i < n; ++i) v[i] = corners[i], X[i] = ToFixed(v[i]->x), Y[i] = ToFixed(v[i]->y);
+  for (int i = 0; i < n; ++i) v[i] = corners[i], X[i] = v[i]->fixedX, Y[i] = v[i]->fixedY;
   int last = n - 1;
   int64_t area2 = (X[1] - X[0]) * (Y[last] - Y[0]) - (X[last] - X[0]) * (Y[1] - Y[0]);
   if (area2 == 0) return false;
@@ -101,8 +105,8 @@ bool SetupShape(const ScreenVertex* const* corners, int n, const float* flatColo
     minX = std::min(minX, X[i]), maxX = std::max(maxX, X[i]);
     minY = std::min(minY, Y[i]), maxY = std::max(maxY, Y[i]);
   }
-  PixelRect bounds{static_cast<int>(-FloorDiv(-minX, kOne)), static_cast<int>(-FloorDiv(-minY, kOne)),
-                   static_cast<int>(FloorDiv(maxX, kOne) + 1), static_cast<int>(FloorDiv(maxY, kOne) + 1)};
+  PixelRect bounds{static_cast<int>(-FloorToPixel(-minX)), static_cast<int>(-FloorToPixel(-minY)),
+                   static_cast<int>(FloorToPixel(maxX) + 1), static_cast<int>(FloorToPixel(maxY) + 1)};
   // An upright edge admits the same columns on every row and a level one whole rows: each is
   // folded into the bounds once instead of being tested on every row. Whichever side such an
   // edge bounds, with the top-left rule its limit is the first pixel at or after its position:
@@ -143,10 +147,12 @@ bool SetupShape(const ScreenVertex* const* corners, int n, const float* flatColo
   std::fill_n(out.attr.base, kAttributeCount, 0.0f);
   std::fill_n(out.attr.dx, kAttributeCount, 0.0f);
   std::fill_n(out.attr.dy, kAttributeCount, 0.0f);
-  for (int i = 0; i < options.pixels->attributeCount; ++i) {
-    int k = options.pixels->attributes[i];
-    // A constant diffuse colour and a black specular one are not interpolated by the pixels.
-    if ((out.constantDiffuse && k <= kAlpha) || (out.blackSpecular && k >= kSpecRed && k <= kSpecBlue)) continue;
+  // A constant diffuse colour (the list's first four) and a black specular one are not
+  // interpolated by the pixels.
+  const PixelState& pixels = *options.pixels;
+  for (int i = out.constantDiffuse ? 4 : 0; i < pixels.attributeCount; ++i) {
+    int k = pixels.attributes[i];
+    if (out.blackSpecular && k >= kSpecRed && k <= kSpecBlue) continue;
     double at[3];
     for (int j = 0; j < 3; ++j) {
       at[j] = pv[j]->attr[k];
@@ -156,8 +162,8 @@ bool SetupShape(const ScreenVertex* const* corners, int n, const float* flatColo
     out.attr.base[k] = plane.base, out.attr.dx[k] = plane.dx, out.attr.dy[k] = plane.dy;
   }
 
-  for (int s = 0; s < options.pixels->stageCount; ++s) {
-    const StageState& st = options.pixels->stage[s];
+  for (int s = 0; s < pixels.stageCount; ++s) {
+    const StageState& st = pixels.stage[s];
     if (!st.texture) continue;
     out.bilinear[s] = st.magBilinear;
     if (st.magBilinear != st.minBilinear && Minified(out, kU0 + 2 * st.texCoord, kV0 + 2 * st.texCoord, *st.texture))
@@ -185,8 +191,8 @@ bool FormsParallelogram(const ScreenVertex& v0, const ScreenVertex& v1, const Sc
   // (a cheap first test, failed by most pairs of a mesh).
   constexpr float kNear = 4.0f / (1 << kSubpixelBits);
   if (std::fabs(v1.x + v2.x - v0.x - v3.x) > kNear || std::fabs(v1.y + v2.y - v0.y - v3.y) > kNear) return false;
-  if (ToFixed(v1.x) + ToFixed(v2.x) - ToFixed(v0.x) != ToFixed(v3.x) ||
-      ToFixed(v1.y) + ToFixed(v2.y) - ToFixed(v0.y) != ToFixed(v3.y))
+  auto affine = [](int64_t a, int64_t b, int64_t c, int64_t d) { return b + c - a == d; };
+  if (!affine(v0.fixedX, v1.fixedX, v2.fixedX, v3.fixedX) || !affine(v0.fixedY, v1.fixedY, v2.fixedY, v3.fixedY))
     return false;
   if (!Affine(v0.z, v1.z, v2.z, v3.z) || !Affine(v0.invW, v1.invW, v2.invW, v3.invW)) return false;
   const PixelState& pixels = *options.pixels;

@@ -76,6 +76,7 @@ ScreenMapping MakeScreenMapping(const D3DVIEWPORT2& viewport, int targetWidth, i
 struct ScreenVertex {
   float x, y, z, invW;  // pixels, 0..1 depth, 1 / w
   float attr[kAttributeCount];  // attribute / w
+  int32_t fixedX, fixedY;  // x, y snapped to the set-up's fixed point (once, for all the triangles that share it)
 };
 ScreenVertex ToScreen(const ScreenMapping& mapping, const ClipVertex& v);
 
