@@ -111,10 +111,13 @@ template <class C>
   }
 }
 
+// Whether the pair is ONE, ONE: the target plus the source, the show's usual blend.
+inline bool IsAdditive(DWORD srcFactor, DWORD dstFactor) { return srcFactor == D3DBLEND_ONE && dstFactor == D3DBLEND_ONE; }
+
 // src * srcFactor + dst * dstFactor, saturated at full intensity.
 template <class C>
 [[gnu::always_inline]] inline C Blend(DWORD srcFactor, DWORD dstFactor, const C& src, const C& dst) {
-  if (srcFactor == D3DBLEND_ONE && dstFactor == D3DBLEND_ONE) return AddSaturated(src, dst);  // the show's usual pair
+  if (IsAdditive(srcFactor, dstFactor)) return AddSaturated(src, dst);
   return AddSaturated(BlendTerm(srcFactor, src, src, dst), BlendTerm(dstFactor, dst, src, dst));
 }
 

@@ -21,14 +21,14 @@ struct AnySwitches {
   static bool On(uint32_t features, uint32_t feature) { return (features & feature) != 0; }
   static int Stages(const PixelState& s) { return s.stageCount; }
   static StageRecipe Recipe(const StageState& st, int) { return st.recipe; }
-  static bool Additive(const PixelState& s) { return s.srcBlend == D3DBLEND_ONE && s.dstBlend == D3DBLEND_ONE; }
+  static constexpr bool kAdditive = false;  // (Blend tells the pairs apart)
   static TargetFormat Format(TargetFormat f) { return f; }
 };
 // A fixed loop is for 5-6-5 targets (the display's), and may also be for stages of known recipes
 // (kAny: whichever the state has) and for the blend ONE, ONE: the show's usual ones, which it then
 // does without looking at the state.
 template <uint32_t kFeatures, StageRecipe kFirst = StageRecipe::kAny, StageRecipe kSecond = StageRecipe::kAny,
-          bool kAdditive = false>
+          bool kAdditiveBlend = false>
 struct FixedSwitches {
   static constexpr bool On(uint32_t, uint32_t feature) { return (kFeatures & feature) != 0; }
   static constexpr int Stages(const PixelState&) { return kFeatures & kTwoStages ? 2 : (kFeatures & kOneStage ? 1 : 0); }
@@ -36,13 +36,13 @@ struct FixedSwitches {
     StageRecipe fixed = stage == 0 ? kFirst : kSecond;
     return fixed != StageRecipe::kAny ? fixed : st.recipe;
   }
-  static bool Additive(const PixelState& s) { return kAdditive || AnySwitches::Additive(s); }
+  static constexpr bool kAdditive = kAdditiveBlend;
   static constexpr TargetFormat Format(TargetFormat) { return TargetFormat{}; }
   // Whether this loop is built for the state's pixels with these features on this target.
   static bool Fits(const PixelState& s, uint32_t features, TargetFormat target) {
     auto fits = [&s](StageRecipe fixed, int stage) { return fixed == StageRecipe::kAny || s.stage[stage].recipe == fixed; };
     return features == kFeatures && target.is565 && fits(kFirst, 0) && fits(kSecond, 1) &&
-           (!kAdditive || AnySwitches::Additive(s));
+           (!kAdditive || IsAdditive(s.srcBlend, s.dstBlend));
   }
 };
 

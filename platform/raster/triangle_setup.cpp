@@ -172,10 +172,12 @@ bool SetupShape(const ScreenVertex* const* corners, int n, const float* flatColo
   return true;
 }
 
-// v3 == v1 + v2 - v0, in doubles: exact for floats of the magnitudes vertices have.
+// v3 == v1 + v2 - v0, in doubles: exact for floats of the magnitudes vertices have (and for
+// fixed-point positions in 64 bits, where the sum of two cannot overflow).
 bool Affine(float v0, float v1, float v2, float v3) {
   return static_cast<double>(v1) + static_cast<double>(v2) - static_cast<double>(v0) == static_cast<double>(v3);
 }
+bool Affine(int64_t v0, int64_t v1, int64_t v2, int64_t v3) { return v1 + v2 - v0 == v3; }
 
 }  // namespace
 
@@ -191,8 +193,8 @@ bool FormsParallelogram(const ScreenVertex& v0, const ScreenVertex& v1, const Sc
   // (a cheap first test, failed by most pairs of a mesh).
   constexpr float kNear = 4.0f / (1 << kSubpixelBits);
   if (std::fabs(v1.x + v2.x - v0.x - v3.x) > kNear || std::fabs(v1.y + v2.y - v0.y - v3.y) > kNear) return false;
-  auto affine = [](int64_t a, int64_t b, int64_t c, int64_t d) { return b + c - a == d; };
-  if (!affine(v0.fixedX, v1.fixedX, v2.fixedX, v3.fixedX) || !affine(v0.fixedY, v1.fixedY, v2.fixedY, v3.fixedY))
+  if (!Affine(int64_t{v0.fixedX}, v1.fixedX, v2.fixedX, v3.fixedX) ||
+      !Affine(int64_t{v0.fixedY}, v1.fixedY, v2.fixedY, v3.fixedY))
     return false;
   if (!Affine(v0.z, v1.z, v2.z, v3.z) || !Affine(v0.invW, v1.invW, v2.invW, v3.invW)) return false;
   const PixelState& pixels = *options.pixels;
