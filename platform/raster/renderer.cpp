@@ -221,11 +221,18 @@ std::function<void(int)> Renderer::PrepareJobs(DrawSet& set) {
   // Jobs of consecutive draws; each job's primitives go to a batch of its own, in job order.
   // A job's draws are processed one after the other into the same place, as large as its
   // largest draw: so a job of small draws keeps its processed vertices in its thread's nearest
-  // cache, instead of writing and reading each draw's in memory of their own.
+  // cache, instead of writing and reading each draw's in memory of their own. The places start
+  // kPlaceAlignment vertices apart at least, so that two jobs' places share no cache line: jobs
+  // of neighbouring places run on different threads at once.
+  constexpr size_t kPlaceAlignment = 64;  // the outcodes' bytes of a line
   set.jobStarts.clear();
   size_t vertices = 0, place = 0, largest = 0;
   for (size_t i = 0; i < set.draws.size(); ++i) {
-    if (vertices == 0) set.jobStarts.push_back(i), place += largest, largest = 0;
+    if (vertices == 0) {
+      set.jobStarts.push_back(i);
+      place = (place + largest + kPlaceAlignment - 1) / kPlaceAlignment * kPlaceAlignment;
+      largest = 0;
+    }
     PendingDraw& d = set.draws[i];
     d.firstVertex = place;
     largest = std::max<size_t>(largest, d.vertexCount);
