@@ -43,8 +43,8 @@ struct SetupTriangle {
 
   PixelRect bounds;  // the pixels that may be covered, within the scissor rectangle
   // The edges a row must still test, edge[0 .. edgeCount): upright and level edges are folded
-  // into the bounds instead (so a screen-aligned rectangle tests none).
-  EdgeFunction edge[4];
+  // into the bounds instead (so a screen-aligned rectangle tests none). (The edges come last, so
+  // that a shape which tests none reads fewer lines of the record.)
   int edgeCount = 0;
   float originX = 0, originY = 0;  // pixels
   Plane z;                         // 0..1 depth, linear in the screen
@@ -62,6 +62,7 @@ struct SetupTriangle {
   bool constantDiffuse = false;
   uint32_t diffuse = 0;
   bool blackSpecular = false;  // every vertex's specular colour is black: adding it changes nothing
+  EdgeFunction edge[4];
 };
 
 // The screen mapping of a viewport: screen = offset + ndc * scale; depth from minZ..maxZ.
