@@ -57,14 +57,28 @@ void FrameQueue::ClearTile(const ClearCommand& c, PixelRect tile) {
   else fillRows(n);
 }
 
+namespace {
+
+// Asks for the lines of the shape drawn next: it was set up on another thread, often of another
+// core complex, and a tile reads the shapes of its batches out of order (those that touch it),
+// which the processor's own prefetching does not foresee.
+void FetchAhead(const SetupTriangle* t) {
+  const char* p = reinterpret_cast<const char*>(t);
+  for (size_t line = 0; line < sizeof *t; line += 64) __builtin_prefetch(p + line);
+}
+
+}  // namespace
+
 void FrameQueue::DrawTile(int tile) {
   PixelRect rect = grid_.TileRect(tile);
   for (const PrimitiveBatch* b : pass_) {
     const PrimitiveBatch& batch = *b;
-    for (const PrimitiveBatch::Command* c = batch.TileBegin(tile); c != batch.TileEnd(tile); ++c) {
+    const PrimitiveBatch::Command* end = batch.TileEnd(tile);
+    for (const PrimitiveBatch::Command* c = batch.TileBegin(tile); c != end; ++c) {
       switch (c->kind) {
         case PrimitiveBatch::Kind::Triangle: {
           const SetupTriangle& t = batch.Triangle(c->index);
+          if (c + 1 != end && c[1].kind == PrimitiveBatch::Kind::Triangle) FetchAhead(&batch.Triangle(c[1].index));
           FillTriangle(t, *t.pixels, targets_, rect);
           break;
         }
