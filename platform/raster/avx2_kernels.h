@@ -16,6 +16,12 @@ QUILLON_AVX2_INLINE Thresholds8 Join(const Thresholds4& first, const Thresholds4
   auto bits = [](I16x8 v) { return reinterpret_cast<__m128i>(v); };
   return {reinterpret_cast<I16x16>(Join(bits(first.lo), bits(second.lo))), reinterpret_cast<I16x16>(Join(bits(first.hi), bits(second.hi)))};
 }
+// The thresholds of the first two pixels of each of four (a step over four rows; see Color8).
+QUILLON_AVX2_INLINE Thresholds8 JoinQuarters(const Thresholds4& a, const Thresholds4& b, const Thresholds4& c,
+                                             const Thresholds4& d) {
+  auto bits = [](I16x8 v) { return reinterpret_cast<__m128i>(v); };
+  return {reinterpret_cast<I16x16>(Join(bits(a.lo), bits(c.lo))), reinterpret_cast<I16x16>(Join(bits(b.lo), bits(d.lo)))};
+}
 // The thresholds of pixels x .. x + 7 (they repeat every four pixels).
 QUILLON_AVX2_INLINE Thresholds8 WidenTo8(const Thresholds4& t) { return Join(t, t); }
 

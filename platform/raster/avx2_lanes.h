@@ -189,6 +189,38 @@ QUILLON_AVX2_INLINE void StoreWords(uint16_t* first, uint16_t* second, I8 v, I8 
   if (bits >> 4) StoreFirstWords(second, _mm_srli_si128(words, 8), LanesThroughLast(bits >> 4));
 }
 
+// Steps over four rows: lanes 2i and 2i + 1 are one or two pixels of row i. Their values: a, b, c
+// and d, each in its quarter.
+QUILLON_AVX2_INLINE F8 Quarters(float a, float b, float c, float d) { return _mm256_setr_ps(a, a, b, b, c, c, d, d); }
+// The first count[i] (1 or 2) lanes of each quarter.
+QUILLON_AVX2_INLINE I8 FirstLanesOfQuarters(const int count[4]) {
+  const I8 lane = {0, 1, 0, 1, 0, 1, 0, 1};
+  return lane < I8{count[0], count[0], count[1], count[1], count[2], count[2], count[3], count[3]};
+}
+// As LoadWords and StoreWords, quarter i's count[i] pixels at p[i]: exactly those are read and
+// written (a pixel the mask leaves out written back as it was).
+QUILLON_AVX2_INLINE __m128i LoadQuarterWords(uint16_t* const p[4], const int count[4]) {
+  auto words = [&](int i) -> int {
+    if (count[i] == 1) return p[i][0];
+    uint32_t pair;
+    std::memcpy(&pair, p[i], 4);
+    return static_cast<int>(pair);
+  };
+  return _mm_setr_epi32(words(0), words(1), words(2), words(3));
+}
+QUILLON_AVX2_INLINE I8 LoadWords(uint16_t* const p[4], const int count[4], I8 mask) {
+  return reinterpret_cast<I8>(_mm256_cvtepu16_epi32(LoadQuarterWords(p, count))) & mask;
+}
+QUILLON_AVX2_INLINE void StoreWords(uint16_t* const p[4], const int count[4], I8 v, I8 mask) {
+  __m128i words = _mm_blendv_epi8(LoadQuarterWords(p, count), PackWords(v), PackMask(mask));
+  alignas(16) uint32_t pairs[4];
+  _mm_store_si128(reinterpret_cast<__m128i*>(pairs), words);
+  for (int i = 0; i < 4; ++i) {
+    if (count[i] == 2) std::memcpy(p[i], &pairs[i], 4);
+    else p[i][0] = static_cast<uint16_t>(pairs[i]);
+  }
+}
+
 // Eight packed 0xAARRGGBB values to channels, and back (channels must be 0..255).
 QUILLON_AVX2_INLINE Color8 FromPacked(I8 argb) {
   __m256i zero = _mm256_setzero_si256();

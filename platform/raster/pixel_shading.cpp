@@ -100,6 +100,7 @@ using Sampler = StageSampler<F, I>;
   return SampleAny4(*s.stage, s.bilinear, u, v);
 }
 using PairStep = void;  // two pixels of each row: not worth a step of their own
+using QuarterStep = void;
 // Four pixels are read and written by their mask alone.
 [[gnu::always_inline]] inline I LoadOwnedWords(const uint16_t* p, I mask) { return LoadWords(p, mask); }
 [[gnu::always_inline]] inline void StoreOwnedWords(uint16_t* p, I v, I mask) { StoreWords(p, v, mask); }
@@ -157,6 +158,39 @@ struct PairStep {
   [[gnu::always_inline]] void Store(uint16_t* const p[2], I v, I mask) const {
     owned ? StoreOwnedWords(p[0], p[1], v, mask) : StoreWords(p[0], p[1], v, mask);
   }
+};
+// A step over the last one or two pixels of four rows (spans) of a primitive: lanes 2i and 2i + 1
+// from pixel x[i] of the i-th, count[i] of them. As in a
+// PairStep, each lane's values are worked out as a step of its own row works them out.
+struct QuarterStep {
+  F fx;
+  const RowValues* values[4];
+  uint16_t *color[4], *depth[4] = {};
+  int count[4];
+  QuarterStep(const RowPlanes& row, const RowSpan* const spans[4], const int x[4], const int counts[4],
+              const RenderTargets& t, bool depthTest) {
+    float at[4];
+    for (int i = 0; i < 4; ++i) {
+      values[i] = &spans[i]->values;
+      color[i] = ColorAt(t, x[i], spans[i]->y);
+      if (depthTest) depth[i] = DepthAt(t, x[i], spans[i]->y);
+      count[i] = counts[i];
+      at[i] = static_cast<float>(x[i]) - row.originX;
+    }
+    fx = Quarters(at[0], at[1], at[2], at[3]) + F{0.0f, 1.0f, 0.0f, 1.0f, 0.0f, 1.0f, 0.0f, 1.0f};
+  }
+  static F Quarters(float a, float b, float c, float d) { return raster::Quarters(a, b, c, d); }
+  static Thresholds JoinThresholds(const Thresholds4& a, const Thresholds4& b, const Thresholds4& c, const Thresholds4& d) {
+    return JoinQuarters(a, b, c, d);
+  }
+  I Mask() const { return FirstLanesOfQuarters(count); }
+  [[gnu::always_inline]] F Value(int attribute) const {
+    return Quarters(values[0]->at[attribute], values[1]->at[attribute], values[2]->at[attribute], values[3]->at[attribute]);
+  }
+  [[gnu::always_inline]] I LoadColor(I mask) const { return LoadWords(color, count, mask); }
+  [[gnu::always_inline]] I LoadDepth(I mask) const { return LoadWords(depth, count, mask); }
+  [[gnu::always_inline]] void StoreColor(I v, I mask) const { StoreWords(color, count, v, mask); }
+  [[gnu::always_inline]] void StoreDepth(I v, I mask) const { StoreWords(depth, count, v, mask); }
 };
 #include "platform/raster/pixel_loops.inc"
 }  // namespace avx2
