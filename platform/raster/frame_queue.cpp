@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/raster/prefetch.h"
 #include "platform/raster/span_filling.h"
 
 namespace raster {
@@ -57,18 +58,6 @@ void FrameQueue::ClearTile(const ClearCommand& c, PixelRect tile) {
   else fillRows(n);
 }
 
-namespace {
-
-// Asks for the lines of the shape drawn next: it was set up on another thread, often of another
-// core complex, and a tile reads the shapes of its batches out of order (those that touch it),
-// which the processor's own prefetching does not foresee.
-void FetchAhead(const SetupTriangle* t) {
-  const char* p = reinterpret_cast<const char*>(t);
-  for (size_t line = 0; line < sizeof *t; line += 64) __builtin_prefetch(p + line);
-}
-
-}  // namespace
-
 void FrameQueue::DrawTile(int tile) {
   PixelRect rect = grid_.TileRect(tile);
   for (const PrimitiveBatch* b : pass_) {
@@ -78,7 +67,10 @@ void FrameQueue::DrawTile(int tile) {
       switch (c->kind) {
         case PrimitiveBatch::Kind::Triangle: {
           const SetupTriangle& t = batch.Triangle(c->index);
-          if (c + 1 != end && c[1].kind == PrimitiveBatch::Kind::Triangle) FetchAhead(&batch.Triangle(c[1].index));
+          // The next shape was set up on another thread, and a tile reads its batches' shapes out
+          // of order (those that touch it).
+          if (c + 1 != end && c[1].kind == PrimitiveBatch::Kind::Triangle)
+            FetchLines(&batch.Triangle(c[1].index), sizeof(SetupTriangle));
           FillTriangle(t, *t.pixels, targets_, rect);
           break;
         }

@@ -160,21 +160,20 @@ struct PairStep {
   }
 };
 // A step over the last one or two pixels of four rows (spans) of a primitive: lanes 2i and 2i + 1
-// from pixel x[i] of the i-th, count[i] of them. As in a
-// PairStep, each lane's values are worked out as a step of its own row works them out.
+// from pixel x[i] of the i-th to its end. As in a PairStep, each lane's values are worked out as a
+// step of its own row works them out.
 struct QuarterStep {
   F fx;
   const RowValues* values[4];
   uint16_t *color[4], *depth[4] = {};
-  int count[4];
-  QuarterStep(const RowPlanes& row, const RowSpan* const spans[4], const int x[4], const int counts[4],
-              const RenderTargets& t, bool depthTest) {
+  int count[4];  // 1 or 2
+  QuarterStep(const RowPlanes& row, const RowSpan* const spans[4], const int x[4], const RenderTargets& t, bool depthTest) {
     float at[4];
     for (int i = 0; i < 4; ++i) {
       values[i] = &spans[i]->values;
       color[i] = ColorAt(t, x[i], spans[i]->y);
       if (depthTest) depth[i] = DepthAt(t, x[i], spans[i]->y);
-      count[i] = counts[i];
+      count[i] = spans[i]->x1 - x[i];
       at[i] = static_cast<float>(x[i]) - row.originX;
     }
     fx = Quarters(at[0], at[1], at[2], at[3]) + F{0.0f, 1.0f, 0.0f, 1.0f, 0.0f, 1.0f, 0.0f, 1.0f};

@@ -1,7 +1,8 @@
-// Taking cache lines over before writing them. The geometry's output (recorded draws, set-up
-// triangles) is written by one thread into memory the other threads read in the last frame, so
-// its lines are often in other cores' caches; taking each over only at the store that writes it
-// stalls the writer, on a processor of several core complexes for hundreds of cycles a line.
+// Taking cache lines over before writing them, and asking for them before reading them. The
+// geometry's output (recorded draws, set-up triangles) is written by one thread into memory the
+// other threads read in the last frame, so its lines are often in other cores' caches; taking
+// each over only at the store that writes it stalls the writer, on a processor of several core
+// complexes for hundreds of cycles a line.
 #pragma once
 #include <algorithm>
 #include <cstddef>
@@ -21,6 +22,13 @@ inline void OwnLinesAhead(const void* end, size_t bytes) {
     __builtin_prefetch(p + i * kLine, 1);
 #endif
   }
+}
+
+// Asks for the lines of [p, p + bytes) to be read soon: for records that other threads wrote,
+// read in an order the processor's own prefetching does not foresee.
+inline void FetchLines(const void* p, size_t bytes) {
+  constexpr size_t kLine = 64;
+  for (size_t line = 0; line < bytes; line += kLine) __builtin_prefetch(static_cast<const char*>(p) + line);
 }
 
 }  // namespace raster
