@@ -1,6 +1,8 @@
 // Rates of the software rasterizer on the show's loads, at 640 x 480 and 1920 x 1080 with 1, 2,
 // 8 and all hardware threads: megapixels a second for full-screen layers, triangles a second for
 // small geometry, frames a second for the gallery's additive layers and for an empty frame.
+// BM_GlyphRainUnshared measures the machine rather than the renderer: the rate that many cores
+// give the glyph rain when they share nothing, the ceiling for BM_GlyphRain at that count.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -80,6 +82,24 @@ void BM_GlyphRain(benchmark::State& state) {
   state.counters["ns_per_draw"] = recording / static_cast<double>(state.iterations()) / kQuads * 1e9;
 }
 
+// The ceiling the machine sets for the glyph rain's scaling: every benchmark thread draws frames
+// of its own on a one-thread renderer, sharing nothing, so the summed rate is what that many
+// cores give this work when none of it moves between them. BM_GlyphRain at the same count,
+// divided by this, is what the renderer's own threading keeps of it.
+void BM_GlyphRainUnshared(benchmark::State& state) {
+  constexpr int kQuads = 3500;
+  Frame f(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 1);
+  uint32_t seed = 1;
+  for (auto _ : state) {
+    f.Clear();
+    f.GlyphQuads(kQuads, seed++);
+    f.Finish();
+  }
+  double triangles = 2.0 * kQuads * static_cast<double>(state.iterations());
+  state.counters["Mtri_per_s"] = benchmark::Counter(triangles / 1e6, benchmark::Counter::kIsRate);  // summed over threads
+  state.counters["threads"] = benchmark::Counter(1);  // summed: the thread count
+}
+
 void BM_LitMesh(benchmark::State& state) {
   constexpr int kColumns = 100;  // 100 x 80 quads: 16 000 triangles
   double reference = Reference(state, ReferenceLoad::LitMesh);
@@ -113,6 +133,13 @@ BENCHMARK(BM_TypicalPixel)->Apply(Sizes);
 BENCHMARK(BM_TwoStagePixel)->Apply(Sizes);
 BENCHMARK(BM_AdditiveLayers)->Apply(Sizes);
 BENCHMARK(BM_GlyphRain)->Apply(Sizes);
+BENCHMARK(BM_GlyphRainUnshared)
+    ->Args({640, 480})
+    ->ArgNames({"w", "h"})
+    ->ThreadRange(1, 8)
+    ->Threads(static_cast<int>(std::thread::hardware_concurrency()))
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LitMesh)->Apply(Sizes);
 BENCHMARK(BM_EmptyFrame)->Apply(Sizes);
 
