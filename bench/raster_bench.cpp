@@ -18,6 +18,7 @@ using raster_bench::PixelKind;
 using raster_bench::ReferenceLoad;
 
 constexpr int kLayers = 4;
+constexpr int kGlyphQuads = 3500;  // the glyph rain's quads a frame
 
 // Runs frames of a load for as long as the benchmark asks, timing them on the wall clock.
 template <class DrawFrame>
@@ -65,7 +66,6 @@ void BM_TwoStagePixel(benchmark::State& state) { Layers(state, PixelKind::TwoSta
 void BM_AdditiveLayers(benchmark::State& state) { Layers(state, PixelKind::Additive, ReferenceLoad::AdditiveLayers); }
 
 void BM_GlyphRain(benchmark::State& state) {
-  constexpr int kQuads = 3500;
   double reference = Reference(state, ReferenceLoad::GlyphRain);
   Frame f(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), static_cast<unsigned>(state.range(2)));
   uint32_t seed = 1;
@@ -73,13 +73,13 @@ void BM_GlyphRain(benchmark::State& state) {
   double seconds = RunFrames(state, [&] {
     f.Clear();
     auto start = std::chrono::steady_clock::now();
-    f.GlyphQuads(kQuads, seed++);
+    f.GlyphQuads(kGlyphQuads, seed++);
     recording += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     f.Finish();
   });
-  Report(state, f, seconds, 0, 2.0 * kQuads, reference);
+  Report(state, f, seconds, 0, 2.0 * kGlyphQuads, reference);
   // The device thread's time per draw call: what bounds the frame however many workers there are.
-  state.counters["ns_per_draw"] = recording / static_cast<double>(state.iterations()) / kQuads * 1e9;
+  state.counters["ns_per_draw"] = recording / static_cast<double>(state.iterations()) / kGlyphQuads * 1e9;
 }
 
 // The ceiling the machine sets for the glyph rain's scaling: every benchmark thread draws frames
@@ -87,15 +87,14 @@ void BM_GlyphRain(benchmark::State& state) {
 // cores give this work when none of it moves between them. BM_GlyphRain at the same count,
 // divided by this, is what the renderer's own threading keeps of it.
 void BM_GlyphRainUnshared(benchmark::State& state) {
-  constexpr int kQuads = 3500;
   Frame f(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 1);
   uint32_t seed = 1;
   for (auto _ : state) {
     f.Clear();
-    f.GlyphQuads(kQuads, seed++);
+    f.GlyphQuads(kGlyphQuads, seed++);
     f.Finish();
   }
-  double triangles = 2.0 * kQuads * static_cast<double>(state.iterations());
+  double triangles = 2.0 * kGlyphQuads * static_cast<double>(state.iterations());
   state.counters["Mtri_per_s"] = benchmark::Counter(triangles / 1e6, benchmark::Counter::kIsRate);  // summed over threads
   state.counters["threads"] = benchmark::Counter(1);  // summed: the thread count
 }
@@ -133,13 +132,13 @@ BENCHMARK(BM_TypicalPixel)->Apply(Sizes);
 BENCHMARK(BM_TwoStagePixel)->Apply(Sizes);
 BENCHMARK(BM_AdditiveLayers)->Apply(Sizes);
 BENCHMARK(BM_GlyphRain)->Apply(Sizes);
-BENCHMARK(BM_GlyphRainUnshared)
-    ->Args({640, 480})
-    ->ArgNames({"w", "h"})
-    ->ThreadRange(1, 8)
-    ->Threads(static_cast<int>(std::thread::hardware_concurrency()))
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GlyphRainUnshared)->Apply([](benchmark::internal::Benchmark* b) {
+  b->Args({640, 480})->ArgNames({"w", "h"})->UseRealTime()->Unit(benchmark::kMillisecond);
+  int all = static_cast<int>(std::thread::hardware_concurrency());
+  for (int threads : {1, 2, 8})
+    if (threads < all) b->Threads(threads);
+  b->Threads(all);  // the counts of the other loads, each once
+});
 BENCHMARK(BM_LitMesh)->Apply(Sizes);
 BENCHMARK(BM_EmptyFrame)->Apply(Sizes);
 
