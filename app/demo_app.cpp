@@ -118,7 +118,8 @@ void DemoApp::CreateMainWindow() {
   UpdateWindowRects();
   desktop_.SetCursor(nullptr);
   Start();
-  if (options_.startSeconds > 0) SeekTo(SeekTarget{options_.startSeconds, 1});
+  // Headless, the first turn of the main loop replays up to the start without a second preload.
+  if (options_.startSeconds > 0 && !options_.headless) SeekTo(SeekTarget{options_.startSeconds, 1});
 }
 
 void DemoApp::Start() {
@@ -129,8 +130,9 @@ void DemoApp::Start() {
   player->Send(xaudio::kStop);
   player->Send(xaudio::kSeek, 0, 440);
 
-  if (options_.noAudio && player->player) {
-    // Without the kit's player every request is dropped: the show runs silently.
+  if ((options_.noAudio || options_.headless) && player->player) {
+    // Without the kit's player every request is dropped: the show runs silently. A headless run
+    // plays nothing aloud (a capture takes the soundtrack from its file).
     xaudio::DeletePlayer(player->player);
     player->player = nullptr;
   }
@@ -181,10 +183,17 @@ int DemoApp::Run() {
     if (musicToMove_ && director_->player->durationMs > 0) MoveMusicTo(ShowSeconds());
     if (paused_ && !quitting)
       ShowPausedFrame();
-    else
+    else if (ReplayToWantedFrame())
       RenderFrame();
   }
   return 1;
+}
+
+void DemoApp::EndShow() {
+  listener_ = nullptr;  // done: frames drawn while the quit waits behind other messages are not its
+  quitting = true;
+  active = false;
+  desktop_.Queue().PostQuitMessage(0);
 }
 
 void DemoApp::RenderFrame() {
@@ -206,12 +215,7 @@ void DemoApp::RenderFrame() {
     DrawInfoOverlay(*device_, OverlayFacts{director_->partTime, director_->currentPart, framesPerSecond, paused_, muted_});
   device_->DrawText(10, 10, 0x000000FF, "%s", "");
   device_->Present();
-  if (listener_ && !listener_->FramePresented(*this, director_->partTime)) {
-    listener_ = nullptr;  // done: frames drawn while the quit waits behind other messages are not its
-    quitting = true;
-    active = false;
-    desktop_.Queue().PostQuitMessage(0);
-  }
+  if (listener_ && !listener_->FramePresented(*this, director_->partTime)) EndShow();
   device_->ClearFrame(false);
   ++framesRendered;
   clock_.FrameDone();

@@ -18,6 +18,7 @@ bool ShowBenchmark::FramePresented(DemoApp& app, double showTime) {
   }
   started_ = true;
   last_ = now;
+  if (stop_ && *stop_) return false;
   return until_ < 0 || showTime < until_;
 }
 

@@ -2,6 +2,7 @@
 // and reports frames, mean and slowest frame time and frames a second for each part and in all.
 #pragma once
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <vector>
 
@@ -9,7 +10,8 @@
 
 class ShowBenchmark final : public FrameListener {
  public:
-  explicit ShowBenchmark(double until) : until_(until) {}
+  // until: seconds of show time to stop at (< 0: the whole show). stop: the Ctrl+C flag, or null.
+  explicit ShowBenchmark(double until, const volatile std::sig_atomic_t* stop = nullptr) : until_(until), stop_(stop) {}
   bool FramePresented(DemoApp& app, double showTime) override;
   // Prints the table to out.
   void Report(FILE* out, unsigned threads) const;
@@ -21,6 +23,7 @@ class ShowBenchmark final : public FrameListener {
     double total = 0, slowest = 0;  // seconds
   };
   double until_;
+  const volatile std::sig_atomic_t* stop_;
   std::vector<PartTimes> parts_;  // in play order
   std::chrono::steady_clock::time_point last_;
   bool started_ = false;
