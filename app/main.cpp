@@ -12,6 +12,7 @@
 #include "app/progress_line.h"
 #include "app/screenshot_listener.h"
 #include "app/show_benchmark.h"
+#include "app/soundtrack_path.h"
 #include "app/stop_signals.h"
 #include "app/video_capture.h"
 #include "app/version.h"
@@ -69,8 +70,9 @@ int Capture(Desktop& desktop, Clock& clock, const DisplayCatalogue& catalogue, c
   CaptureSettings settings;
   settings.file = options.captureFile;
   settings.fps = options.fixedStepFps;
+  settings.start = options.startSeconds;
   settings.until = options.untilSeconds;
-  settings.soundtrack = "sfx/wb-quillon.mp3";
+  settings.soundtrack = SoundtrackPath();
   settings.interrupted = stop.Flag();
   VideoCapture capture(settings);
   std::string error;

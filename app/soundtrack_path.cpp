@@ -1,0 +1,3 @@
+#include "app/soundtrack_path.h"
+
+std::string SoundtrackPath() { return "sfx/wb-quillon.mp3"; }
