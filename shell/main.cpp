@@ -111,7 +111,7 @@ int main(int argc, char** argv) {
     return command.exitStatus;
   }
   if (command.help) {
-    std::fputs(HelpText(), stdout);
+    std::fputs(HelpText().c_str(), stdout);
     return 0;
   }
   if (command.version) {
