@@ -10,6 +10,7 @@
 #include "app/entry.h"
 #include "app/screenshot_listener.h"
 #include "app/show_benchmark.h"
+#include "app/soundtrack_file.h"
 #include "app/video_capture.h"
 #include "app/version.h"
 #include "platform/clock/show_clock.h"
@@ -57,7 +58,7 @@ int Capture(Desktop& desktop, Clock& clock, const DisplayCatalogue& catalogue, c
   settings.file = options.captureFile;
   settings.fps = options.fixedStepFps;
   settings.until = options.untilSeconds;
-  settings.soundtrack = "sfx/wb-quillon.mp3";
+  settings.soundtrack = FindSoundtrack(ProgramFile());
   settings.interrupted = &g_interrupted;
   VideoCapture capture(settings);
   std::string error;
@@ -112,6 +113,7 @@ int main(int argc, char** argv) {
   }
   if (command.help) {
     std::fputs(HelpText(), stdout);
+    std::fputs(SoundtrackHelp(ProgramFile()).c_str(), stdout);
     return 0;
   }
   if (command.version) {
