@@ -1,83 +1,223 @@
+// The command line over CLI11: one table of options, grouped as the help shows them, each with
+// its value's parse and the words that refuse it. Options act in the order they are given, so a
+// later one wins (--window --fullscreen is full screen).
 #include "shell/command_line.h"
 
-#include <cstdlib>
-#include <cstring>
-#include <string_view>
+#include <CLI/CLI.hpp>
+#include <charconv>
+#include <functional>
+#include <map>
+#include <sstream>
 
 namespace {
 
-bool ParseInt(const char* text, int lo, int hi, int* out) {
-  char* end = nullptr;
-  long v = std::strtol(text, &end, 10);
-  if (end == text || *end != '\0' || v < lo || v > hi) return false;
-  *out = static_cast<int>(v);
-  return true;
-}
-
-bool ParseSeconds(const char* text, double* out) {
-  char* end = nullptr;
-  double v = std::strtod(text, &end);
-  if (end == text || *end != '\0' || !(v >= 0) || v > 100000) return false;
+// Whole decimal numbers and decimal seconds only: no signs, blanks, hexadecimal or exponents.
+bool ParseInt(std::string_view text, int lo, int hi, int* out) {
+  int v = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), v, 10);
+  if (error != std::errc() || end != text.data() + text.size() || text.empty() || text[0] == '-' || v < lo || v > hi)
+    return false;
   *out = v;
   return true;
 }
 
-bool ParseSize(const char* text, int* w, int* h) {
-  std::string_view s(text);
-  size_t x = s.find('x');
-  if (x == std::string_view::npos) return false;
-  std::string a(s.substr(0, x)), b(s.substr(x + 1));
-  return ParseInt(a.c_str(), 16, 3840, w) && ParseInt(b.c_str(), 16, 2160, h);
+bool ParseSeconds(std::string_view text, double* out) {
+  double v = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::fixed);
+  if (error != std::errc() || end != text.data() + text.size() || text.empty() || text[0] == '-' || v > 100000)
+    return false;
+  *out = v;
+  return true;
 }
+
+bool ParseSize(std::string_view text, int* w, int* h) {
+  size_t x = text.find('x');
+  return x != std::string_view::npos && ParseInt(text.substr(0, x), 16, 3840, w) &&
+         ParseInt(text.substr(x + 1), 16, 2160, h);
+}
+
+bool ParseName(std::string_view text, std::string* out) {
+  if (text.empty()) return false;
+  *out = text;
+  return true;
+}
+
+// The help's layout: each group under its heading (none for the last one), the option's names and
+// value name in a 23-character column, then the keys.
+class HelpLayout : public CLI::Formatter {
+ public:
+  std::string make_help(const CLI::App* app, std::string, CLI::AppFormatMode) const override {
+    std::ostringstream out;
+    out << app->get_description() << "\n";
+    for (const std::string& group : app->get_groups()) {
+      auto options = app->get_options([&](const CLI::Option* o) { return o->get_group() == group; });
+      if (options.empty()) continue;
+      out << "\n";
+      if (group != kUntitled) out << group << ":\n";
+      for (const CLI::Option* o : options) {
+        std::string names = CLI::detail::join(o->get_lnames(), [](const std::string& n) { return "--" + n; }, ", ");
+        std::string value = o->get_type_name();
+        CLI::detail::format_help(out, names + (value.empty() ? "" : " " + value), o->get_description(), 23);
+      }
+    }
+    out << "\n" << app->get_footer();
+    return out.str();
+  }
+  static constexpr const char* kUntitled = "-";
+};
+
+using Values = std::vector<std::string>;
+
+// Declares options on a CLI11 app, under the help's headings, and keeps what each one with a
+// value answers when its value is missing.
+class OptionTable {
+ public:
+  explicit OptionTable(CLI::App& app) : app_(app) {}
+
+  // Options declared from now on appear under this heading (HelpLayout::kUntitled: none).
+  void Group(std::string heading) { group_ = std::move(heading); }
+
+  // A flag; names may hold a negated form ("--vsync,!--no-vsync"): set gets +1 or -1.
+  void Flag(const std::string& names, const std::string& help, std::function<void(int)> set) {
+    app_.add_flag_function(names, [set](int64_t n) { set(n < 0 ? -1 : 1); }, help)->group(group_)->trigger_on_parse();
+  }
+
+  // An option with `count` values. take returns false to refuse them with `refusal`, which is
+  // also the answer to a value that is missing or begins with "--".
+  void Value(const std::string& names, const std::string& valueName, const std::string& help, std::string refusal,
+             std::function<bool(const Values&)> take, int count = 1) {
+    auto check = [take, refusal](const Values& values) {
+      for (const std::string& v : values)
+        if (v.rfind("--", 0) == 0) throw CLI::ValidationError(refusal);
+      if (!take(values)) throw CLI::ValidationError(refusal);
+    };
+    CLI::Option* option = app_.add_option_function<Values>(names, check, help);
+    option->type_name(valueName)->expected(count)->group(group_)->trigger_on_parse();
+    refusals_[option->get_name()] = std::move(refusal);
+  }
+
+  // What a parse error says: our refusal for the option it names, else CLI11's own words.
+  std::string Refusal(const CLI::ParseError& error) const {
+    std::string text = error.what();
+    std::string name = text.substr(0, text.find(':'));
+    auto found = refusals_.find(name);
+    return found != refusals_.end() && text.size() > name.size() ? found->second : text;
+  }
+
+ private:
+  CLI::App& app_;
+  std::string group_;
+  std::map<std::string, std::string> refusals_;
+};
+
+// The run modes that replace watching: at most one of them at a time.
+constexpr const char* kRunModes[] = {"--shot", "--capture", "--frames", "--bench"};
+
+void DeclareOptions(CLI::App& app, OptionTable& table, CommandLine& c) {
+  AppOptions& o = c.options;
+  app.description(
+      "Usage: quillon [OPTION]...\n"
+      "Plays Quillon, a real-time show by KESTREL. With no options: the setup dialog, then the show.");
+  app.footer(
+      "Keys:\n"
+      "  Escape               end the show\n"
+      "  Alt+Enter, F11       full screen / window\n"
+      "  Space                pause / resume (picture and music)\n"
+      "  M                    mute / unmute the music\n"
+      "  Right, Left          5 seconds forward / back (with Shift: 30 seconds)\n"
+      "  Page Down, Page Up   the start of the next / previous part\n"
+      "  Home                 back to the start\n"
+      "  F1                   show / hide the show time, the part and the frame rate\n"
+      "  F12                  save the picture as a PNG in your pictures folder\n"
+      "                       ($XDG_PICTURES_DIR, else ~/Pictures); the path is printed\n");
+  auto size = [](int* w, int* h) { return [w, h](const Values& v) { return ParseSize(v[0], w, h); }; };
+  auto seconds = [](double* s) { return [s](const Values& v) { return ParseSeconds(v[0], s); }; };
+  auto name = [](std::string* s) { return [s](const Values& v) { return ParseName(v[0], s); }; };
+
+  table.Group("Setup choices (with --no-setup the dialog is not shown)");
+  table.Flag("--no-setup", "start at once with the choices below or the dialog's defaults",
+             [&o](int) { o.noSetup = true; });
+  table.Flag("--window", "play in a window", [&o](int) { o.fullScreen = false; });
+  table.Flag("--fullscreen", "play full screen (the default)", [&o](int) { o.fullScreen = true; });
+  table.Value("--mode", "WxH", "display mode, for example 800x600 (default 640x480)",
+              "--mode needs a size such as 640x480 (16x16 up to 3840x2160)", size(&o.modeWidth, &o.modeHeight));
+  table.Flag("--loop", "loop the show", [&o](int) { o.loop = true; });
+  table.Flag("--fix-voodoo", "the compatibility variant for old 3D cards", [&o](int) { o.fixVoodoo = true; });
+  table.Value("--display", "N", "the display (driver) to use, counted from 0; full screen opens on it",
+              "--display needs a display number from 0 to 9",
+              [&o](const Values& v) { return ParseInt(v[0], 0, 9, &o.display); });
+
+  table.Group("Viewing");
+  table.Flag("--no-audio", "play without the soundtrack", [&o](int) { o.noAudio = true; });
+  table.Value("--start", "SECONDS", "begin at that show time (the show is replayed up to it, as a seek)",
+              "--start needs a show time in seconds", seconds(&o.startSeconds));
+  table.Value("--scale", "MODE",
+              "fit (keep 4:3 with black bars, the default), integer (whole multiples\n"
+              "of the picture's pixels) or stretch (fill the window or screen)",
+              "--scale needs fit, integer or stretch", [&o](const Values& v) {
+                const std::map<std::string, FrameScaling> modes = {
+                    {"fit", FrameScaling::kFit}, {"integer", FrameScaling::kInteger}, {"stretch", FrameScaling::kStretch}};
+                auto found = modes.find(v[0]);
+                if (found == modes.end()) return false;
+                o.scaling = found->second;
+                return true;
+              });
+  table.Flag("--vsync,!--no-vsync", "wait for the display's refresh always / never (default: full screen only)",
+             [&o](int on) { o.vsync = on > 0 ? 1 : 0; });
+  table.Flag("--mode-switch", "full screen switches the display's mode (default: the desktop's own)",
+             [&o](int) { o.modeSwitch = true; });
+
+  table.Group("Running headless");
+  table.Value("--shot", "SECONDS FILE", "write the frame at that show time as a PNG and stop",
+              "--shot needs a show time in seconds and a PNG file name",
+              [&o](const Values& v) { return ParseSeconds(v[0], &o.shotSeconds) && ParseName(v[1], &o.shotFile); }, 2);
+  table.Value("--capture", "FILE", "capture the show with its soundtrack to a video (FILE.mp4, .mkv, ...)",
+              "--capture needs a video file name, for example quillon.mp4", name(&o.captureFile));
+  table.Value("--frames", "DIR", "capture the show as numbered PNG frames in DIR instead",
+              "--frames needs a folder for the PNG frames", name(&o.framesDir));
+  table.Value("--until", "SECONDS", "end a capture or benchmark at that show time",
+              "--until needs a show time in seconds", seconds(&o.untilSeconds));
+  table.Flag("--bench", "play the whole show headless and print frame times per part", [&o](int) { o.bench = true; });
+  table.Value("--fps", "N", "steps a second of the fixed-step clock (default 60)", "--fps needs a step rate from 1 to 1000",
+              [&o](const Values& v) { return ParseInt(v[0], 1, 1000, &o.fixedStepFps); });
+  table.Value("--size", "WxH", "render size (default 640x480, up to 3840x2160)",
+              "--size needs a size such as 640x480 (16x16 up to 3840x2160)", size(&o.modeWidth, &o.modeHeight));
+  table.Value("--threads", "N", "rasterizer worker threads (default: one per core)",
+              "--threads needs a count from 1 to 256", [&o](const Values& v) {
+                int n = 0;
+                if (!ParseInt(v[0], 1, 256, &n)) return false;
+                o.threads = static_cast<unsigned>(n);
+                return true;
+              });
+  for (const char* mode : kRunModes)
+    for (const char* other : kRunModes)
+      if (mode != other) app.get_option(mode)->excludes(other);
+
+  table.Group(HelpLayout::kUntitled);
+  table.Flag("--help,-h", "this text", [&c](int) { c.help = true; });
+  table.Flag("--version", "the program's version", [&c](int) { c.version = true; });
+  table.Flag("--resources", "list the embedded pictures and scenes: name and size in bytes",
+             [&c](int) { c.resources = true; });
+}
+
+// A CLI11 app with our options, no help flag of its own, and our layout of the help.
+struct Parser {
+  CLI::App app;
+  OptionTable table{app};
+  explicit Parser(CommandLine& command) {
+    app.set_help_flag();
+    app.allow_extras();
+    app.formatter(std::make_shared<HelpLayout>());
+    DeclareOptions(app, table, command);
+  }
+};
 
 }  // namespace
 
-const char* HelpText() {
-  return "Usage: quillon [OPTION]...\n"
-         "Plays Quillon, a real-time show by KESTREL. With no options: the setup dialog, then the show.\n"
-         "\n"
-         "Setup choices (with --no-setup the dialog is not shown):\n"
-         "  --no-setup           start at once with the choices below or the dialog's defaults\n"
-         "  --window             play in a window\n"
-         "  --fullscreen         play full screen (the default)\n"
-         "  --mode WxH           display mode, for example 800x600 (default 640x480)\n"
-         "  --loop               loop the show\n"
-         "  --fix-voodoo         the compatibility variant for old 3D cards\n"
-         "  --display N          the display (driver) to use, counted from 0; full screen opens on it\n"
-         "\n"
-         "Viewing:\n"
-         "  --no-audio           play without the soundtrack\n"
-         "  --start SECONDS      begin at that show time (the show is replayed up to it, as a seek)\n"
-         "  --scale MODE         fit (keep 4:3 with black bars, the default), integer (whole multiples\n"
-         "                       of the picture's pixels) or stretch (fill the window or screen)\n"
-         "  --vsync, --no-vsync  wait for the display's refresh always / never (default: full screen only)\n"
-         "  --mode-switch        full screen switches the display's mode (default: the desktop's own)\n"
-         "\n"
-         "Running headless:\n"
-         "  --shot SECONDS FILE  write the frame at that show time as a PNG and stop\n"
-         "  --capture FILE       capture the show with its soundtrack to a video (FILE.mp4, .mkv, ...)\n"
-         "  --frames DIR         capture the show as numbered PNG frames in DIR instead\n"
-         "  --until SECONDS      end a capture or benchmark at that show time\n"
-         "  --bench              play the whole show headless and print frame times per part\n"
-         "  --fps N              steps a second of the fixed-step clock (default 60)\n"
-         "  --size WxH           render size (default 640x480, up to 3840x2160)\n"
-         "  --threads N          rasterizer worker threads (default: one per core)\n"
-         "\n"
-         "  --help               this text\n"
-         "  --version            the program's version\n"
-         "  --resources          list the embedded pictures and scenes: name and size in bytes\n"
-         "\n"
-         "Keys:\n"
-         "  Escape               end the show\n"
-         "  Alt+Enter, F11       full screen / window\n"
-         "  Space                pause / resume (picture and music)\n"
-         "  M                    mute / unmute the music\n"
-         "  Right, Left          5 seconds forward / back (with Shift: 30 seconds)\n"
-         "  Page Down, Page Up   the start of the next / previous part\n"
-         "  Home                 back to the start\n"
-         "  F1                   show / hide the show time, the part and the frame rate\n"
-         "  F12                  save the picture as a PNG in your pictures folder\n"
-         "                       ($XDG_PICTURES_DIR, else ~/Pictures); the path is printed\n";
+std::string HelpText() {
+  CommandLine unused;
+  Parser parser(unused);
+  return parser.app.help();
 }
 
 CommandLine ParseCommandLine(int argc, const char* const* argv) {
@@ -88,80 +228,16 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     c.exitStatus = 2;
     return c;
   };
-  for (int i = 1; i < argc; ++i) {
-    std::string_view a = argv[i];
-    auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-    if (a == "--help" || a == "-h") {
-      c.help = true;
-    } else if (a == "--version") {
-      c.version = true;
-    } else if (a == "--resources") {
-      c.resources = true;
-    } else if (a == "--no-setup") {
-      o.noSetup = true;
-    } else if (a == "--window") {
-      o.fullScreen = false;
-    } else if (a == "--fullscreen") {
-      o.fullScreen = true;
-    } else if (a == "--loop") {
-      o.loop = true;
-    } else if (a == "--fix-voodoo") {
-      o.fixVoodoo = true;
-    } else if (a == "--mode" || a == "--size") {
-      const char* v = value();
-      if (!v || !ParseSize(v, &o.modeWidth, &o.modeHeight))
-        return fail(std::string(a) + " needs a size such as 640x480 (16x16 up to 3840x2160)");
-    } else if (a == "--display") {
-      const char* v = value();
-      if (!v || !ParseInt(v, 0, 9, &o.display)) return fail("--display needs a display number from 0 to 9");
-    } else if (a == "--fps") {
-      const char* v = value();
-      if (!v || !ParseInt(v, 1, 1000, &o.fixedStepFps)) return fail("--fps needs a step rate from 1 to 1000");
-    } else if (a == "--threads") {
-      int n = 0;
-      const char* v = value();
-      if (!v || !ParseInt(v, 1, 256, &n)) return fail("--threads needs a count from 1 to 256");
-      o.threads = static_cast<unsigned>(n);
-    } else if (a == "--shot") {
-      const char* t = value();
-      const char* f = value();
-      if (!t || !f || !ParseSeconds(t, &o.shotSeconds)) return fail("--shot needs a show time in seconds and a PNG file name");
-      o.shotFile = f;
-    } else if (a == "--capture") {
-      const char* f = value();
-      if (!f || !*f) return fail("--capture needs a video file name, for example quillon.mp4");
-      o.captureFile = f;
-    } else if (a == "--frames") {
-      const char* f = value();
-      if (!f || !*f) return fail("--frames needs a folder for the PNG frames");
-      o.framesDir = f;
-    } else if (a == "--until") {
-      const char* t = value();
-      if (!t || !ParseSeconds(t, &o.untilSeconds)) return fail("--until needs a show time in seconds");
-    } else if (a == "--no-audio") {
-      o.noAudio = true;
-    } else if (a == "--start") {
-      const char* t = value();
-      if (!t || !ParseSeconds(t, &o.startSeconds)) return fail("--start needs a show time in seconds");
-    } else if (a == "--scale") {
-      const char* v = value();
-      std::string_view mode = v ? v : "";
-      if (mode == "fit") o.scaling = FrameScaling::kFit;
-      else if (mode == "integer") o.scaling = FrameScaling::kInteger;
-      else if (mode == "stretch") o.scaling = FrameScaling::kStretch;
-      else return fail("--scale needs fit, integer or stretch");
-    } else if (a == "--vsync") {
-      o.vsync = 1;
-    } else if (a == "--no-vsync") {
-      o.vsync = 0;
-    } else if (a == "--mode-switch") {
-      o.modeSwitch = true;
-    } else if (a == "--bench") {
-      o.bench = true;
-    } else {
-      return fail("unknown option '" + std::string(a) + "' (see quillon --help)");
-    }
+  Parser parser(c);
+  try {
+    parser.app.parse(argc, argv);
+  } catch (const CLI::ExcludesError&) {
+    return fail("give only one of --shot, --capture, --frames and --bench");
+  } catch (const CLI::ParseError& error) {
+    return fail(parser.table.Refusal(error));
   }
+  if (!parser.app.remaining().empty())
+    return fail("unknown option '" + parser.app.remaining().front() + "' (see quillon --help)");
   if ((o.shotSeconds >= 0 || !o.captureFile.empty() || !o.framesDir.empty() || o.bench) && o.startSeconds > 0)
     return fail("--start is for watching; --shot, --capture and --bench play from the start");
   if (o.shotSeconds >= 0 || !o.captureFile.empty() || !o.framesDir.empty() || o.bench) {

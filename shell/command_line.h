@@ -1,5 +1,5 @@
 // Our command-line options (none of them is needed to play the show): parsing into AppOptions,
-// and the help text.
+// and the help text, both made from one table of options (command_line.cpp, over CLI11).
 #pragma once
 #include <string>
 
@@ -14,5 +14,7 @@ struct CommandLine {
   std::string error;    // one line, for standard error
 };
 
+// Every option with a value takes it as "--name VALUE" or "--name=VALUE"; a value that begins
+// with "--" is refused as missing. Refusals (exit status 2) name the option and what it needs.
 CommandLine ParseCommandLine(int argc, const char* const* argv);
-const char* HelpText();
+std::string HelpText();

@@ -12,6 +12,7 @@
 #include "shell/show_benchmark.h"
 #include "shell/video_capture.h"
 #include "shell/version.h"
+#include "app/soundtrack_file.h"
 #include "platform/clock/show_clock.h"
 #include "platform/resources/resource_table.h"
 #include "platform/d3d/display_catalogue.h"
@@ -57,7 +58,7 @@ int Capture(Desktop& desktop, Clock& clock, const DisplayCatalogue& catalogue, c
   settings.file = options.captureFile;
   settings.fps = options.fixedStepFps;
   settings.until = options.untilSeconds;
-  settings.soundtrack = "sfx/wb-quillon.mp3";
+  settings.soundtrack = FindSoundtrack(ProgramFile());
   settings.interrupted = &g_interrupted;
   VideoCapture capture(settings);
   std::string error;
@@ -111,7 +112,8 @@ int main(int argc, char** argv) {
     return command.exitStatus;
   }
   if (command.help) {
-    std::fputs(HelpText(), stdout);
+    std::fputs(HelpText().c_str(), stdout);
+    std::fputs(SoundtrackHelp(ProgramFile()).c_str(), stdout);
     return 0;
   }
   if (command.version) {

@@ -1,11 +1,12 @@
 // The whole-show benchmark: times every frame (wall clock, from one presented frame to the next)
-// and reports frames, mean and slowest frame time and frames a second for each part and in all.
+// and reports, for each part and in all, the frames, the mean, median, 99th percentile and
+// slowest frame time and frames a second; the frames themselves are kept for a CSV or a chart.
 #pragma once
 #include <chrono>
 #include <cstdio>
-#include <vector>
 
 #include "app/frame_listener.h"
+#include "app/frame_times.h"
 
 class ShowBenchmark final : public FrameListener {
  public:
@@ -13,15 +14,11 @@ class ShowBenchmark final : public FrameListener {
   bool FramePresented(DemoApp& app, double showTime) override;
   // Prints the table to out.
   void Report(FILE* out, unsigned threads) const;
+  const FrameTimes& Times() const { return times_; }
 
  private:
-  struct PartTimes {
-    int part = 0;
-    long frames = 0;
-    double total = 0, slowest = 0;  // seconds
-  };
   double until_;
-  std::vector<PartTimes> parts_;  // in play order
+  FrameTimes times_;
   std::chrono::steady_clock::time_point last_;
   bool started_ = false;
 };

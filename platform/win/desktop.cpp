@@ -76,6 +76,7 @@ HWND Desktop::CreateWindowEx(DWORD, const std::string& className, const std::str
   bool onScreen = parent != HWND_MESSAGE && HasDisplay();
   windows_.push_back(std::make_unique<Window>(*this, Queue(), className, title, style, width, height,
                                               found->second.lpfnWndProc, onScreen));
+  if (found->second.hIcon) windows_.back()->SetIcon(found->second.hIcon);
   return windows_.back().get();
 }
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "platform/win/presenters.h"
+#include "platform/win/window_icon.h"
 
 Window::Window(Desktop& owner, MessageQueue& queue, std::string className, std::string title, DWORD style, int width,
                int height, WNDPROC proc, bool onScreen)
@@ -36,6 +37,15 @@ void Window::CreateSdlWindow() {
 LRESULT Window::Send(UINT message, WPARAM wParam, LPARAM lParam) {
   if (destroyed_ || proc_ == nullptr) return 0;
   return proc_(this, message, wParam, lParam);
+}
+
+void Window::SetIcon(std::shared_ptr<const Icon> icon) {
+  if (sdl_ == nullptr || icon == nullptr) return;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(icon->rgba.data()), icon->width,
+                                                            icon->height, 32, icon->width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (surface == nullptr) return;
+  SDL_SetWindowIcon(sdl_, surface);  // SDL copies the pixels
+  SDL_FreeSurface(surface);
 }
 
 void Window::Show(int command) {

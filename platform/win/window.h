@@ -11,6 +11,7 @@
 #include "platform/types/win_types.h"
 
 struct SDL_Window;
+struct Icon;
 class Desktop;
 
 constexpr int SW_HIDE = 0;
@@ -42,6 +43,8 @@ class Window {
   Desktop& Owner() { return owner_; }
 
   void Show(int command);
+  // The picture of the title bar and task bar, kept through full screen and back (WM_SETICON).
+  void SetIcon(std::shared_ptr<const Icon> icon);
   bool Visible() const { return visible_; }
   // Resizes the client area to width x height (outer size given as Win32 does, frame metrics are 0).
   void SetSize(int width, int height);
