@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "app/frame_listener.h"
-#include "app/frame_times.h"
+#include "shell/frame_times.h"
 
 class ShowBenchmark final : public FrameListener {
  public:

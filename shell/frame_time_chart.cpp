@@ -1,4 +1,4 @@
-#include "app/frame_time_chart.h"
+#include "shell/frame_time_chart.h"
 
 #include <algorithm>
 #include <cmath>
