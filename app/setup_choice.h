@@ -4,8 +4,8 @@
 #include <string>
 
 #include "app/app_options.h"
-#include "app/setup_dialog.h"
-#include "app/setup_lists.h"
+#include "setup/setup_dialog.h"
+#include "setup/setup_lists.h"
 
 // The dialog's initial state: the command line's choices, the dialog's defaults for the rest.
 DialogPreset PresetOf(const AppOptions& options);

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <string>
 
-#include "app/entry.h"
-#include "app/show_director.h"
-#include "app/soundtrack_player.h"
+#include "shell/entry.h"
+#include "show/show_director.h"
+#include "show/soundtrack_player.h"
 
 namespace {
 

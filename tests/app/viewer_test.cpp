@@ -12,12 +12,12 @@
 #include <thread>
 #include <vector>
 
-#include "app/command_line.h"
+#include "shell/command_line.h"
 #include "app/demo_app.h"
 #include "app/picture_folder.h"
-#include "app/screenshot_listener.h"
-#include "app/show_director.h"
-#include "app/soundtrack_player.h"
+#include "shell/screenshot_listener.h"
+#include "show/show_director.h"
+#include "show/soundtrack_player.h"
 #include "app/viewer_keys.h"
 #include "platform/win/presenters.h"
 #include "tests/support/scoped_env.h"
