@@ -3,11 +3,13 @@
 #include <cstdio>
 
 #include "app/info_overlay.h"
+#include "app/parts_table.h"
+#include "app/preload.h"
 #include "app/setup_choice.h"
-#include "app/setup_dialog.h"
-#include "app/show_director.h"
+#include "setup/setup_dialog.h"
+#include "show/show_director.h"
+#include "show/soundtrack_player.h"
 #include "app/soundtrack_file.h"
-#include "app/soundtrack_player.h"
 #include "render/render_device.h"
 #include "platform/crt/message_text.h"
 #include "platform/resources/resource_table.h"
@@ -157,7 +159,7 @@ void DemoApp::Start() {
 }
 
 void DemoApp::StartDirector(std::unique_ptr<SoundtrackPlayer> player) {
-  director_ = std::make_unique<ShowDirector>(clock_, desktop_.Queue());
+  director_ = std::make_unique<ShowDirector>(clock_, desktop_.Queue(), kPartsTable);
   director_->device = device_.get();
   director_->player = player.release();
   director_->loopShow = loopShow;
@@ -165,10 +167,10 @@ void DemoApp::StartDirector(std::unique_ptr<SoundtrackPlayer> player) {
 
   device_->ClearFrame(false);
   device_->lastResult = device_->device->BeginScene();
-  director_->DrawLoadingScreen();
+  DrawLoadingScreen(*director_);
   device_->lastResult = device_->device->EndScene();
   device_->Present();
-  director_->Preload();
+  PreloadSharedAssets(*director_);
 
   director_->SwitchTo(10);
   partsStarted_.assign(1, PartStart{director_->currentPart, 0.0});

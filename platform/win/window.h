@@ -8,7 +8,7 @@
 
 #include "platform/win/frame_presenter.h"
 #include "platform/win/message_queue.h"
-#include "platform/win/win_types.h"
+#include "platform/types/win_types.h"
 
 struct SDL_Window;
 struct Icon;
