@@ -16,7 +16,12 @@ need() { command -v "$1" >/dev/null || { echo "SKIP: $1 is not installed ($2)"; 
 case $check in
 install)
   rm -rf "$stage"
+  mkdir -p "$stage"
+  # cmake --install rewrites the build's install_manifest.txt, which a user's uninstall may need.
+  manifest=$build/install_manifest.txt
+  [ ! -e "$manifest" ] || cp -p "$manifest" "$stage/user_manifest.txt"
   DESTDIR=$stage/root cmake --install "$build" --prefix /opt/quillon >/dev/null
+  if [ -e "$stage/user_manifest.txt" ]; then mv "$stage/user_manifest.txt" "$manifest"; else rm -f "$manifest"; fi
   mv "$stage/root/opt/quillon" "$prefix"
   mkdir -p "$stage/elsewhere"
   ;;
