@@ -56,6 +56,9 @@ desktop)
       fail "$icon is not a $size x $size PNG"
   done
   grep -q "<svg" "$prefix/share/icons/hicolor/scalable/apps/$id.svg" || fail "no scalable icon"
+  # The window's icon, linked into the program, is the installed picture.
+  cmp -s "$build/icon-resources/101.png" "$prefix/share/icons/hicolor/128x128/apps/$id.png" ||
+    fail "the program's icon resource 101 is not the installed 128-pixel icon"
   ;;
 metainfo)
   need appstreamcli "apt-get install appstream"
