@@ -2,8 +2,8 @@
 // against the catalogue. Throws a message text naming what is not offered.
 #pragma once
 #include "app/app_options.h"
-#include "app/setup_dialog.h"
-#include "app/setup_lists.h"
+#include "setup/setup_dialog.h"
+#include "setup/setup_lists.h"
 
 SetupChoice ChooseWithoutDialog(const DriverList& drivers, const AppOptions& options);
 

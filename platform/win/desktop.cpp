@@ -75,6 +75,7 @@ HWND Desktop::CreateWindowEx(DWORD, const std::string& className, const std::str
   if (height <= 0 || height == CW_USEDEFAULT) height = 480;
   windows_.push_back(std::make_unique<Window>(*this, className, title, style, width, height, found->second.lpfnWndProc,
                                               parent == HWND_MESSAGE));
+  if (found->second.hIcon) windows_.back()->SetIcon(found->second.hIcon);
   return windows_.back().get();
 }
 

@@ -9,11 +9,13 @@
 
 #include "platform/win/message_queue.h"
 #include "platform/win/window.h"
+#include "platform/win/window_icon.h"
 
 struct WNDCLASS {
   UINT style = 0;
   WNDPROC lpfnWndProc = nullptr;
   HINSTANCE hInstance = nullptr;
+  HICON hIcon;  // the windows' icon; null: the desktop's default
   std::string lpszClassName;
 };
 constexpr UINT CS_VREDRAW = 0x1;

@@ -4,6 +4,7 @@
 
 #include "platform/win/desktop.h"
 #include "platform/win/presenters.h"
+#include "platform/win/window_icon.h"
 
 Window::Window(Desktop& desktop, std::string className, std::string title, DWORD style, int width, int height,
                WNDPROC proc, bool messageOnly)
@@ -41,6 +42,15 @@ LRESULT Window::Send(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 MessageQueue& Window::Queue() { return desktop_.Queue(); }
+
+void Window::SetIcon(std::shared_ptr<const Icon> icon) {
+  if (sdl_ == nullptr || icon == nullptr) return;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(icon->rgba.data()), icon->width,
+                                                            icon->height, 32, icon->width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (surface == nullptr) return;
+  SDL_SetWindowIcon(sdl_, surface);  // SDL copies the pixels
+  SDL_FreeSurface(surface);
+}
 
 void Window::Show(int command) {
   visible_ = command != SW_HIDE;

@@ -8,9 +8,10 @@
 
 #include "platform/win/frame_presenter.h"
 #include "platform/win/message_queue.h"
-#include "platform/win/win_types.h"
+#include "platform/types/win_types.h"
 
 struct SDL_Window;
+struct Icon;
 class Desktop;
 
 constexpr int SW_HIDE = 0;
@@ -41,6 +42,8 @@ class Window {
   Desktop& Owner() { return desktop_; }
 
   void Show(int command);
+  // The picture of the title bar and task bar, kept through full screen and back (WM_SETICON).
+  void SetIcon(std::shared_ptr<const Icon> icon);
   bool Visible() const { return visible_; }
   // Resizes the client area to width x height (outer size given as Win32 does, frame metrics are 0).
   void SetSize(int width, int height);

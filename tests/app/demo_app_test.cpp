@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <string>
 
-#include "app/entry.h"
-#include "app/show_director.h"
-#include "app/soundtrack_player.h"
+#include "shell/entry.h"
+#include "show/show_director.h"
+#include "show/soundtrack_player.h"
 
 namespace {
 
@@ -133,6 +133,7 @@ TEST(QuillonProgram, CommandLine) {
       {"--version", 0, "quillon "},
       {"--frobnicate", 2, "unknown option '--frobnicate' (see quillon --help)"},
       {"--mode 12", 2, "--mode needs a size"},
+      {"--shot 100 --no-setup", 2, "--shot needs a show time in seconds and a PNG file name"},
   };
   for (const Case& c : cases) {
     ProcessResult r = RunQuillon(c.args);

@@ -1,0 +1,169 @@
+#include "setup/setup_lists.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "app/setup_choice.h"
+#include "setup/setup_dialog.h"
+#include "platform/crt/message_text.h"
+#include "platform/win/desktop.h"
+#include "tests/support/system_leaks.h"
+#include "tests/support/xvfb.h"
+
+namespace {
+
+// Two drivers: the first with one device of mixed depths (two 640 x 480 modes at 16 bits), the
+// second with a device without 16-bit modes and one with them; a third driver without devices.
+struct Catalogue {
+  DriverList list;
+  Catalogue() {
+    auto mode = [](int w, int h, int bits) {
+      auto m = std::make_unique<ModeInfo>();
+      m->width = w;
+      m->height = h;
+      m->bits = bits;
+      return m;
+    };
+    auto device = [&](const char* name, std::vector<std::array<int, 3>> modes) {
+      auto d = std::make_unique<DeviceInfo>();
+      d->description = name;
+      for (auto [w, h, b] : modes) d->modes.push_back(mode(w, h, b));
+      return d;
+    };
+    auto a = std::make_unique<DriverInfo>();
+    a->description = "Primary";
+    a->devices.push_back(device("A3D", {{320, 200, 8}, {640, 480, 16}, {800, 600, 16}, {640, 480, 32}, {640, 480, 16}}));
+    auto b = std::make_unique<DriverInfo>();
+    b->description = "Second";
+    b->devices.push_back(device("Deep", {{640, 480, 32}, {1024, 768, 24}}));
+    b->devices.push_back(device("Shallow", {{1024, 768, 16}}));
+    auto c = std::make_unique<DriverInfo>();
+    c->description = "";
+    list.drivers.push_back(std::move(a));
+    list.drivers.push_back(std::move(b));
+    list.drivers.push_back(std::move(c));
+  }
+};
+
+std::vector<std::string> Texts(const auto& items) {
+  std::vector<std::string> out;
+  for (const auto& i : items) out.push_back(i.text);
+  return out;
+}
+
+}  // namespace
+
+TEST(SetupLists, FillsInInsertionOrderWithTheLast640x480ModeSelected) {
+  Catalogue c;
+  SetupLists lists(c.list);
+  EXPECT_EQ(Texts(lists.Drivers()), (std::vector<std::string>{"Primary", "Second", ""}));
+  EXPECT_EQ(Texts(lists.Devices()), (std::vector<std::string>{"A3D"}));
+  EXPECT_EQ(Texts(lists.Modes()), (std::vector<std::string>{"640x480x16", "800x600x16", "640x480x16"}));
+  EXPECT_EQ(lists.SelectedMode(), 2);
+  EXPECT_EQ(lists.Modes()[2].data, c.list.Driver(0)->Device(0)->Mode(4));
+  EXPECT_EQ(lists.Missing(), "");
+}
+
+TEST(SetupLists, ChangingTheDriverRefillsBothListsFromItsFirstDevice) {
+  Catalogue c;
+  SetupLists lists(c.list);
+  lists.SelectDriver(1);
+  EXPECT_EQ(Texts(lists.Devices()), (std::vector<std::string>{"Deep", "Shallow"}));
+  EXPECT_EQ(lists.SelectedDevice(), 0);
+  EXPECT_TRUE(lists.Modes().empty());  // no 16-bit modes
+  EXPECT_EQ(lists.SelectedMode(), -1);
+  EXPECT_NE(lists.Missing(), "");
+  EXPECT_EQ(lists.Choose(true, false, false).mode, nullptr);
+  lists.SelectDevice(1);
+  EXPECT_EQ(Texts(lists.Modes()), (std::vector<std::string>{"1024x768x16"}));
+  EXPECT_EQ(lists.SelectedMode(), 0);  // no 640 x 480: the first
+  lists.SelectDriver(2);
+  EXPECT_TRUE(lists.Devices().empty());
+  EXPECT_EQ(lists.Missing(), "This driver has no 3D device: choose another driver.");
+}
+
+TEST(SetupChoice, CommandLineChoicesAreCheckedAgainstTheCatalogue) {
+  Catalogue c;
+  AppOptions o;
+  o.modeWidth = 800;
+  o.modeHeight = 600;
+  o.fullScreen = false;
+  o.loop = true;
+  SetupChoice choice = ChooseWithoutDialog(c.list, o);
+  EXPECT_EQ(choice.mode, c.list.Driver(0)->Device(0)->Mode(2));
+  EXPECT_FALSE(choice.fullScreen);
+  EXPECT_TRUE(choice.loop);
+  o.modeWidth = 1280;
+  o.modeHeight = 1024;
+  try {
+    ChooseWithoutDialog(c.list, o);
+    ADD_FAILURE() << "an unoffered mode was accepted";
+  } catch (const MessageText& m) {
+    EXPECT_STREQ(m.what(), "The display mode 1280x1024 is not offered (offered: 640x480, 800x600, 640x480)");
+  }
+  o = AppOptions{};
+  o.display = 1;
+  EXPECT_THROW(ChooseWithoutDialog(c.list, o), MessageText);  // no 16-bit mode there
+}
+
+TEST(SetupDialog, ClickingLoopDemoAndPressingEnterStartsWithLoopingOn) {
+  Xvfb x;
+  if (!x.Available()) GTEST_SKIP() << "Xvfb is not available";
+  SystemLibraryAllocations systemLibraries;  // SDL's X11 and D-Bus keep some for the process
+  Desktop desktop;
+  ASSERT_TRUE(desktop.HasDisplay()) << desktop.NoDisplayReason();
+  Catalogue c;
+  SetupDialog dialog(c.list, {});
+  SetupChoice choice;
+  auto drive = [](int frame) {
+    auto mouse = [](Uint32 type, int x, int y) {
+      SDL_Event e{};
+      e.type = type;
+      if (type == SDL_MOUSEMOTION) {
+        e.motion.x = x;
+        e.motion.y = y;
+        e.motion.windowID = SDL_GetWindowID(SDL_GetMouseFocus() ? SDL_GetMouseFocus() : nullptr);
+      } else {
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = x;
+        e.button.y = y;
+      }
+      SDL_PushEvent(&e);
+    };
+    int x = 0, y = 0;
+    SetupDialog::ControlCentre("Loop Demo", &x, &y);
+    if (frame == 3) {
+      // Move the X server's own pointer there: the dialog reads the pointer's position.
+      for (Uint32 id = 1; id < 64; ++id) {
+        SDL_Window* w = SDL_GetWindowFromID(id);
+        if (w && std::string(SDL_GetWindowTitle(w)) == "Quillon test") {
+          SDL_RaiseWindow(w);
+          SDL_SetWindowInputFocus(w);
+          SDL_WarpMouseInWindow(w, x, y);
+        }
+      }
+    }
+    if (frame == 5) mouse(SDL_MOUSEBUTTONDOWN, x, y);
+    if (frame == 7) mouse(SDL_MOUSEBUTTONUP, x, y);
+    if (frame == 10) {
+      SDL_Event e{};
+      e.type = SDL_KEYDOWN;
+      e.key.keysym.sym = SDLK_RETURN;
+      e.key.keysym.scancode = SDL_SCANCODE_RETURN;
+      SDL_PushEvent(&e);
+    }
+    if (frame == 300) {  // never hang: give up
+      SDL_Event e{};
+      e.type = SDL_QUIT;
+      SDL_PushEvent(&e);
+    }
+  };
+  ASSERT_TRUE(dialog.Run("Quillon test", &choice, drive));
+  EXPECT_TRUE(choice.loop);
+  EXPECT_TRUE(choice.fullScreen);
+  EXPECT_FALSE(choice.fixVoodoo);
+  EXPECT_EQ(choice.mode, c.list.Driver(0)->Device(0)->Mode(4));
+}
