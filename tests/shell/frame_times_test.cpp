@@ -1,7 +1,7 @@
 // The whole-show benchmark's statistics and files: percentiles by nearest rank, one summary per
 // stretch of a part plus the show, the CSV of every frame, and the chart's budget lines, bands
 // and frame columns where the times say they are.
-#include "app/frame_times.h"
+#include "shell/frame_times.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/frame_time_chart.h"
+#include "shell/frame_time_chart.h"
 
 namespace {
 
