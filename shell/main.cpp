@@ -9,13 +9,17 @@
 #include "shell/frame_sequence.h"
 #include "shell/entry.h"
 #include "shell/screenshot_listener.h"
+#include "shell/frame_time_chart.h"
 #include "shell/show_benchmark.h"
 #include "shell/video_capture.h"
 #include "shell/version.h"
+#include "app/setup_choice.h"
 #include "app/soundtrack_file.h"
 #include "platform/clock/show_clock.h"
+#include "platform/crt/message_text.h"
 #include "platform/resources/resource_table.h"
 #include "platform/d3d/display_catalogue.h"
+#include "render/driver_list.h"
 
 namespace {
 
@@ -35,6 +39,21 @@ DisplayCatalogue DescribeMachine(const Desktop& desktop, const AppOptions& optio
       display.modes = SixteenBitModes(display.modes);
     }
   return catalogue;
+}
+
+// A --display or --mode the machine does not offer is a usage error: refused before any window.
+int RefuseUnofferedChoice(const DisplayCatalogue& catalogue, const AppOptions& options) {
+  std::string unoffered;
+  try {
+    DriverList drivers;
+    drivers.Enumerate(catalogue);
+    unoffered = UnofferedChoice(drivers, options);
+  } catch (const MessageText&) {
+    return 0;  // no driver at all: the show reports that itself
+  }
+  if (unoffered.empty()) return 0;
+  std::fprintf(stderr, "quillon: %s\n", unoffered.c_str());
+  return 2;
 }
 
 int Shot(Desktop& desktop, Clock& clock, const DisplayCatalogue& catalogue, const AppOptions& options) {
@@ -100,7 +119,21 @@ int Bench(Desktop& desktop, Clock& clock, const DisplayCatalogue& catalogue, con
   int status = RunShow(desktop, clock, catalogue, options, &bench);
   unsigned threads = options.threads ? options.threads : std::max(1u, std::thread::hardware_concurrency());
   bench.Report(stdout, threads);
-  return status;
+  bool written = true;
+  auto write = [&](const std::string& file, const std::string& error) {
+    if (error.empty()) return;
+    std::fprintf(stderr, "quillon: no %s written: %s\n", file.c_str(), error.c_str());
+    written = false;
+  };
+  if (!options.benchFramesFile.empty())
+    write(options.benchFramesFile, bench.Times().WriteCsv(options.benchFramesFile));
+  if (!options.benchChartFile.empty()) {
+    char title[96];
+    std::snprintf(title, sizeof title, "Frame times, %dx%d, %u threads, %d steps a second", bench.FrameWidth(),
+                  bench.FrameHeight(), threads, options.fixedStepFps);
+    write(options.benchChartFile, WriteFrameTimeChart(options.benchChartFile, bench.Times(), title));
+  }
+  return written ? status : 1;
 }
 
 }  // namespace
@@ -142,6 +175,7 @@ int main(int argc, char** argv) {
   else
     clock = std::make_unique<ShowClock>(&realTime, kSeekStepsPerSecond);
   DisplayCatalogue catalogue = DescribeMachine(desktop, options);
+  if (int status = RefuseUnofferedChoice(catalogue, options)) return status;
   if (options.shotSeconds >= 0) return Shot(desktop, *clock, catalogue, options);
   if (!options.captureFile.empty()) return Capture(desktop, *clock, catalogue, options);
   if (!options.framesDir.empty()) return Frames(desktop, *clock, catalogue, options);

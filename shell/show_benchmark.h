@@ -15,10 +15,13 @@ class ShowBenchmark final : public FrameListener {
   // Prints the table to out.
   void Report(FILE* out, unsigned threads) const;
   const FrameTimes& Times() const { return times_; }
+  int FrameWidth() const { return width_; }  // pixels of the frames timed
+  int FrameHeight() const { return height_; }
 
  private:
   double until_;
   FrameTimes times_;
   std::chrono::steady_clock::time_point last_;
   bool started_ = false;
+  int width_ = 0, height_ = 0;
 };
