@@ -16,6 +16,7 @@
 #include "platform/win/presenters.h"
 #include "render/screenshot.h"
 #include "tests/support/png_files.h"
+#include "tests/support/one_display.h"
 
 namespace {
 
@@ -71,16 +72,8 @@ int DifferingPixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b
 
 TEST(Golden, ShotsOfEveryPartMatchTheirPictures) {
   Desktop desktop{DesktopOptions{.headless = true, .messageBoxes = false}};
-  DisplayCatalogue catalogue;
-  DisplayInfo display;
-  display.description = "golden display";
-  display.modes = {{kWidth, kHeight, 16}};
-  catalogue.displays.push_back(display);
-  AppOptions options;
-  options.noSetup = true;
-  options.fullScreen = false;
-  options.modeWidth = kWidth;
-  options.modeHeight = kHeight;
+  DisplayCatalogue catalogue = OneDisplay({{kWidth, kHeight, 16}});
+  AppOptions options = WindowedShow(kWidth, kHeight);
   options.noAudio = true;
   options.threads = 2;
 
