@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int kQuitPart = 1;
 constexpr int kFirstPart = 10;
 
 }  // namespace

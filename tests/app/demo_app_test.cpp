@@ -6,9 +6,13 @@
 #include <filesystem>
 #include <string>
 
+#include <SDL.h>
+
 #include "app/entry.h"
 #include "app/show_director.h"
 #include "app/soundtrack_player.h"
+#include "tests/support/system_leaks.h"
+#include "tests/support/xvfb.h"
 
 namespace {
 
@@ -46,10 +50,9 @@ TEST_F(AppFixture, TheShowEndsByItselfAndNoFrameFollowsTheQuitRow) {
   g_application = nullptr;
   EXPECT_EQ(app.Director()->currentPart, 1);
   // At 4 steps a second frame n shows time n / 4; the last part hands over on the first frame
-  // past 437 s (n = 1749), and that frame is the last one drawn, unless the player's refusal of
-  // the quit row's stop (there is no soundtrack here) is queued before the quit: one more turn.
-  EXPECT_GE(app.framesRendered, 1750u);
-  EXPECT_LE(app.framesRendered, 1751u);
+  // past 437 s (n = 1749), and that frame is the last one drawn, even when the player's refusal
+  // of the quit row's stop (there is no soundtrack here) is queued before the quit.
+  EXPECT_EQ(app.framesRendered, 1750u);
 }
 
 TEST_F(AppFixture, WithoutItsSoundtrackTheShowRunsToItsEndSilentlyWithOneLineOfExplanation) {
@@ -80,6 +83,31 @@ TEST_F(AppFixture, EscapeEndsTheLoopOnALaterTurnAndEveryTurnUntilThenRendersAFra
   EXPECT_EQ(app.framesRendered, 4u + app.Director()->player->notificationsHandled);
   EXPECT_TRUE(app.quitting);
   EXPECT_FALSE(app.active);
+}
+
+TEST(DemoAppDialog, AMessageArrivingAfterTheDialogsQuitEndsTheLoopWithNoFrame) {
+  Xvfb x;
+  if (!x.Available()) GTEST_SKIP() << "Xvfb is not available";
+  SystemLibraryAllocations systemLibraries;  // SDL's X11 and D-Bus keep some for the process
+  Desktop desktop{DesktopOptions{.messageBoxes = false}};
+  ASSERT_TRUE(desktop.HasDisplay()) << desktop.NoDisplayReason();
+  FixedStepClock clock{4};
+  DisplayCatalogue catalogue = OneDisplay();
+  AppOptions options;  // the dialog is shown
+  // A message waiting in the queue, and the dialog's Quit (Escape) waiting for the dialog.
+  desktop.Queue().PostMessage(nullptr, WM_USER, 0, 0);
+  SDL_Event escape{};
+  escape.type = SDL_KEYDOWN;
+  escape.key.keysym.sym = SDLK_ESCAPE;
+  escape.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+  ASSERT_EQ(SDL_PushEvent(&escape), 1);
+  DemoApp app(desktop, clock, catalogue, options);
+  g_application = &app;
+  EXPECT_TRUE(app.quitting);
+  EXPECT_EQ(app.Run(), 0);
+  g_application = nullptr;
+  EXPECT_EQ(app.Director(), nullptr);
+  EXPECT_EQ(app.framesRendered, 0u);
 }
 
 TEST_F(AppFixture, ClosingTheWindowEndsTheShow) {
