@@ -4,9 +4,8 @@
 #include <cstdio>
 
 #include "app/demo_app.h"
-#include "app/show_director.h"
-#include "app/soundtrack_player.h"
-#include "platform/raster/rasterizer.h"
+#include "show/show_director.h"
+#include "show/soundtrack_player.h"
 #include "render/render_device.h"
 
 namespace {
@@ -38,7 +37,7 @@ void DemoApp::SeekTo(const SeekTarget& target) {
   pausedFrame_.clear();
   showClock_->SetPaused(false);
 
-  d3d->Rasterizer().SetSkipRasterization(true);
+  device_->SetDrawPixels(false);
   std::unique_ptr<SoundtrackPlayer> player = StopDirector();
   showClock_->StartReplay();
   StartDirector(std::move(player));
@@ -53,7 +52,7 @@ void DemoApp::SeekTo(const SeekTarget& target) {
     device_->ClearFrame(false);
     clock_.FrameDone();
   }
-  d3d->Rasterizer().SetSkipRasterization(false);
+  device_->SetDrawPixels(true);
   showClock_->FollowRealTime();
   if (wasPaused) TogglePause();  // paused again on the frame the seek landed on
   MoveMusicTo(director_->ShowTime());

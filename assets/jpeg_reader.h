@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "platform/win/win_types.h"
+#include "platform/types/win_types.h"
 
 struct JpegSize {
   uint32_t width = 0, height = 0;  // pixels, as the library reads them (up to 65500)

@@ -5,7 +5,9 @@
 
 #include <memory>
 
-#include "app/show_director.h"
+#include "app/parts_table.h"
+#include "app/preload.h"
+#include "show/show_director.h"
 #include "platform/clock/clock.h"
 #include "platform/win/desktop.h"
 #include "render/render_device.h"
@@ -36,9 +38,9 @@ void BM_Preload(benchmark::State& state) {
   FixedStepClock clock(60);
 
   for (auto _ : state) {
-    auto director = std::make_unique<ShowDirector>(clock, desktop.Queue());
+    auto director = std::make_unique<ShowDirector>(clock, desktop.Queue(), kPartsTable);
     director->device = &device;
-    director->Preload();
+    PreloadSharedAssets(*director);
     state.PauseTiming();
     director.reset();
     state.ResumeTiming();

@@ -1,6 +1,7 @@
-// Rates of the software rasterizer on the show's loads, at 640 x 480 and 1920 x 1080 with 1, 2,
-// 8 and all hardware threads: megapixels a second for full-screen layers, triangles a second for
-// small geometry, frames a second for the gallery's additive layers and for an empty frame.
+// Rates of the software rasterizer on the show's loads, at 640 x 480, 1920 x 1080 and 3840 x 2160
+// with 1, 2, 8 and all hardware threads: megapixels a second for full-screen layers, triangles a
+// second for small geometry, frames a second for the gallery's additive layers and for an empty
+// frame.
 // BM_GlyphRainUnshared measures the machine rather than the renderer: the rate that many cores
 // give the glyph rain when they share nothing, the ceiling for BM_GlyphRain at that count.
 #include <benchmark/benchmark.h>
@@ -123,7 +124,7 @@ void BM_EmptyFrame(benchmark::State& state) {
 
 void Sizes(benchmark::internal::Benchmark* b) {
   long all = static_cast<long>(std::thread::hardware_concurrency());
-  for (auto [w, h] : {std::pair{640L, 480L}, std::pair{1920L, 1080L}})
+  for (auto [w, h] : {std::pair{640L, 480L}, std::pair{1920L, 1080L}, std::pair{3840L, 2160L}})
     for (long threads : {1L, 2L, 8L, all}) b->Args({w, h, threads});
   b->ArgNames({"w", "h", "threads"})->UseRealTime()->Unit(benchmark::kMillisecond);
 }

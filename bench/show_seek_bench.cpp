@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/demo_app.h"
-#include "app/show_director.h"
+#include "show/show_director.h"
 #include "platform/win/desktop.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Scene construction, its factories and look-ups, loading with the post-load steps, textures.
 #include "scene/scene.h"
 
-#include "assets/mdl_reader.h"
+#include "scene/mdl_reader.h"
 #include "assets/resource_file.h"
 #include "platform/crt/message_text.h"
 #include "render/matrices.h"

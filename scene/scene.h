@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/d3d/d3d_types.h"
+#include "platform/types/d3d_types.h"
 #include "scene/camera.h"
 #include "scene/light.h"
 #include "scene/material.h"

@@ -4,7 +4,8 @@
 #pragma once
 #include <memory>
 
-#include "platform/d3d/d3d.h"
+#include "platform/types/device_settings.h"
+#include "platform/types/device_state.h"
 #include "platform/raster/blending.h"
 #include "platform/raster/lanes.h"
 #include "platform/raster/texturing.h"

@@ -9,11 +9,13 @@
 
 #include "platform/win/message_queue.h"
 #include "platform/win/window.h"
+#include "platform/win/window_icon.h"
 
 struct WNDCLASS {
   UINT style = 0;
   WNDPROC lpfnWndProc = nullptr;
   HINSTANCE hInstance = nullptr;
+  HICON hIcon;  // the windows' icon; null: the desktop's default
   std::string lpszClassName;
 };
 constexpr UINT CS_VREDRAW = 0x1;
@@ -69,3 +71,6 @@ class Desktop {
   std::map<std::string, WNDCLASS> classes_;
   std::vector<std::unique_ptr<Window>> windows_;
 };
+
+// Default processing: WM_CLOSE (and SC_CLOSE) destroy the window; everything else returns 0.
+LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -8,9 +8,9 @@
 
 #include <SDL.h>
 
-#include "app/entry.h"
-#include "app/show_director.h"
-#include "app/soundtrack_player.h"
+#include "shell/entry.h"
+#include "show/show_director.h"
+#include "show/soundtrack_player.h"
 #include "tests/support/system_leaks.h"
 #include "tests/support/xvfb.h"
 
@@ -161,6 +161,7 @@ TEST(QuillonProgram, CommandLine) {
       {"--version", 0, "quillon "},
       {"--frobnicate", 2, "unknown option '--frobnicate' (see quillon --help)"},
       {"--mode 12", 2, "--mode needs a size"},
+      {"--shot 100 --no-setup", 2, "--shot needs a show time in seconds and a PNG file name"},
   };
   for (const Case& c : cases) {
     ProcessResult r = RunQuillon(c.args);

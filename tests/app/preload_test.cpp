@@ -9,9 +9,11 @@
 #include <numbers>
 #include <string>
 
-#include "app/show_director.h"
+#include "app/parts_table.h"
+#include "app/preload.h"
+#include "show/show_director.h"
 #include "assets/texture.h"
-#include "platform/raster/rasterizer.h"
+#include "platform/d3d/rasterizer.h"
 #include "render/render_device.h"
 #include "render/screenshot.h"
 #include "scene/scene.h"
@@ -28,7 +30,7 @@ struct Preload : ::testing::Test {
     device = std::make_unique<RenderDevice>(screen.window, catalogue);
     device->windowed = true;
     device->CreateDevice(0, 0, 0);
-    director = std::make_unique<ShowDirector>(clock, screen.desktop.Queue());
+    director = std::make_unique<ShowDirector>(clock, screen.desktop.Queue(), kPartsTable);
     director->device = device.get();
   }
   ~Preload() override {
@@ -62,7 +64,7 @@ struct ProgressFrame {
 TEST_F(Preload, RedrawsTheWholeScreenAtTenStepsInOrderAndKeepsTheSharedAssets) {
   raster::Rasterizer& raster = device->device->Rasterizer();
   raster.EnableDrawLog(true);
-  director->Preload();
+  PreloadSharedAssets(*director);
   EXPECT_EQ(screen.Screen().FramesPresented(), 10u);
 
   // Every frame starts with the loading picture; then the filled blocks, then the ten frames.
@@ -119,7 +121,7 @@ TEST_F(Preload, RedrawsTheWholeScreenAtTenStepsInOrderAndKeepsTheSharedAssets) {
 TEST_F(Preload, TheFirstFrameShowsThePictureAloneAndEachStepFillsBlocksFromTheLeft) {
   device->ClearFrame(false);
   ASSERT_EQ(device->device->BeginScene(), D3D_OK);
-  director->DrawLoadingScreen();
+  DrawLoadingScreen(*director);
   device->device->EndScene();
   device->Present();
   for (int i = 0; i < 10; ++i) EXPECT_LT(BlockCentreGreen(i), 40) << i;
@@ -127,7 +129,7 @@ TEST_F(Preload, TheFirstFrameShowsThePictureAloneAndEachStepFillsBlocksFromTheLe
   director->loadingPicture = std::make_unique<Texture>(*device, "isloadingscreen256.jpg", 0);
   director->filledBlock = std::make_unique<Texture>(*device, "lens2.jpg", 0);
   director->blockFrame = std::make_unique<Texture>(*device, "lens6.jpg", 0);
-  director->DrawLoadingProgress(4);
+  DrawLoadingProgress(*director, 4);
   for (int i = 0; i < 10; ++i) {
     if (i < 4) {
       EXPECT_GT(BlockCentreGreen(i), 200) << i;

@@ -1,11 +1,13 @@
-// The real program with and without a display: in a window on a private X server it presents its
-// frames and ends on Escape with status 0; without any display --shot writes the frame as a PNG.
+// The real program with and without a display: in a window on a private X server it shows its
+// icon, presents its frames and ends on Escape with status 0; without any display --shot writes the frame as a PNG.
 #include <gtest/gtest.h>
 #include <png.h>
 
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/resources/resource_table.h"
+#include "platform/win/window_icon.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/spawned.h"
 #include "tests/support/x_screen.h"
@@ -17,7 +19,7 @@ const std::string kProgram = std::string(QUILLON_BINARY_DIR) + "/quillon";
 
 }  // namespace
 
-TEST(ProgramOnADisplay, OpensItsWindowPresentsAndEndsOnEscape) {
+TEST(ProgramOnADisplay, OpensItsWindowWithItsIconPresentsAndEndsOnEscape) {
   Xvfb server(/*whiteRoot=*/true);  // points DISPLAY and SDL at itself
   if (!server.Available()) GTEST_SKIP() << "Xvfb is not available";
   XScreen x(server.Display());
@@ -46,6 +48,20 @@ TEST(ProgramOnADisplay, OpensItsWindowPresentsAndEndsOnEscape) {
   EXPECT_EQ(width, 640);
   EXPECT_EQ(height, 480);
   EXPECT_TRUE(painted()) << "the window shows no presented frame";
+
+  // The title bar's icon is the program's icon resource 101, pixel for pixel.
+  HICON icon = LoadIcon(ProgramIcons(), 101);
+  ASSERT_NE(icon, nullptr);
+  int iconWidth = 0, iconHeight = 0;
+  std::vector<uint32_t> shownIcon = x.Icon(x.FindWindow("Quillon"), &iconWidth, &iconHeight);
+  ASSERT_EQ(iconWidth, icon->width);
+  ASSERT_EQ(iconHeight, icon->height);
+  size_t differing = 0;
+  for (size_t i = 0; i < shownIcon.size(); ++i) {
+    const uint8_t* p = &icon->rgba[i * 4];
+    differing += shownIcon[i] != (uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]);
+  }
+  EXPECT_EQ(differing, 0u);
 
   x.PressEscape(x.FindWindow("Quillon"));
   EXPECT_EQ(program.Wait(std::chrono::seconds(60)), 0) << "Escape ends the show with status 0";

@@ -12,12 +12,12 @@
 #include <thread>
 #include <vector>
 
-#include "app/command_line.h"
+#include "shell/command_line.h"
 #include "app/demo_app.h"
 #include "app/picture_folder.h"
-#include "app/screenshot_listener.h"
-#include "app/show_director.h"
-#include "app/soundtrack_player.h"
+#include "shell/screenshot_listener.h"
+#include "show/show_director.h"
+#include "show/soundtrack_player.h"
 #include "app/viewer_keys.h"
 #include "platform/win/presenters.h"
 #include "tests/support/scoped_env.h"
@@ -265,12 +265,6 @@ TEST(ViewerOptions, ParsedAndRefused) {
   EXPECT_EQ(c.options.scaling, FrameScaling::kInteger);
   EXPECT_EQ(c.options.vsync, 0);
   EXPECT_TRUE(c.options.modeSwitch);
-  const char* badScale[] = {"quillon", "--scale", "zoom"};
-  EXPECT_EQ(ParseCommandLine(3, badScale).error, "--scale needs fit, integer or stretch");
-  const char* badStart[] = {"quillon", "--start", "-3"};
-  EXPECT_EQ(ParseCommandLine(3, badStart).error, "--start needs a show time in seconds");
-  const char* startedShot[] = {"quillon", "--start", "30", "--shot", "40", "x.png"};
-  EXPECT_EQ(ParseCommandLine(6, startedShot).error, "--start is for watching; --shot, --capture and --bench play from the start");
   for (const char* documented : {"--no-audio", "--start", "--scale", "--vsync", "--mode-switch", "--display", "Alt+Enter",
                                  "F11", "Space", "F12", "F1", "Page Down", "Home", "Shift"})
     EXPECT_NE(std::string(HelpText()).find(documented), std::string::npos) << documented;

@@ -8,8 +8,10 @@
 #include <memory>
 #include <vector>
 
-#include "app/show_director.h"
-#include "platform/raster/rasterizer.h"
+#include "app/parts_table.h"
+#include "app/preload.h"
+#include "show/show_director.h"
+#include "platform/d3d/rasterizer.h"
 #include "render/render_device.h"
 #include "tests/support/test_window.h"
 
@@ -25,10 +27,10 @@ struct PartRig {
     device = std::make_unique<RenderDevice>(screen.window, catalogue);
     device->windowed = true;
     device->CreateDevice(0, 0, 0);
-    director = std::make_unique<ShowDirector>(clock, screen.desktop.Queue());
+    director = std::make_unique<ShowDirector>(clock, screen.desktop.Queue(), kPartsTable);
     director->device = device.get();
     director->fixVoodoo = fixVoodoo;
-    director->Preload();
+    PreloadSharedAssets(*director);
     Log().EnableDrawLog(true);
   }
   ~PartRig() {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "app/demo_app.h"
-#include "app/entry.h"
-#include "app/show_director.h"
+#include "shell/entry.h"
+#include "show/show_director.h"
 
 namespace {
 

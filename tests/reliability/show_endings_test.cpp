@@ -12,8 +12,8 @@
 #include <string>
 
 #include "app/demo_app.h"
-#include "app/entry.h"
-#include "app/show_director.h"
+#include "shell/entry.h"
+#include "show/show_director.h"
 #include "tests/support/picture_files.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/spawned.h"

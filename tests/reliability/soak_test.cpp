@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/demo_app.h"
-#include "app/entry.h"
+#include "shell/entry.h"
 
 namespace {
 

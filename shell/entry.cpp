@@ -1,0 +1,44 @@
+#include "shell/entry.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "app/demo_app.h"
+#include "platform/crt/message_text.h"
+
+int ReportFailure(Desktop& desktop, const char* text) {
+  char message[1200];
+  std::snprintf(message, sizeof message, "Error : %s.\n", text);
+  desktop.MessageBox(nullptr, message, "Error", MB_OK | MB_ICONERROR);
+  desktop.Queue().PostQuitMessage(0);
+  return 1;
+}
+
+int RunShow(Desktop& desktop, Clock& clock, const DisplayCatalogue& catalogue, const AppOptions& options,
+            FrameListener* listener) {
+  std::unique_ptr<DemoApp> app;
+  try {
+    app = std::make_unique<DemoApp>(desktop, clock, catalogue, options);
+    g_application = app.get();
+    app->SetFrameListener(listener);
+    app->Run();
+    app.reset();
+    g_application = nullptr;
+    return 0;
+  } catch (const MessageText& failure) {
+    app.reset();  // a failure during construction left nothing published
+    g_application = nullptr;
+    return ReportFailure(desktop, failure.what());
+  } catch (...) {
+    const char* systemText = std::strerror(errno);
+    app.reset();
+    g_application = nullptr;
+    char message[1200];
+    std::snprintf(message, sizeof message, "Unhandled exception.\nGetLastError : %s\n%s\n\n\nUnrecoverable error.",
+                  systemText, "Traceback : \n");
+    desktop.MessageBox(nullptr, message, "Quillon", MB_OK | MB_ICONERROR);
+    return 1;
+  }
+}
