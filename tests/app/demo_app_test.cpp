@@ -120,13 +120,25 @@ TEST_F(AppFixture, ClosingTheWindowEndsTheShow) {
   EXPECT_TRUE(app.window->Destroyed());
 }
 
-TEST_F(AppFixture, AFailureIsReportedWithTheErrorFormatAndStatusOne) {
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(ReportFailure(desktop, "Error during app init."), 1);
-  std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(err, "Error: Error : Error during app init..\n");
-  MSG m;
-  EXPECT_FALSE(desktop.Queue().GetMessage(&m));  // the quit message was posted
+TEST(FailureReport, NamesTheFileThenTheTextOnceWithOneFullStopAndStatusOne) {
+  struct Case {
+    MessageText failure;
+    const char* errors;  // standard error
+  } cases[] = {
+      {MessageText("Error during app init."), "Error : Error during app init.\n"},
+      {MessageText("LoadJPG : Max Size 2048*2048 (is 65000x10)", "lens2.jpg"),
+       "quillon: while reading lens2.jpg:\nError : LoadJPG : Max Size 2048*2048 (is 65000x10).\n"},
+      {MessageText("Empty input file", "lens2.jpg", true), ""},  // its loader's box said it
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.failure.what());
+    Desktop desktop{DesktopOptions{.headless = true}};
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ReportFailure(desktop, c.failure), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.errors);
+    MSG m;
+    EXPECT_FALSE(desktop.Queue().GetMessage(&m));  // the quit message was posted
+  }
 }
 
 namespace {
