@@ -115,6 +115,8 @@ class Renderer {
     uint8_t* outcodes;
   };
 
+  // Primitives of a draw of count vertex numbers.
+  static DWORD PrimitiveCount(D3DPRIMITIVETYPE type, DWORD count);
   // The pixel state, vertex stage and view of a draw: the pixel state reused from one of the
   // latest draws, the others from the previous draw, when what they are made of is the same.
   uint32_t PixelStateFor(const DrawInputs& in);
