@@ -1,20 +1,20 @@
 // The recording of small draws: their geometry is done on the workers in jobs of consecutive
 // draws, one set while the next set is recorded, with the tiles of the batches sealed so far.
-#include "platform/raster/renderer.h"
+#include "platform/raster/draw_pipeline.h"
 
 #include <algorithm>
 
 
 namespace raster {
 
-void Renderer::DrawSet::GrowVertexArrays(size_t count) {
+void DrawPipeline::DrawSet::GrowVertexArrays(size_t count) {
   if (clip.size() >= count) return;
   clip.resize(count);
   screen.resize(count);
   outcodes.resize(count);
 }
 
-void Renderer::DrawSet::Clear() {
+void DrawPipeline::DrawSet::Clear() {
   draws.clear();
   vertices.clear();
   indices.clear();
@@ -23,7 +23,7 @@ void Renderer::DrawSet::Clear() {
   views.clear();
 }
 
-std::function<void(int)> Renderer::PrepareJobs(DrawSet& set) {
+std::function<void(int)> DrawPipeline::PrepareJobs(DrawSet& set) {
   // Jobs of consecutive draws; each job's primitives go to a batch of its own, in job order.
   // A job's draws are processed one after the other into the same place, as large as its
   // largest draw: so a job of small draws keeps its processed vertices in its thread's nearest
@@ -62,7 +62,7 @@ std::function<void(int)> Renderer::PrepareJobs(DrawSet& set) {
   };
 }
 
-void Renderer::StartPending() {
+void DrawPipeline::StartPending() {
   if (started_ && queue_.Pool().Busy() && recording_->vertexCount < kMostVertices) {
     // Asked again a job's worth of vertices later: Busy reads a counter all the workers write.
     startAt_ = recording_->vertexCount + kJobVertices;
@@ -95,14 +95,14 @@ void Renderer::StartPending() {
   recording_ = recording_ == &sets_[0] ? &sets_[1] : &sets_[0];
 }
 
-void Renderer::WaitForStarted() {
+void DrawPipeline::WaitForStarted() {
   if (!started_) return;
   queue_.Pool().Wait();
   started_->Clear();
   started_ = nullptr;
 }
 
-void Renderer::ProcessPending() {
+void DrawPipeline::ProcessPending() {
   WaitForStarted();
   startAt_ = kStartVertices;
   if (!recording_->Empty()) {

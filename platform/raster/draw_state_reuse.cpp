@@ -1,13 +1,13 @@
 // The reuse of the last draws' state: a draw takes the pixel state of one of the latest draws,
 // and the vertex stage and view of the previous one, while what they are made of stays the same.
-#include "platform/raster/renderer.h"
+#include "platform/raster/draw_pipeline.h"
 
 #include <cstring>
 
 
 namespace raster {
 
-uint32_t Renderer::PixelStateFor(const DrawInputs& in) {
+uint32_t DrawPipeline::PixelStateFor(const DrawInputs& in) {
   const DeviceState& s = *in.state;
   bool hasDepth = queue_.Targets().depth != nullptr;
   if (keyFlushes_ != queue_.Flushes()) {  // states of an earlier flush are gone
@@ -41,7 +41,7 @@ uint32_t Renderer::PixelStateFor(const DrawInputs& in) {
   return k.index;
 }
 
-uint32_t Renderer::VertexStageFor(const DrawInputs& in, DWORD fvf, DWORD stride, DWORD flags, uint32_t pixelState) {
+uint32_t DrawPipeline::VertexStageFor(const DrawInputs& in, DWORD fvf, DWORD stride, DWORD flags, uint32_t pixelState) {
   const DeviceState& s = *in.state;
   const PixelState& pixels = queue_.State(pixelState);
   bool lit = (fvf & D3DFVF_NORMAL) && !(flags & D3DDP_DONOTLIGHT);
@@ -70,7 +70,7 @@ uint32_t Renderer::VertexStageFor(const DrawInputs& in, DWORD fvf, DWORD stride,
   return k.index;
 }
 
-uint32_t Renderer::ViewFor(const D3DVIEWPORT2& viewport) {
+uint32_t DrawPipeline::ViewFor(const D3DVIEWPORT2& viewport) {
   const RenderTargets& t = queue_.Targets();
   std::vector<View>& views = recording_->views;
   if (!views.empty()) {

@@ -1,6 +1,6 @@
 // Primitive assembly: the vertex stage over a draw's vertices, then lists, strips and fans,
 // indexed or not, through clipping into set-up and the batch's tiles.
-#include "platform/raster/renderer.h"
+#include "platform/raster/draw_pipeline.h"
 
 #include <algorithm>
 #include <cstring>
@@ -10,7 +10,7 @@
 namespace raster {
 
 // Primitives of a draw of count vertex numbers.
-DWORD Renderer::PrimitiveCount(D3DPRIMITIVETYPE type, DWORD count) {
+DWORD DrawPipeline::PrimitiveCount(D3DPRIMITIVETYPE type, DWORD count) {
   switch (type) {
     case D3DPT_POINTLIST: return count;
     case D3DPT_LINELIST: return count / 2;
@@ -22,7 +22,7 @@ DWORD Renderer::PrimitiveCount(D3DPRIMITIVETYPE type, DWORD count) {
   return 0;
 }
 
-Renderer::DrawGeometry Renderer::Resolve(DrawSet& set, const PendingDraw& d, const uint8_t* vertices,
+DrawPipeline::DrawGeometry DrawPipeline::Resolve(DrawSet& set, const PendingDraw& d, const uint8_t* vertices,
                                          const WORD* indices) const {
   DrawGeometry g;
   g.draw = &d;
@@ -38,7 +38,7 @@ Renderer::DrawGeometry Renderer::Resolve(DrawSet& set, const PendingDraw& d, con
   return g;
 }
 
-void Renderer::ProcessVertexRange(const DrawGeometry& g, DWORD first, DWORD count) const {
+void DrawPipeline::ProcessVertexRange(const DrawGeometry& g, DWORD first, DWORD count) const {
   ProcessVertices(*g.stage, g.vertices + static_cast<size_t>(first) * g.stage->stride, count, g.clip + first);
   for (DWORD i = first; i < first + count; ++i) {
     g.outcodes[i] = Outcode(g.view->volume, g.clip[i]);
@@ -46,7 +46,7 @@ void Renderer::ProcessVertexRange(const DrawGeometry& g, DWORD first, DWORD coun
   }
 }
 
-void Renderer::AssemblePrimitives(const DrawGeometry& g, DWORD first, DWORD end, PrimitiveBatch& batch) const {
+void DrawPipeline::AssemblePrimitives(const DrawGeometry& g, DWORD first, DWORD end, PrimitiveBatch& batch) const {
   auto at = [&](DWORD i) -> uint32_t { return g.indices ? g.indices[i] : i; };
   DWORD n = g.draw->vertexCount;
   auto valid = [n](uint32_t a, uint32_t b, uint32_t c) { return a < n && b < n && c < n; };
@@ -115,7 +115,7 @@ bool BlackSpecular(const ClipVertex& p) {
 
 }  // namespace
 
-void Renderer::AddTriangle(const DrawGeometry& g, uint32_t a, uint32_t b, uint32_t c, PrimitiveBatch& batch) const {
+void DrawPipeline::AddTriangle(const DrawGeometry& g, uint32_t a, uint32_t b, uint32_t c, PrimitiveBatch& batch) const {
   uint8_t oa = g.outcodes[a], ob = g.outcodes[b], oc = g.outcodes[c];
   if (oa & ob & oc & 0x7F) return;
   const float* flat = g.draw->flat ? g.clip[a].attr : nullptr;
@@ -145,7 +145,7 @@ void Renderer::AddTriangle(const DrawGeometry& g, uint32_t a, uint32_t b, uint32
   for (int i = 1; i + 1 < n; ++i) setUp(s[0], s[i], s[i + 1]);
 }
 
-bool Renderer::AddParallelogram(const DrawGeometry& g, uint32_t a, uint32_t b, uint32_t c, uint32_t d,
+bool DrawPipeline::AddParallelogram(const DrawGeometry& g, uint32_t a, uint32_t b, uint32_t c, uint32_t d,
                                 PrimitiveBatch& batch) const {
   if (g.draw->flat || (g.outcodes[a] | g.outcodes[b] | g.outcodes[c] | g.outcodes[d]) != 0) return false;
   const ScreenVertex *sa = &g.screen[a], *sb = &g.screen[b], *sc = &g.screen[c], *sd = &g.screen[d];
@@ -161,7 +161,7 @@ bool Renderer::AddParallelogram(const DrawGeometry& g, uint32_t a, uint32_t b, u
   return true;
 }
 
-void Renderer::AddLine(const DrawGeometry& g, uint32_t a, uint32_t b, PrimitiveBatch& batch) const {
+void DrawPipeline::AddLine(const DrawGeometry& g, uint32_t a, uint32_t b, PrimitiveBatch& batch) const {
   ClipVertex p = g.clip[a], q = g.clip[b];
   if (g.outcodes[a] | g.outcodes[b]) {
     if (!ClipSegment(g.view->volume, p, q) || !(p.w > 0) || !(q.w > 0)) return;
@@ -171,7 +171,7 @@ void Renderer::AddLine(const DrawGeometry& g, uint32_t a, uint32_t b, PrimitiveB
   if (SetupLineFrom(ToScreen(g.view->mapping, p), ToScreen(g.view->mapping, q), g.view->mapping, line)) batch.AddLine(line);
 }
 
-void Renderer::AddPoint(const DrawGeometry& g, uint32_t a, PrimitiveBatch& batch) const {
+void DrawPipeline::AddPoint(const DrawGeometry& g, uint32_t a, PrimitiveBatch& batch) const {
   if (g.outcodes[a]) return;
   SetupPoint point;
   point.pixels = g.draw->pixels;

@@ -195,7 +195,7 @@ TEST(RasterPixels, DitherKeepsFlatColoursAndBreaksUpGradients) {
     DiffuseOnly(f);
     f.state.render[D3DRENDERSTATE_DITHERENABLE] = TRUE;
     f.Rect(0, 0, 16, 16, 0, c.color);
-    f.renderer.Finish();
+    f.pipeline.Finish();
     EXPECT_EQ(f.color, std::vector<uint16_t>(256, c.pixel)) << c.is565;
   }
   // A level half way between two 5-bit levels: undithered all one level, dithered half and half.
@@ -242,7 +242,7 @@ TEST(RasterPixels, TexCoordIndexPicksThePairOfTheMeshVertex) {
     std::vector<MeshVertex> quad;
     for (auto [x, y] : {std::pair{-1.0f, 1.0f}, {1.0f, 1.0f}, {-1.0f, -1.0f}, {1.0f, -1.0f}})
       quad.push_back({x, y, 0.5f, 0xFFFFFFFF, 0, 0, 0, 0.75f, 0});
-    f.renderer.Draw(f.inputs, D3DPT_TRIANGLESTRIP, D3DFVF_MESHVERTEX, sizeof(MeshVertex), quad.data(), 4, nullptr, 0,
+    f.pipeline.Draw(f.inputs, D3DPT_TRIANGLESTRIP, D3DFVF_MESHVERTEX, sizeof(MeshVertex), quad.data(), 4, nullptr, 0,
                     D3DDP_DONOTLIGHT);
     EXPECT_EQ(f.At(5, 5), index == 0 ? 0x001F : 0xF800) << index;
   }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/raster/renderer.h"
+#include "platform/raster/draw_pipeline.h"
 
 namespace raster_test {
 
@@ -15,10 +15,10 @@ struct TestFrame {
   std::vector<uint16_t> color, depth;
   DeviceState state;
   raster::DrawInputs inputs;
-  raster::Renderer renderer;
+  raster::DrawPipeline pipeline;
 
   explicit TestFrame(int w = 16, int h = 16, unsigned threads = 1, bool is565 = true)
-      : width(w), height(h), color(static_cast<size_t>(w * h), 0), depth(static_cast<size_t>(w * h), 0xFFFF), renderer(threads) {
+      : width(w), height(h), color(static_cast<size_t>(w * h), 0), depth(static_cast<size_t>(w * h), 0xFFFF), pipeline(threads) {
     auto& rs = state.render;
     rs[D3DRENDERSTATE_ZENABLE] = TRUE;
     rs[D3DRENDERSTATE_ZWRITEENABLE] = TRUE;
@@ -54,7 +54,7 @@ struct TestFrame {
     t.depthPitch = 2 * w;
     t.width = w;
     t.height = h;
-    renderer.SetTargets(t);
+    pipeline.SetTargets(t);
   }
 
   // A pre-lit vertex at pixel (px, py) and depth z (0..1).
@@ -63,7 +63,7 @@ struct TestFrame {
   }
 
   HRESULT Draw(D3DPRIMITIVETYPE type, const std::vector<D3DLVERTEX>& v, DWORD flags = 0) {
-    return renderer.Draw(inputs, type, D3DFVF_LVERTEX, sizeof(D3DLVERTEX), v.data(), static_cast<DWORD>(v.size()), nullptr, 0, flags);
+    return pipeline.Draw(inputs, type, D3DFVF_LVERTEX, sizeof(D3DLVERTEX), v.data(), static_cast<DWORD>(v.size()), nullptr, 0, flags);
   }
   // An axis-aligned rectangle [x0, x1) x [y0, y1) as a 4-vertex strip, texture 0..1 over it.
   HRESULT Rect(float x0, float y0, float x1, float y1, float z, D3DCOLOR diffuse, D3DCOLOR specular = 0) {
@@ -72,22 +72,22 @@ struct TestFrame {
   }
 
   uint16_t At(int x, int y) {
-    renderer.Finish();
+    pipeline.Finish();
     return color[static_cast<size_t>(y * width + x)];
   }
   uint16_t DepthAt(int x, int y) {
-    renderer.Finish();
+    pipeline.Finish();
     return depth[static_cast<size_t>(y * width + x)];
   }
   int CountNonZero() {
-    renderer.Finish();
+    pipeline.Finish();
     int n = 0;
     for (uint16_t c : color) n += c != 0;
     return n;
   }
   // The frame as text, one character a pixel ('.' for 0, '#' otherwise): for readable failures.
   std::string Picture() {
-    renderer.Finish();
+    pipeline.Finish();
     std::string s;
     for (int y = 0; y < height; ++y) {
       for (int x = 0; x < width; ++x) s += color[static_cast<size_t>(y * width + x)] ? '#' : '.';

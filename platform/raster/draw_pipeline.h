@@ -27,12 +27,12 @@ struct DrawInputs {
   std::shared_ptr<const TextureCopy> textures[2];  // stages 0 and 1; null = none
 };
 
-class Renderer {
+class DrawPipeline {
  public:
-  explicit Renderer(unsigned threads);  // 0 = one per hardware thread
-  ~Renderer();  // waits for the geometry in progress (nothing more is drawn)
-  Renderer(const Renderer&) = delete;
-  Renderer& operator=(const Renderer&) = delete;
+  explicit DrawPipeline(unsigned threads);  // 0 = one per hardware thread
+  ~DrawPipeline();  // waits for the geometry in progress (nothing more is drawn)
+  DrawPipeline(const DrawPipeline&) = delete;
+  DrawPipeline& operator=(const DrawPipeline&) = delete;
 
   // The buffers drawn into; changing them finishes the work queued for the old ones.
   void SetTargets(const RenderTargets& targets);

@@ -1,6 +1,6 @@
 // The draw calls: a large draw is processed at once on the workers, a small one recorded (its
 // vertices copied) to be processed with the next ones; clears and the end of a frame.
-#include "platform/raster/renderer.h"
+#include "platform/raster/draw_pipeline.h"
 
 #include <algorithm>
 
@@ -8,17 +8,17 @@
 
 namespace raster {
 
-Renderer::Renderer(unsigned threads) : queue_(threads) {}
+DrawPipeline::DrawPipeline(unsigned threads) : queue_(threads) {}
 
-Renderer::~Renderer() { WaitForStarted(); }
+DrawPipeline::~DrawPipeline() { WaitForStarted(); }
 
-void Renderer::SetTargets(const RenderTargets& targets) {
+void DrawPipeline::SetTargets(const RenderTargets& targets) {
   if (targets == queue_.Targets()) return;
   ProcessPending();
   queue_.SetTargets(targets);
 }
 
-void Renderer::Finish() {
+void DrawPipeline::Finish() {
   ProcessPending();
   queue_.Flush();
 }
@@ -38,7 +38,7 @@ bool Drawable(D3DPRIMITIVETYPE type) {
 
 }  // namespace
 
-HRESULT Renderer::Draw(const DrawInputs& in, D3DPRIMITIVETYPE type, DWORD fvf, DWORD stride, const void* vertices,
+HRESULT DrawPipeline::Draw(const DrawInputs& in, D3DPRIMITIVETYPE type, DWORD fvf, DWORD stride, const void* vertices,
                        DWORD vertexCount, const WORD* indices, DWORD indexCount, DWORD flags) {
   if (!Drawable(type)) return D3DERR_INVALIDPRIMITIVETYPE;
   if (stride == 0) return D3DERR_INVALIDVERTEXTYPE;
@@ -102,7 +102,7 @@ HRESULT Renderer::Draw(const DrawInputs& in, D3DPRIMITIVETYPE type, DWORD fvf, D
   if (set.vertexCount >= startAt_) StartPending();
   return D3D_OK;
 }
-void Renderer::Clear(const D3DVIEWPORT2& vp, DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z) {
+void DrawPipeline::Clear(const D3DVIEWPORT2& vp, DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z) {
   const RenderTargets& targets = queue_.Targets();
   if (!targets.color || !rects) return;
   ProcessPending();
