@@ -9,6 +9,12 @@
 
 namespace raster_test {
 
+// The pixel loops a test frame is drawn with: the reference loop (four pixels a step, every
+// switch read from the state), which every faster loop must equal, or the fastest this processor
+// has (the AVX2 loops where it has them, and the loops built for the show's common states).
+enum class PixelLoops { kReference, kFastest };
+inline const char* PixelLoopsName(PixelLoops loops) { return loops == PixelLoops::kReference ? "Reference" : "Fastest"; }
+
 // Pixels -> clip space under identity transforms and a viewport covering the frame.
 struct TestFrame {
   int width, height;
@@ -17,8 +23,10 @@ struct TestFrame {
   raster::DrawInputs inputs;
   raster::DrawPipeline pipeline;
 
-  explicit TestFrame(int w = 16, int h = 16, unsigned threads = 1, bool is565 = true)
+  explicit TestFrame(int w = 16, int h = 16, unsigned threads = 1, bool is565 = true,
+                     PixelLoops loops = PixelLoops::kFastest)
       : width(w), height(h), color(static_cast<size_t>(w * h), 0), depth(static_cast<size_t>(w * h), 0xFFFF), pipeline(threads) {
+    UseLoops(loops);
     auto& rs = state.render;
     rs[D3DRENDERSTATE_ZENABLE] = TRUE;
     rs[D3DRENDERSTATE_ZWRITEENABLE] = TRUE;
@@ -55,6 +63,10 @@ struct TestFrame {
     t.width = w;
     t.height = h;
     pipeline.SetTargets(t);
+  }
+
+  void UseLoops(PixelLoops loops) {
+    inputs.settings.avx2Pixels = inputs.settings.commonStateLoops = loops == PixelLoops::kFastest;
   }
 
   // A pre-lit vertex at pixel (px, py) and depth z (0..1).
