@@ -99,7 +99,7 @@ void DemoApp::CreateMainWindow() {
   if (options_.noSetup || !desktop_.HasDisplay()) {
     choice = ChooseWithoutDialog(device_->drivers, options_);
   } else {
-    SetupDialog dialog(device_->drivers, LoadDialogPicture());
+    SetupDialog dialog(device_->drivers, LoadDialogPicture(), PresetOf(options_));
     if (!dialog.Run(kDialogCaption, &choice)) {
       quitting = true;
       desktop_.Queue().PostQuitMessage(0);

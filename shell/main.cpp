@@ -13,10 +13,13 @@
 #include "shell/show_benchmark.h"
 #include "shell/video_capture.h"
 #include "shell/version.h"
+#include "app/setup_choice.h"
 #include "app/soundtrack_file.h"
 #include "platform/clock/show_clock.h"
+#include "platform/crt/message_text.h"
 #include "platform/resources/resource_table.h"
 #include "platform/d3d/display_catalogue.h"
+#include "render/driver_list.h"
 
 namespace {
 
@@ -36,6 +39,21 @@ DisplayCatalogue DescribeMachine(const Desktop& desktop, const AppOptions& optio
       display.modes = SixteenBitModes(display.modes);
     }
   return catalogue;
+}
+
+// A --display or --mode the machine does not offer is a usage error: refused before any window.
+int RefuseUnofferedChoice(const DisplayCatalogue& catalogue, const AppOptions& options) {
+  std::string unoffered;
+  try {
+    DriverList drivers;
+    drivers.Enumerate(catalogue);
+    unoffered = UnofferedChoice(drivers, options);
+  } catch (const MessageText&) {
+    return 0;  // no driver at all: the show reports that itself
+  }
+  if (unoffered.empty()) return 0;
+  std::fprintf(stderr, "quillon: %s\n", unoffered.c_str());
+  return 2;
 }
 
 int Shot(Desktop& desktop, Clock& clock, const DisplayCatalogue& catalogue, const AppOptions& options) {
@@ -157,6 +175,7 @@ int main(int argc, char** argv) {
   else
     clock = std::make_unique<ShowClock>(&realTime, kSeekStepsPerSecond);
   DisplayCatalogue catalogue = DescribeMachine(desktop, options);
+  if (int status = RefuseUnofferedChoice(catalogue, options)) return status;
   if (options.shotSeconds >= 0) return Shot(desktop, *clock, catalogue, options);
   if (!options.captureFile.empty()) return Capture(desktop, *clock, catalogue, options);
   if (!options.framesDir.empty()) return Frames(desktop, *clock, catalogue, options);

@@ -71,3 +71,6 @@ class Desktop {
   std::map<std::string, WNDCLASS> classes_;
   std::vector<std::unique_ptr<Window>> windows_;
 };
+
+// Default processing: WM_CLOSE (and SC_CLOSE) destroy the window; everything else returns 0.
+LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -4,11 +4,16 @@
 
 #include <SDL.h>
 
+#include <functional>
+#include <vector>
+
+#include "shell/command_line.h"
 #include "app/setup_choice.h"
 #include "setup/setup_dialog.h"
 #include "platform/crt/message_text.h"
 #include "platform/win/desktop.h"
 #include "tests/support/system_leaks.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/xvfb.h"
 
 namespace {
@@ -96,15 +101,23 @@ TEST(SetupChoice, CommandLineChoicesAreCheckedAgainstTheCatalogue) {
   EXPECT_TRUE(choice.loop);
   o.modeWidth = 1280;
   o.modeHeight = 1024;
+  EXPECT_EQ(UnofferedChoice(c.list, o), "display 0 does not offer the mode 1280x1024; it offers 640x480, 800x600, 640x480");
+  EXPECT_THROW(ChooseWithoutDialog(c.list, o), MessageText);
+  o = AppOptions{};
+  o.display = 3;
+  EXPECT_EQ(UnofferedChoice(c.list, o), "there is no display 3: displays 0 to 2 are found");
+  o.display = 1;
+  o.modeWidth = 1024;
+  o.modeHeight = 768;
+  EXPECT_EQ(UnofferedChoice(c.list, o), "display 1 offers no 16-bit display mode, so not 1024x768");
+  o.modeWidth = 0;
+  EXPECT_EQ(UnofferedChoice(c.list, o), "");
   try {
     ChooseWithoutDialog(c.list, o);
-    ADD_FAILURE() << "an unoffered mode was accepted";
+    ADD_FAILURE() << "a device without 16-bit modes was accepted";
   } catch (const MessageText& m) {
-    EXPECT_STREQ(m.what(), "The display mode 1280x1024 is not offered (offered: 640x480, 800x600, 640x480)");
+    EXPECT_STREQ(m.what(), "This device offers no 16-bit display mode: choose another driver.");
   }
-  o = AppOptions{};
-  o.display = 1;
-  EXPECT_THROW(ChooseWithoutDialog(c.list, o), MessageText);  // no 16-bit mode there
 }
 
 TEST(SetupDialog, ClickingLoopDemoAndPressingEnterStartsWithLoopingOn) {
@@ -166,4 +179,103 @@ TEST(SetupDialog, ClickingLoopDemoAndPressingEnterStartsWithLoopingOn) {
   EXPECT_TRUE(choice.fullScreen);
   EXPECT_FALSE(choice.fixVoodoo);
   EXPECT_EQ(choice.mode, c.list.Driver(0)->Device(0)->Mode(4));
+}
+
+namespace {
+
+struct Press {
+  SDL_Keycode key;
+  Uint16 modifiers = KMOD_NONE;
+};
+
+// Presses the keys into the dialog through SDL's queue, one a turn from the third on; a dialog
+// still open well after the last key is closed, so a fault never hangs the test.
+std::function<void(int)> Pressing(std::vector<Press> keys) {
+  return [keys](int frame) {
+    SDL_Event e{};
+    if (frame >= 2 && frame - 2 < static_cast<int>(keys.size())) {
+      e.type = SDL_KEYDOWN;
+      e.key.state = SDL_PRESSED;
+      e.key.keysym.sym = keys[frame - 2].key;
+      e.key.keysym.scancode = SDL_GetScancodeFromKey(keys[frame - 2].key);
+      e.key.keysym.mod = keys[frame - 2].modifiers;
+      SDL_PushEvent(&e);
+    } else if (frame == static_cast<int>(keys.size()) + 12) {
+      e.type = SDL_QUIT;
+      SDL_PushEvent(&e);
+    }
+  };
+}
+
+}  // namespace
+
+TEST(SetupDialog, KeysMoveTheFocusTickChooseAndStartOrQuitAsAWindowsDialog) {
+  Xvfb x;
+  if (!x.Available()) GTEST_SKIP() << "Xvfb is not available";
+  SystemLibraryAllocations systemLibraries;
+  Desktop desktop;
+  ASSERT_TRUE(desktop.HasDisplay()) << desktop.NoDisplayReason();
+  Catalogue c;
+  // The first driver's modes: 640x480 (item 0), 800x600 (1) and 640x480 (2, selected at first).
+  const ModeInfo* vga = c.list.Driver(0)->Device(0)->Mode(4);
+  const ModeInfo* svga = c.list.Driver(0)->Device(0)->Mode(2);
+  const Uint16 shift = KMOD_LSHIFT, alt = KMOD_LALT;
+  struct Case {
+    const char* what;
+    std::vector<Press> keys;
+    bool started;
+    bool fullScreen, fixVoodoo, loop;
+    const ModeInfo* mode;
+  } cases[] = {
+      // Driver, Resolution (the disabled Device is skipped), Full Screen, Fix Voodoo, Loop, and back.
+      {"Tab order and Space", {{SDLK_TAB}, {SDLK_TAB}, {SDLK_SPACE}, {SDLK_TAB}, {SDLK_TAB}, {SDLK_SPACE},
+                               {SDLK_TAB, shift}, {SDLK_SPACE}, {SDLK_s, alt}}, true, false, true, true, vga},
+      {"Up changes the list's choice without opening it", {{SDLK_TAB}, {SDLK_UP}, {SDLK_RETURN}}, true, true, false,
+       false, svga},
+      {"Escape closes an open list and keeps its choice", {{SDLK_TAB}, {SDLK_DOWN, alt}, {SDLK_UP}, {SDLK_ESCAPE},
+                                                           {SDLK_RETURN}}, true, true, false, false, vga},
+      {"Enter chooses in an open list", {{SDLK_TAB}, {SDLK_SPACE}, {SDLK_UP}, {SDLK_RETURN}, {SDLK_RETURN}}, true,
+       true, false, false, svga},
+      {"Space on a button presses it", {{SDLK_TAB, shift}, {SDLK_TAB, shift}, {SDLK_SPACE}}, true, true, false, false,
+       vga},
+      {"Alt+Q quits", {{SDLK_TAB}, {SDLK_q, alt}}, false, true, false, false, nullptr},
+      {"Enter on Quit quits", {{SDLK_TAB, shift}, {SDLK_RETURN}}, false, true, false, false, nullptr},
+      {"Escape quits when no list is open", {{SDLK_TAB}, {SDLK_ESCAPE}}, false, true, false, false, nullptr},
+  };
+  for (const Case& t : cases) {
+    SetupDialog dialog(c.list, {});
+    SetupChoice choice;
+    choice.mode = nullptr;
+    EXPECT_EQ(dialog.Run("Quillon test", &choice, Pressing(t.keys)), t.started) << t.what;
+    if (!t.started) continue;
+    EXPECT_EQ(choice.fullScreen, t.fullScreen) << t.what;
+    EXPECT_EQ(choice.fixVoodoo, t.fixVoodoo) << t.what;
+    EXPECT_EQ(choice.loop, t.loop) << t.what;
+    EXPECT_EQ(choice.mode, t.mode) << t.what;
+  }
+}
+
+TEST(SetupDialog, StartsFromTheCommandLinesChoices) {
+  Xvfb x;
+  if (!x.Available()) GTEST_SKIP() << "Xvfb is not available";
+  SystemLibraryAllocations systemLibraries;
+  Desktop desktop;
+  ASSERT_TRUE(desktop.HasDisplay()) << desktop.NoDisplayReason();
+  Catalogue c;
+  const char* args[] = {"quillon", "--window", "--mode=800x600", "--loop", "--fix-voodoo"};
+  CommandLine command = ParseCommandLine(5, args);
+  ASSERT_LT(command.exitStatus, 0) << command.error;
+  SetupDialog dialog(c.list, {}, PresetOf(command.options));
+  SetupChoice choice;
+  ASSERT_TRUE(dialog.Run("Quillon test", &choice, Pressing({{SDLK_RETURN}})));
+  EXPECT_FALSE(choice.fullScreen);
+  EXPECT_TRUE(choice.loop);
+  EXPECT_TRUE(choice.fixVoodoo);
+  EXPECT_EQ(choice.mode, c.list.Driver(0)->Device(0)->Mode(2));
+
+  AppOptions second;
+  second.display = 1;
+  SetupDialog onTheSecond(c.list, {}, PresetOf(second));
+  EXPECT_EQ(onTheSecond.State().Lists().SelectedDriver(), 1);
+  EXPECT_TRUE(onTheSecond.State().fullScreen);  // the dialog's default
 }
