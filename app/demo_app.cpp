@@ -3,18 +3,25 @@
 #include <cstdio>
 
 #include "app/info_overlay.h"
+#include "app/parts_table.h"
+#include "app/preload.h"
 #include "app/setup_choice.h"
-#include "app/setup_dialog.h"
-#include "app/show_director.h"
-#include "app/soundtrack_player.h"
+#include "setup/setup_dialog.h"
+#include "show/show_director.h"
+#include "show/soundtrack_player.h"
+#include "app/soundtrack_file.h"
 #include "render/render_device.h"
 #include "platform/crt/message_text.h"
+#include "platform/resources/resource_table.h"
 
 DemoApp* g_application = nullptr;
 
 const char kWindowTitle[] = "Quillon, KESTREL'99.   (kestrel.demoscene.invalid)";
 
 namespace {
+
+// The executable's icon resource: the main window's icon.
+constexpr int kIconResource = 101;
 
 LRESULT CALLBACK_MainWindow(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   DemoApp* app = g_application;
@@ -77,6 +84,7 @@ void DemoApp::CreateMainWindow() {
   WNDCLASS wc;
   wc.style = CS_HREDRAW | CS_VREDRAW;
   wc.lpfnWndProc = CALLBACK_MainWindow;
+  wc.hIcon = LoadIcon(ProgramIcons(), kIconResource);
   wc.lpszClassName = className;
   desktop_.RegisterClass(wc);
   int frame = desktop_.GetSystemMetrics(SM_CXDLGFRAME), caption = desktop_.GetSystemMetrics(SM_CYCAPTION);
@@ -91,7 +99,7 @@ void DemoApp::CreateMainWindow() {
   if (options_.noSetup || !desktop_.HasDisplay()) {
     choice = ChooseWithoutDialog(device_->drivers, options_);
   } else {
-    SetupDialog dialog(device_->drivers, LoadDialogPicture());
+    SetupDialog dialog(device_->drivers, LoadDialogPicture(), PresetOf(options_));
     if (!dialog.Run(kDialogCaption, &choice)) {
       quitting = true;
       desktop_.Queue().PostQuitMessage(0);
@@ -125,14 +133,24 @@ void DemoApp::CreateMainWindow() {
 void DemoApp::Start() {
   auto player = std::make_unique<SoundtrackPlayer>(desktop_, nullptr);
   player->mainWindow = window;
-  std::snprintf(player->fileName, sizeof player->fileName, "%s", "sfx\\wb-quillon.mp3");
+  // A headless run plays nothing aloud (a capture takes the soundtrack from its file).
+  bool silent = options_.noAudio || options_.headless;
+  // Found nowhere, the show's own name stays, and the player says that it cannot open it.
+  std::string soundtrack = FindSoundtrack(ProgramFile());
+  if (soundtrack.empty()) soundtrack = "sfx\\wb-quillon.mp3";
+  if (soundtrack.size() < sizeof player->fileName) {
+    std::snprintf(player->fileName, sizeof player->fileName, "%s", soundtrack.c_str());
+  } else if (!silent) {
+    std::fprintf(stderr, "audio: the soundtrack's path is too long for the player (%zu bytes, at most %zu): %s; "
+                 "going on without sound\n", soundtrack.size(), sizeof player->fileName - 1, soundtrack.c_str());
+    silent = true;
+  }
   // Nothing is open yet: the player refuses both.
   player->Send(xaudio::kStop);
   player->Send(xaudio::kSeek, 0, 440);
 
-  if ((options_.noAudio || options_.headless) && player->player) {
-    // Without the kit's player every request is dropped: the show runs silently. A headless run
-    // plays nothing aloud (a capture takes the soundtrack from its file).
+  if (silent && player->player) {
+    // Without the kit's player every request is dropped: the show runs silently.
     xaudio::DeletePlayer(player->player);
     player->player = nullptr;
   }
@@ -143,7 +161,7 @@ void DemoApp::Start() {
 }
 
 void DemoApp::StartDirector(std::unique_ptr<SoundtrackPlayer> player) {
-  director_ = std::make_unique<ShowDirector>(clock_, desktop_.Queue());
+  director_ = std::make_unique<ShowDirector>(clock_, desktop_.Queue(), kPartsTable);
   director_->device = device_.get();
   director_->player = player.release();
   director_->loopShow = loopShow;
@@ -151,10 +169,10 @@ void DemoApp::StartDirector(std::unique_ptr<SoundtrackPlayer> player) {
 
   device_->ClearFrame(false);
   device_->lastResult = device_->device->BeginScene();
-  director_->DrawLoadingScreen();
+  DrawLoadingScreen(*director_);
   device_->lastResult = device_->device->EndScene();
   device_->Present();
-  director_->Preload();
+  PreloadSharedAssets(*director_);
 
   director_->SwitchTo(10);
   partsStarted_.assign(1, PartStart{director_->currentPart, 0.0});
@@ -180,6 +198,7 @@ int DemoApp::Run() {
       TranslateMessage(&msg);
       DispatchMessage(&msg);
     }
+    if (!ShowToDraw()) continue;
     if (musicToMove_ && director_->player->durationMs > 0) MoveMusicTo(ShowSeconds());
     if (paused_ && !quitting)
       ShowPausedFrame();
@@ -188,6 +207,8 @@ int DemoApp::Run() {
   }
   return 1;
 }
+
+bool DemoApp::ShowToDraw() const { return director_ != nullptr && director_->currentPart != kQuitPart; }
 
 void DemoApp::EndShow() {
   listener_ = nullptr;  // done: frames drawn while the quit waits behind other messages are not its

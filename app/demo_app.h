@@ -39,7 +39,11 @@ class DemoApp {
   DemoApp(const DemoApp&) = delete;
   DemoApp& operator=(const DemoApp&) = delete;
 
-  // The main loop; returns the quit message's code when it arrives.
+  static constexpr int kQuitPart = 1;  // the parts table's quit row
+
+  // The main loop; returns the quit message's code when it arrives. It draws a frame on every
+  // turn while there is a show to draw: none after a quit setup dialog, none once the quit row
+  // is current.
   int Run();
   // One frame: BeginScene, the current part, EndScene, present, clear for the next.
   void RenderFrame();
@@ -96,6 +100,7 @@ class DemoApp {
   // Frees the current part with the transforms restored, hands back the player, drops the director.
   std::unique_ptr<SoundtrackPlayer> StopDirector();
   void NotePartReached();
+  bool ShowToDraw() const;
   // Runs frames on the clock's step without drawing a pixel or presenting, until the target; the
   // frame drawn next is then the full run's frame there, on a target cleared as that run clears
   // it. False when the show ended first (quit row, loop) or the listener stopped the replay.

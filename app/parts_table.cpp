@@ -1,6 +1,7 @@
 // The parts table: which functions make each part of the show, by id. Play order is
 // 10, 8, 6, 3, 12, 5, 7, 9, 2, 11, then 1 (quit) or 10 again when looping.
-#include "app/show_director.h"
+#include "app/parts_table.h"
+
 #include "parts/parts.h"
 
 namespace {

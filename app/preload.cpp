@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <numbers>
 
-#include "app/show_director.h"
+#include "app/preload.h"
+
+#include "show/show_director.h"
 #include "assets/texture.h"
 #include "render/render_device.h"
 #include "scene/scene.h"
@@ -60,92 +62,92 @@ std::unique_ptr<Scene> NewScene(RenderDevice* device, bool floor) {
 
 }  // namespace
 
-void ShowDirector::DrawLoadingScreen() {
-  SetLoadingCamera(*device);
-  loadingScreen_ = LoadPicture(device, "isloadingscreen256.jpg");
-  DrawQuad(*device, loadingScreen_->d3dTexture, LoadingPictureQuad());
+void DrawLoadingScreen(ShowDirector& d) {
+  SetLoadingCamera(*d.device);
+  d.loadingScreen = LoadPicture(d.device, "isloadingscreen256.jpg");
+  DrawQuad(*d.device, d.loadingScreen->d3dTexture, LoadingPictureQuad());
 }
 
-void ShowDirector::DrawLoadingProgress(int step) {
-  IDirect3DDevice3* d3d = device->device;
-  SetLoadingCamera(*device);
-  device->ClearFrame(false);
+void DrawLoadingProgress(ShowDirector& d, int step) {
+  IDirect3DDevice3* d3d = d.device->device;
+  SetLoadingCamera(*d.device);
+  d.device->ClearFrame(false);
   d3d->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_ONE);
   d3d->SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_ONE);
   d3d->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, TRUE);
-  device->lastResult = d3d->BeginScene();
-  DrawQuad(*device, loadingPicture->d3dTexture, LoadingPictureQuad());
-  for (int i = 0; i < step; ++i) DrawQuad(*device, filledBlock->d3dTexture, ProgressBlockQuad(i));
+  d.device->lastResult = d3d->BeginScene();
+  DrawQuad(*d.device, d.loadingPicture->d3dTexture, LoadingPictureQuad());
+  for (int i = 0; i < step; ++i) DrawQuad(*d.device, d.filledBlock->d3dTexture, ProgressBlockQuad(i));
   // The frames over every block; where neighbours overlap the additive blend shows brighter.
-  d3d->SetTexture(0, blockFrame->d3dTexture);
-  device->SetAdditiveBlend(true);
+  d3d->SetTexture(0, d.blockFrame->d3dTexture);
+  d.device->SetAdditiveBlend(true);
   for (int i = 0; i < 10; ++i) {
     std::array<D3DVERTEX, 4> quad = ProgressBlockQuad(i);
-    device->DrawStrip(quad.data(), 4);
+    d.device->DrawStrip(quad.data(), 4);
   }
-  device->SetAdditiveBlend(false);
-  device->lastResult = d3d->EndScene();
-  device->Present();
+  d.device->SetAdditiveBlend(false);
+  d.device->lastResult = d3d->EndScene();
+  d.device->Present();
 }
 
-void ShowDirector::Preload() {
-  loadingPicture = LoadPicture(device, "isloadingscreen256.jpg");
-  filledBlock = LoadPicture(device, "lens2.jpg");
-  blockFrame = LoadPicture(device, "lens6.jpg");
-  DrawLoadingProgress(1);
+void PreloadSharedAssets(ShowDirector& d) {
+  d.loadingPicture = LoadPicture(d.device, "isloadingscreen256.jpg");
+  d.filledBlock = LoadPicture(d.device, "lens2.jpg");
+  d.blockFrame = LoadPicture(d.device, "lens6.jpg");
+  DrawLoadingProgress(d, 1);
 
-  cityScene = NewScene(device, true);
-  cityScene->Load("ville.mdl");
-  DrawLoadingProgress(2);
+  d.cityScene = NewScene(d.device, true);
+  d.cityScene->Load("ville.mdl");
+  DrawLoadingProgress(d, 2);
   // A half turn about y, with sin π as the floating-point sine gives it (not quite 0).
   const float sinPi = static_cast<float>(std::sin(std::numbers::pi));
-  D3DMATRIX& turn = cityScene->transform;
+  D3DMATRIX& turn = d.cityScene->transform;
   turn._11 = -1, turn._12 = 0, turn._13 = sinPi;
   turn._21 = 0, turn._22 = 1, turn._23 = 0;
   turn._31 = -sinPi, turn._32 = 0, turn._33 = -1;
-  cityScene->LoadTextures();
-  cityScene->SelectCamera(0);
-  DrawLoadingProgress(3);
+  d.cityScene->LoadTextures();
+  d.cityScene->SelectCamera(0);
+  DrawLoadingProgress(d, 3);
 
-  cemeteryScene = NewScene(device, true);
-  cemeteryScene->Load("Cimetierre.mdl");
-  DrawLoadingProgress(4);
-  cemeteryScene->LoadTextures();
-  DrawLoadingProgress(5);
+  d.cemeteryScene = NewScene(d.device, true);
+  d.cemeteryScene->Load("Cimetierre.mdl");
+  DrawLoadingProgress(d, 4);
+  d.cemeteryScene->LoadTextures();
+  DrawLoadingProgress(d, 5);
 
-  caveScene = NewScene(device, false);
-  caveScene->Load("Grotte.mdl");
-  DrawLoadingProgress(6);
-  caveScene->LoadTextures();
+  d.caveScene = NewScene(d.device, false);
+  d.caveScene->Load("Grotte.mdl");
+  DrawLoadingProgress(d, 6);
+  d.caveScene->LoadTextures();
 
-  towerScene = NewScene(device, true);
-  DrawLoadingProgress(7);
-  towerScene->Load("tour.mdl");
-  DrawLoadingProgress(8);
-  towerScene->LoadTextures();
-  DrawLoadingProgress(9);
+  d.towerScene = NewScene(d.device, true);
+  DrawLoadingProgress(d, 7);
+  d.towerScene->Load("tour.mdl");
+  DrawLoadingProgress(d, 8);
+  d.towerScene->LoadTextures();
+  DrawLoadingProgress(d, 9);
 
-  particleScene = NewScene(device, false);  // its textures are never drawn
-  particleScene->Load("Particle.mdl");
-  DrawLoadingProgress(10);
+  d.particleScene = NewScene(d.device, false);  // its textures are never drawn
+  d.particleScene->Load("Particle.mdl");
+  DrawLoadingProgress(d, 10);
 
-  metaballScene = NewScene(device, true);
-  metaballScene->Load("MetaBall.mdl");
-  metaballScene->LoadTextures();
+  d.metaballScene = NewScene(d.device, true);
+  d.metaballScene->Load("MetaBall.mdl");
+  d.metaballScene->LoadTextures();
 
   char name[32];
   for (int i = 0; i < 18; ++i) {
     std::snprintf(name, sizeof name, "pic%d.jpg", i + 1);
-    pictures[static_cast<size_t>(i)] = LoadPicture(device, name);
+    d.pictures[static_cast<size_t>(i)] = LoadPicture(d.device, name);
   }
   for (int i = 0; i < 62; ++i) {
     std::snprintf(name, sizeof name, "Fonte2%d.jpg", i + 1);
-    glyphs[static_cast<size_t>(i)] = LoadPicture(device, name);
+    d.glyphs[static_cast<size_t>(i)] = LoadPicture(d.device, name);
   }
-  glyphs[254] = LoadPicture(device, "Fonte1255.jpg");
+  d.glyphs[254] = LoadPicture(d.device, "Fonte1255.jpg");
 
-  loadingPicture.reset();
-  filledBlock.reset();
-  blockFrame.reset();
-  loadingScreen_.reset();
+  d.loadingPicture.reset();
+  d.filledBlock.reset();
+  d.blockFrame.reset();
+  d.loadingScreen.reset();
 }

@@ -5,28 +5,45 @@
 
 const char kDialogCaption[] = "Quillon by KESTREL - December 1999 - kestrel.demoscene.invalid - shown at Nightfall '99";
 
-SetupChoice ChooseWithoutDialog(const DriverList& drivers, const AppOptions& options) {
-  SetupLists lists(drivers);
-  if (options.display >= static_cast<int>(lists.Drivers().size()))
-    ThrowMessageText("There is no display %d (displays 0 to %d are found)", options.display,
-                     static_cast<int>(lists.Drivers().size()) - 1);
-  lists.SelectDriver(options.display);
-  if (options.modeWidth > 0) {
-    int found = -1;
-    std::string offered;
-    for (size_t i = 0; i < lists.Modes().size(); ++i) {
-      const ModeInfo* m = lists.Modes()[i].data;
-      if (m->width == options.modeWidth && m->height == options.modeHeight) found = static_cast<int>(i);
-      offered += (offered.empty() ? "" : ", ") + std::to_string(m->width) + "x" + std::to_string(m->height);
-    }
-    if (found < 0)
-      ThrowMessageText("The display mode %dx%d is not offered (offered: %s)", options.modeWidth, options.modeHeight,
-                       offered.c_str());
-    lists.SelectMode(found);
+DialogPreset PresetOf(const AppOptions& options) {
+  DialogPreset preset;
+  preset.fullScreen = options.fullScreen.value_or(true);
+  preset.loop = options.loop;
+  preset.fixVoodoo = options.fixVoodoo;
+  preset.driver = options.display;
+  preset.modeWidth = options.modeWidth;
+  preset.modeHeight = options.modeHeight;
+  return preset;
+}
+
+std::string UnofferedChoice(const DriverList& drivers, const AppOptions& options) {
+  const int count = drivers.Count();
+  if (options.display >= count) {
+    std::string found = count == 1 ? "only display 0 is found" : "displays 0 to " + std::to_string(count - 1) + " are found";
+    return "there is no display " + std::to_string(options.display) + ": " + found;
   }
-  std::string missing = lists.Missing();
+  if (options.modeWidth <= 0) return "";
+  SetupLists lists(drivers);
+  lists.SelectDriver(options.display);
+  std::string offered;
+  for (const auto& item : lists.Modes()) {
+    const ModeInfo* m = item.data;
+    if (m->width == options.modeWidth && m->height == options.modeHeight) return "";
+    offered += (offered.empty() ? "" : ", ") + std::to_string(m->width) + "x" + std::to_string(m->height);
+  }
+  std::string mode = std::to_string(options.modeWidth) + "x" + std::to_string(options.modeHeight);
+  std::string display = std::to_string(options.display);
+  if (offered.empty()) return "display " + display + " offers no 16-bit display mode, so not " + mode;
+  return "display " + display + " does not offer the mode " + mode + "; it offers " + offered;
+}
+
+SetupChoice ChooseWithoutDialog(const DriverList& drivers, const AppOptions& options) {
+  std::string unoffered = UnofferedChoice(drivers, options);
+  if (!unoffered.empty()) ThrowMessageText("%s", unoffered.c_str());
+  SetupDialogState state(drivers, PresetOf(options));
+  std::string missing = state.Lists().Missing();
   if (!missing.empty()) ThrowMessageText("%s", missing.c_str());
-  return lists.Choose(options.fullScreen.value_or(true), options.loop, options.fixVoodoo);
+  return state.Lists().Choose(state.fullScreen, state.loop, state.fixVoodoo);
 }
 
 DialogPicture LoadDialogPicture() {

@@ -5,14 +5,12 @@
 #include <algorithm>
 
 #include "app/demo_app.h"
-#include "app/show_director.h"
-#include "app/soundtrack_player.h"
-#include "platform/raster/rasterizer.h"
+#include "show/show_director.h"
+#include "show/soundtrack_player.h"
 #include "render/render_device.h"
 
 namespace {
 
-constexpr int kQuitPart = 1;
 constexpr int kFirstPart = 10;
 
 }  // namespace
@@ -34,7 +32,7 @@ void DemoApp::NotePartReached() {
 
 bool DemoApp::Replay(const SeekTarget& target) {
   IDirect3DDevice3* d3d = device_->device;
-  d3d->Rasterizer().SetSkipRasterization(true);
+  device_->SetDrawPixels(false);
   bool reached = true;
   while (partsStarted_.size() < target.partsStarted || director_->ShowTime() < target.showSeconds) {
     // A quit row or the looping show's return to the first part ends the replay.
@@ -54,7 +52,7 @@ bool DemoApp::Replay(const SeekTarget& target) {
       break;
     }
   }
-  d3d->Rasterizer().SetSkipRasterization(false);
+  device_->SetDrawPixels(true);
   // The clear that ended the last replayed frame, in the clear colour that frame left.
   device_->ClearFrame(false);
   return reached;
@@ -77,7 +75,7 @@ void DemoApp::SeekTo(const SeekTarget& target) {
   pausedFrame_.clear();
   showClock_->SetPaused(false);
 
-  device_->device->Rasterizer().SetSkipRasterization(true);  // the restart's loading screen too
+  device_->SetDrawPixels(false);  // the restart's loading screen too
   std::unique_ptr<SoundtrackPlayer> player = StopDirector();
   showClock_->StartReplay();
   StartDirector(std::move(player));

@@ -1,7 +1,7 @@
 // The viewer's keys: which key press asks for which comfort (pause, seek, screenshot...). The show
 // itself knows only Escape; every key named here is taken before the show sees it.
 #pragma once
-#include "platform/win/win_types.h"
+#include "platform/types/win_types.h"
 
 enum class ViewerCommand {
   kNone,

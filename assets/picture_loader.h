@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/win/win_types.h"
+#include "platform/types/win_types.h"
 
 struct Picture {
   std::vector<uint8_t> pixels;  // width x height 16-bit pixels, rows top first, no padding

@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/win/win_types.h"
+#include "platform/types/win_types.h"
 
 constexpr uint16_t kMaxPictureSide = 2048;  // pixels, either side, of any picture the loaders take
 

@@ -5,10 +5,13 @@
 
 #include <memory>
 
-#include "app/show_director.h"
+#include "app/parts_table.h"
+#include "app/preload.h"
+#include "show/show_director.h"
 #include "platform/clock/clock.h"
 #include "platform/win/desktop.h"
 #include "render/render_device.h"
+#include "tests/support/one_display.h"
 
 namespace {
 
@@ -24,11 +27,7 @@ void BM_Preload(benchmark::State& state) {
   desktop.RegisterClass(windowClass);
   HWND window = desktop.CreateWindowEx(0, "PreloadBench", "preload", 0, 0, 0, 640, 480, nullptr, nullptr, nullptr,
                                        nullptr);
-  DisplayCatalogue catalogue;
-  DisplayInfo display;
-  display.description = "bench display";
-  display.modes = {{640, 480, 16}};
-  catalogue.displays.push_back(display);
+  DisplayCatalogue catalogue = OneDisplay({{640, 480, 16}});
   catalogue.device.threads = 1;
   RenderDevice device(window, catalogue);
   device.windowed = true;
@@ -36,9 +35,9 @@ void BM_Preload(benchmark::State& state) {
   FixedStepClock clock(60);
 
   for (auto _ : state) {
-    auto director = std::make_unique<ShowDirector>(clock, desktop.Queue());
+    auto director = std::make_unique<ShowDirector>(clock, desktop.Queue(), kPartsTable);
     director->device = &device;
-    director->Preload();
+    PreloadSharedAssets(*director);
     state.PauseTiming();
     director.reset();
     state.ResumeTiming();

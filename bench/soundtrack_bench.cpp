@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "app/soundtrack_player.h"
+#include "show/soundtrack_player.h"
 
 namespace {
 

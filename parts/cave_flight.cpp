@@ -1,7 +1,7 @@
 // Part 8, the cave flight: the preloaded cave scene along its camera for 1549 animation frames,
 // a turning mask that opens over it, the title fading out, and a white flash rising at the end
 // that the cemetery flight takes over.
-#include "app/show_director.h"
+#include "show/show_director.h"
 #include "assets/texture.h"
 #include "parts/part_helpers.h"
 #include "parts/parts.h"
@@ -9,9 +9,6 @@
 #include "scene/scene.h"
 #include "scene/text_line.h"
 #include "scene/timed_quads.h"
-
-CaveFlightState::CaveFlightState() = default;
-CaveFlightState::~CaveFlightState() = default;
 
 void CaveFlightInit(ShowDirector& d) {
   CaveFlightState& s = d.caveFlight;

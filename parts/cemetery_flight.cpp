@@ -1,7 +1,7 @@
 // Part 6, the cemetery flight: the preloaded cemetery along its camera in black fog, six columns
 // mirroring the night sky, a gargoyle that fades in and away, the cave's flash dying out, and at
 // the end a darkening while the fog closes to black.
-#include "app/show_director.h"
+#include "show/show_director.h"
 #include "assets/texture.h"
 #include "parts/part_helpers.h"
 #include "parts/parts.h"
@@ -9,9 +9,6 @@
 #include "scene/mesh.h"
 #include "scene/scene.h"
 #include "scene/timed_quads.h"
-
-CemeteryFlightState::CemeteryFlightState() = default;
-CemeteryFlightState::~CemeteryFlightState() = default;
 
 namespace {
 

@@ -3,7 +3,7 @@
 // three cut-outs appear over it, a white flash, and twenty lines of party messages.
 #include <string>
 
-#include "app/show_director.h"
+#include "show/show_director.h"
 #include "assets/texture.h"
 #include "parts/part_helpers.h"
 #include "parts/parts.h"
@@ -12,9 +12,6 @@
 #include "scene/scene.h"
 #include "scene/text_line.h"
 #include "scene/timed_quads.h"
-
-CityNightState::CityNightState() = default;
-CityNightState::~CityNightState() = default;
 
 const char* const kCityMessages[20] = {
     "here ya go",

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <string>
 
-#include "app/show_director.h"
-#include "app/soundtrack_requests.h"
+#include "show/show_director.h"
+#include "show/soundtrack_requests.h"
 #include "assets/texture.h"
 #include "parts/part_helpers.h"
 #include "parts/parts.h"
@@ -14,9 +14,6 @@
 #include "render/texture_stages.h"
 #include "render/vertex_buffer.h"
 #include "scene/timed_quads.h"
-
-EndCreditsState::EndCreditsState() = default;
-EndCreditsState::~EndCreditsState() = default;
 
 namespace {
 

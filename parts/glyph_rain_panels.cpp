@@ -3,14 +3,11 @@
 #include <algorithm>
 #include <string>
 
-#include "app/show_director.h"
+#include "show/show_director.h"
 #include "assets/texture.h"
 #include "parts/part_helpers.h"
 #include "parts/parts.h"
 #include "render/render_device.h"
-
-GlyphRainPanelsState::GlyphRainPanelsState() = default;
-GlyphRainPanelsState::~GlyphRainPanelsState() = default;
 
 void GlyphRainPanelsInit(ShowDirector& d) {
   GlyphRainPanelsState& s = d.glyphRainPanels;

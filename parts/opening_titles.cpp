@@ -3,7 +3,7 @@
 // It restarts the show clock, and hands over to the cave flight after 34 s.
 #include <cmath>
 
-#include "app/show_director.h"
+#include "show/show_director.h"
 #include "assets/texture.h"
 #include "parts/part_helpers.h"
 #include "parts/parts.h"
@@ -12,9 +12,6 @@
 #include "render/texture_stages.h"
 #include "render/vertex_buffer.h"
 #include "scene/text_line.h"
-
-OpeningTitlesState::OpeningTitlesState() = default;
-OpeningTitlesState::~OpeningTitlesState() = default;
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/show_director.h"
+#include "show/show_director.h"
 
 class Mesh;
 

@@ -5,15 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/show_director.h"
+#include "show/show_director.h"
 #include "assets/texture.h"
 #include "parts/part_helpers.h"
 #include "parts/parts.h"
 #include "render/render_device.h"
 #include "scene/timed_quads.h"
-
-PictureGalleryState::PictureGalleryState() = default;
-PictureGalleryState::~PictureGalleryState() = default;
 
 namespace {
 

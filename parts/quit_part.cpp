@@ -1,6 +1,6 @@
 // The quit row: the end of the show without looping.
-#include "app/show_director.h"
-#include "app/soundtrack_requests.h"
+#include "show/show_director.h"
+#include "show/soundtrack_requests.h"
 #include "parts/parts.h"
 #include "platform/win/message_queue.h"
 

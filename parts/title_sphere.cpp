@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/show_director.h"
+#include "show/show_director.h"
 #include "assets/texture.h"
 #include "parts/part_helpers.h"
 #include "parts/parts.h"
@@ -13,9 +13,6 @@
 #include "scene/mesh.h"
 #include "scene/scene.h"
 #include "scene/timed_quads.h"
-
-TitleSphereState::TitleSphereState() = default;
-TitleSphereState::~TitleSphereState() = default;
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Part 12, the tower and its ghost: the preloaded tower along its camera in black fog, rising out
 // of a darkening; late in the flight the ghost turns to light; the group logo comes and goes, two
 // bursts of light flash, and from 207 s the fog closes in.
-#include "app/show_director.h"
+#include "show/show_director.h"
 #include "assets/texture.h"
 #include "parts/part_helpers.h"
 #include "parts/parts.h"
@@ -10,9 +10,6 @@
 #include "scene/mesh.h"
 #include "scene/scene.h"
 #include "scene/timed_quads.h"
-
-TowerFlightState::TowerFlightState() = default;
-TowerFlightState::~TowerFlightState() = default;
 
 void TowerFlightInit(ShowDirector& d) {
   TowerFlightState& s = d.towerFlight;

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/show_director.h"
+#include "show/show_director.h"
 #include "assets/texture.h"
 #include "effects/embossed_water.h"
 #include "parts/part_helpers.h"
@@ -16,9 +16,6 @@
 #include "scene/scene.h"
 #include "scene/text_line.h"
 #include "scene/timed_quads.h"
-
-WaterGreetingsState::WaterGreetingsState() = default;
-WaterGreetingsState::~WaterGreetingsState() = default;
 
 // Fictional groups of the lengths the layout was made for; two with a space after the first letter.
 const char* const kGreetings[21] = {

@@ -1,7 +1,7 @@
 // Readable texts for DirectDraw and Direct3D result codes, as the set-up failures show them after
 // "Description : " or between brackets. Both return constant texts that live for the whole program.
 #pragma once
-#include "platform/d3d/d3d_types.h"
+#include "platform/types/d3d_types.h"
 
 // The description of a DirectDraw result (DD_OK, the COM codes DirectDraw returns and its own
 // DDERR_ codes); "Unknown error." for any other code.

@@ -3,7 +3,7 @@
 #pragma once
 #include <cmath>
 
-#include "platform/d3d/d3d_types.h"
+#include "platform/types/d3d_types.h"
 
 inline D3DMATRIX IdentityMatrix() {
   D3DMATRIX m;

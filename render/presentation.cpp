@@ -1,11 +1,14 @@
 // Per-frame operations of the render device: clearing, presenting the back buffer (into the
-// window, or by flipping in full screen) and the one-line text output through the back buffer's
-// drawing context. Results are stored, never reported: a refused frame is just not shown.
+// window, or by flipping in full screen), the one-line text output through the back buffer's
+// drawing context, and whether draws touch pixels at all. Results are stored, never reported: a
+// refused frame is just not shown.
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
 #include "render/render_device.h"
+
+#include "platform/d3d/rasterizer.h"
 
 void RenderDevice::ClearFrame(bool zOnly) {
   DWORD flags = zOnly ? D3DCLEAR_ZBUFFER : D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER;
@@ -39,6 +42,8 @@ void RenderDevice::DrawText(int x, int y, DWORD color, const char* format, ...) 
   SelectObject(dc, previous);
   backSurface->ReleaseDC(dc);
 }
+
+void RenderDevice::SetDrawPixels(bool draw) { device->Rasterizer().SetSkipRasterization(!draw); }
 
 void RenderDevice::UpdateWindowRects(const RECT& source, const RECT& destination) {
   sourceRect = source;

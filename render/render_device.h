@@ -54,6 +54,9 @@ class RenderDevice {
   // Rectangles for the windowed presentation (source in the back buffer, destination on screen);
   // also recomputes halfWidth and halfHeight from width and height.
   void UpdateWindowRects(const RECT& source, const RECT& destination);
+  // Pixels drawn (the default) or not: without, every draw is still transformed and its state kept,
+  // but no pixel is touched (a seek's replay). Needs the 3D device.
+  void SetDrawPixels(bool draw);
   // Formats the text (printf-style) and throws it as the message text. Never returns.
   [[noreturn]] void Fail(const char* format, ...) __attribute__((format(printf, 2, 3)));
 

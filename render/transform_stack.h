@@ -4,7 +4,7 @@
 #include <cassert>
 #include <vector>
 
-#include "platform/d3d/d3d_types.h"
+#include "platform/types/d3d_types.h"
 
 class TransformStack {
  public:

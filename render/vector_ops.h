@@ -1,7 +1,7 @@
 // The two vector operations of the camera and the parts, and the D3DVERTEX record built from a
 // position, a normal and a texture-coordinate pair. All single precision.
 #pragma once
-#include "platform/d3d/d3d_types.h"
+#include "platform/types/d3d_types.h"
 
 inline float SquaredLength(const D3DVECTOR& v) { return v.x * v.x + v.y * v.y + v.z * v.z; }
 inline float DotProduct(const D3DVECTOR& a, const D3DVECTOR& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/d3d/d3d_types.h"
+#include "platform/types/d3d_types.h"
 #include "scene/track.h"
 
 struct Camera {

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/d3d/d3d_types.h"
+#include "platform/types/d3d_types.h"
 
 using PartQuad = std::array<D3DLVERTEX, 4>;   // pre-lit, D3DFVF_LVERTEX; 128 bytes
 using ShadedQuad = std::array<D3DVERTEX, 4>;  // lit through the current material, D3DFVF_VERTEX

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/win/win_types.h"
+#include "platform/types/win_types.h"
 
 namespace xaudio {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/audio/player_messages.h"
-#include "platform/win/win_types.h"
+#include "platform/types/win_types.h"
 
 namespace xaudio {
 

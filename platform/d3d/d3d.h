@@ -7,8 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/d3d/d3d_types.h"
+#include "platform/types/d3d_types.h"
 #include "platform/d3d/ddraw.h"
+#include "platform/types/device_state.h"
 
 class IDirect3DDevice3;
 class IDirect3DViewport3;
@@ -111,15 +112,6 @@ class IDirect3DVertexBuffer : public RefCounted {
 
 // Bytes per vertex of a flexible vertex format; 0 for formats the device does not draw.
 DWORD VertexStride(DWORD fvf);
-
-// Every state the device holds; the rasterizer reads it at each draw.
-struct DeviceState {
-  std::array<DWORD, D3DRENDERSTATE_COUNT> render{};
-  std::array<std::array<DWORD, D3DTSS_COUNT>, D3DMAXTEXTURESTAGES> stage{};
-  std::array<DWORD, D3DLIGHTSTATE_COUNT> light{};
-  D3DMATRIX world, view, projection;
-  std::array<IDirect3DTexture2*, D3DMAXTEXTURESTAGES> texture{};  // not referenced
-};
 
 class IDirect3DDevice3 : public RefCounted {
  public:

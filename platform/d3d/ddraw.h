@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/d3d/d3d_types.h"
-#include "platform/d3d/device_settings.h"
+#include "platform/types/d3d_types.h"
+#include "platform/types/device_settings.h"
 #include "platform/d3d/ref_counted.h"
 
 // Storage that starts on a cache line: the rasterizer's workers write side-by-side tiles whose

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "platform/d3d/d3d.h"
-#include "platform/raster/rasterizer.h"
+#include "platform/d3d/rasterizer.h"
 
 namespace {
 

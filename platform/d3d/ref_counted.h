@@ -1,7 +1,7 @@
 // Reference counting for the objects of the DirectDraw / Direct3D layer: the show releases what it
 // created, and some owners release repeatedly while the returned count is above 1.
 #pragma once
-#include "platform/win/win_types.h"
+#include "platform/types/win_types.h"
 
 class RefCounted {
  public:

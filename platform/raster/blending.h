@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/d3d/d3d_types.h"
+#include "platform/types/d3d_types.h"
 #include "platform/raster/channel_arithmetic.h"
 
 namespace raster {

@@ -4,7 +4,7 @@
 #pragma once
 #include <vector>
 
-#include "platform/d3d/d3d_types.h"
+#include "platform/types/d3d_types.h"
 
 namespace raster {
 

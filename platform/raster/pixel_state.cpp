@@ -12,7 +12,7 @@ float FogFactor(FogFormula formula, float d, float start, float end, float densi
   switch (formula) {
     case FogFormula::None: return 1.0f;
     case FogFormula::Linear:
-      if (end == start) return d < start ? 1.0f : 0.0f;
+      if (end <= start) return 0.0f;  // a fog that ends where it starts (or before) hides everything
       f = (end - d) / (end - start);
       break;
     case FogFormula::Exp: f = std::exp(-density * d); break;
@@ -112,7 +112,8 @@ PixelState CompilePixelState(const DeviceState& state, const DeviceSettings& set
   auto readsSourceAlpha = [](DWORD f) { return f == D3DBLEND_SRCALPHA || f == D3DBLEND_INVSRCALPHA; };
   p.alphaMatters = p.blend && (readsSourceAlpha(p.srcBlend) || readsSourceAlpha(p.dstBlend));
   p.flatShading = rs[D3DRENDERSTATE_SHADEMODE] == D3DSHADE_FLAT;
-  if (p.tableFog && p.tableFormula == FogFormula::Linear && p.tableEnd != p.tableStart)
+  // An end at or below the start leaves the scale 0: FogFactor's full fog.
+  if (p.tableFog && p.tableFormula == FogFormula::Linear && p.tableEnd > p.tableStart)
     p.fogScale = 1.0f / (p.tableEnd - p.tableStart);
 
   auto feature = [](bool on, PixelFeature f) { return on ? static_cast<uint32_t>(f) : 0u; };

@@ -4,7 +4,8 @@
 #pragma once
 #include <memory>
 
-#include "platform/d3d/d3d.h"
+#include "platform/types/device_settings.h"
+#include "platform/types/device_state.h"
 #include "platform/raster/blending.h"
 #include "platform/raster/lanes.h"
 #include "platform/raster/texturing.h"
@@ -16,7 +17,8 @@ enum Attribute : int { kRed, kGreen, kBlue, kAlpha, kSpecRed, kSpecGreen, kSpecB
 
 enum class FogFormula : uint8_t { None, Linear, Exp, Exp2 };
 
-// Fog factor 0..1 (1 = no fog) at distance d, with start / end (linear) or density (exp, exp2).
+// Fog factor 0..1 (1 = no fog) at distance d, with start / end (linear; an end at or below the
+// start is full fog) or density (exp, exp2).
 float FogFactor(FogFormula formula, float d, float start, float end, float density);
 
 // A stage's colour operation when it is one the pixel loops do without decoding the stage: the

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/d3d/d3d_types.h"
+#include "platform/types/d3d_types.h"
 #include "platform/raster/channel_arithmetic.h"
 
 namespace raster {

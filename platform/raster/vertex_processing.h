@@ -4,7 +4,8 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/d3d/d3d.h"
+#include "platform/types/device_settings.h"
+#include "platform/types/device_state.h"
 #include "platform/raster/lighting.h"
 #include "platform/raster/pixel_state.h"
 

@@ -35,6 +35,8 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b);
 
 // The art set linked into this program (defined with it, in quillon_embedded_art).
 const ResourceTable& ProgramResources();
+// The program's icons, "101.png" its window's (defined in quillon_program_icons).
+const ResourceTable& ProgramIcons();
 
 // One line per resource, in table order: its name, a space and its size in bytes.
 void ListResources(FILE* out, const ResourceTable& table);

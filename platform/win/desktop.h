@@ -9,11 +9,13 @@
 
 #include "platform/win/message_queue.h"
 #include "platform/win/window.h"
+#include "platform/win/window_icon.h"
 
 struct WNDCLASS {
   UINT style = 0;
   WNDPROC lpfnWndProc = nullptr;
   HINSTANCE hInstance = nullptr;
+  HICON hIcon;  // the windows' icon; null: the desktop's default
   std::string lpszClassName;
 };
 constexpr UINT CS_VREDRAW = 0x1;
@@ -51,9 +53,11 @@ class Desktop {
                       int width, int height, HWND parent, void* menu, HINSTANCE instance, void* param);
   BOOL DestroyWindow(HWND window);
 
-  // Writes "caption: text" to standard error and, with a display and messageBoxes, shows an SDL
-  // message box and waits for it to be closed. Returns 1 (IDOK).
+  // Writes "caption: text" to standard error and shows the box (ShowBox). Returns 1 (IDOK).
   int MessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type);
+  // With a display and messageBoxes, shows an SDL message box and waits for it to be closed;
+  // writes nothing to standard error (for callers that word that themselves).
+  void ShowBox(const std::string& text, const std::string& caption, UINT type);
   // Null hides the mouse cursor over our windows.
   void SetCursor(HCURSOR cursor);
   int GetSystemMetrics(int index) const;
@@ -69,3 +73,6 @@ class Desktop {
   std::map<std::string, WNDCLASS> classes_;
   std::vector<std::unique_ptr<Window>> windows_;
 };
+
+// Default processing: WM_CLOSE (and SC_CLOSE) destroy the window; everything else returns 0.
+LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

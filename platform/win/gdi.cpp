@@ -3,7 +3,6 @@
 #include <bit>
 #include <cstring>
 
-#include "platform/d3d/ddraw.h"
 
 namespace {
 

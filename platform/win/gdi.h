@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-#include "platform/d3d/d3d_types.h"
+#include "platform/types/d3d_types.h"
 
 using COLORREF = DWORD;  // 0x00BBGGRR
 constexpr COLORREF RGB(int r, int g, int b) {

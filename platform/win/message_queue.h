@@ -7,7 +7,7 @@
 #include <functional>
 #include <mutex>
 
-#include "platform/win/win_types.h"
+#include "platform/types/win_types.h"
 
 struct MSG {
   HWND hwnd = nullptr;

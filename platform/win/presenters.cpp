@@ -9,10 +9,10 @@ void OffscreenPresenter::PresentFrame(const FrameView& frame) {
   width_ = frame.width;
   height_ = frame.height;
   rgb565_ = frame.rgb565;
-  const size_t rowBytes = static_cast<size_t>(width_) * 2;
-  pixels_.resize(rowBytes * static_cast<size_t>(height_));
+  pixels_.resize(static_cast<size_t>(width_) * height_);
   for (int y = 0; y < height_; ++y)
-    std::memcpy(pixels_.data() + rowBytes * y, frame.pixels + static_cast<size_t>(y) * frame.pitch, rowBytes);
+    std::memcpy(pixels_.data() + static_cast<size_t>(y) * width_, frame.pixels + static_cast<size_t>(y) * frame.pitch,
+                static_cast<size_t>(width_) * 2);
   rgbCurrent_ = false;
   ++frames_;
 }
@@ -20,7 +20,7 @@ void OffscreenPresenter::PresentFrame(const FrameView& frame) {
 const std::vector<uint8_t>& OffscreenPresenter::Rgb() const {
   if (rgbCurrent_) return rgb_;
   rgbCurrent_ = true;
-  rgb_.resize(static_cast<size_t>(width_) * height_ * 3);
+  rgb_.resize(pixels_.size() * 3);
   // Every 16-bit value widened once per format; a frame is then one look-up per pixel.
   if (expanded_.empty() || expanded565_ != rgb565_) {
     expanded_.resize(65536 * 3);
@@ -28,10 +28,10 @@ const std::vector<uint8_t>& OffscreenPresenter::Rgb() const {
     expanded565_ = rgb565_;
   }
   const uint8_t* table = expanded_.data();
-  for (size_t i = 0, n = static_cast<size_t>(width_) * height_; i < n; ++i) {
-    uint16_t p;
-    std::memcpy(&p, pixels_.data() + i * 2, 2);
-    std::memcpy(rgb_.data() + i * 3, table + p * 3, 3);
+  uint8_t* out = rgb_.data();
+  for (uint16_t p : pixels_) {
+    std::memcpy(out, table + p * 3, 3);
+    out += 3;
   }
   return rgb_;
 }

@@ -8,9 +8,10 @@
 
 #include "platform/win/frame_presenter.h"
 #include "platform/win/message_queue.h"
-#include "platform/win/win_types.h"
+#include "platform/types/win_types.h"
 
 struct SDL_Window;
+struct Icon;
 class Desktop;
 
 constexpr int SW_HIDE = 0;
@@ -28,19 +29,22 @@ constexpr int CW_USEDEFAULT = static_cast<int>(0x80000000);
 
 class Window {
  public:
-  // Made by Desktop::CreateWindowEx; messageOnly windows never get an SDL window.
-  Window(Desktop& desktop, std::string className, std::string title, DWORD style, int width, int height, WNDPROC proc,
-         bool messageOnly);
+  // Made by Desktop::CreateWindowEx, which owns it and hands it the desktop's queue: an SDL window
+  // when onScreen, else off-screen (a message-only window, or a desktop with no display).
+  Window(Desktop& owner, MessageQueue& queue, std::string className, std::string title, DWORD style, int width,
+         int height, WNDPROC proc, bool onScreen);
   ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
   // Calls the window procedure now (SendMessage); 0 once the window is destroyed.
   LRESULT Send(UINT message, WPARAM wParam, LPARAM lParam);
-  MessageQueue& Queue();
-  Desktop& Owner() { return desktop_; }
+  MessageQueue& Queue() { return queue_; }
+  Desktop& Owner() { return owner_; }
 
   void Show(int command);
+  // The picture of the title bar and task bar, kept through full screen and back (WM_SETICON).
+  void SetIcon(std::shared_ptr<const Icon> icon);
   bool Visible() const { return visible_; }
   // Resizes the client area to width x height (outer size given as Win32 does, frame metrics are 0).
   void SetSize(int width, int height);
@@ -82,11 +86,11 @@ class Window {
   void CreateSdlWindow();
   bool Vsync() const { return vsyncChoice_ < 0 ? fullScreen_ : vsyncChoice_ == 1; }
 
-  Desktop& desktop_;
+  Desktop& owner_;  // never called from here: the desktop calls its windows, not the other way
+  MessageQueue& queue_;
   std::string className_, title_;
   DWORD style_;
   WNDPROC proc_;
-  bool messageOnly_;
   int x_ = 0, y_ = 0, width_, height_;
   bool visible_ = false, fullScreen_ = false, destroyed_ = false;
   int fullScreenDisplay_ = -1;
@@ -97,5 +101,3 @@ class Window {
   std::unique_ptr<FramePresenter> presenter_;
 };
 
-// Default processing: WM_CLOSE (and SC_CLOSE) destroy the window; everything else returns 0.
-LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

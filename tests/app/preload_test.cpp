@@ -9,26 +9,27 @@
 #include <numbers>
 #include <string>
 
-#include "app/show_director.h"
+#include "app/parts_table.h"
+#include "app/preload.h"
+#include "show/show_director.h"
 #include "assets/texture.h"
-#include "platform/raster/rasterizer.h"
+#include "platform/d3d/rasterizer.h"
 #include "render/render_device.h"
 #include "render/screenshot.h"
 #include "scene/scene.h"
 #include "tests/support/test_window.h"
+#include "tests/support/spawned.h"
+#include "tests/support/one_display.h"
 
 namespace {
 
 struct Preload : ::testing::Test {
   Preload() {
-    DisplayInfo display;
-    display.description = "test display";
-    display.modes = {{640, 480, 16}};
-    catalogue.displays.push_back(display);
+    catalogue = OneDisplay({{640, 480, 16}});
     device = std::make_unique<RenderDevice>(screen.window, catalogue);
     device->windowed = true;
     device->CreateDevice(0, 0, 0);
-    director = std::make_unique<ShowDirector>(clock, screen.desktop.Queue());
+    director = std::make_unique<ShowDirector>(clock, screen.desktop.Queue(), kPartsTable);
     director->device = device.get();
   }
   ~Preload() override {
@@ -62,7 +63,7 @@ struct ProgressFrame {
 TEST_F(Preload, RedrawsTheWholeScreenAtTenStepsInOrderAndKeepsTheSharedAssets) {
   raster::Rasterizer& raster = device->device->Rasterizer();
   raster.EnableDrawLog(true);
-  director->Preload();
+  PreloadSharedAssets(*director);
   EXPECT_EQ(screen.Screen().FramesPresented(), 10u);
 
   // Every frame starts with the loading picture; then the filled blocks, then the ten frames.
@@ -119,7 +120,7 @@ TEST_F(Preload, RedrawsTheWholeScreenAtTenStepsInOrderAndKeepsTheSharedAssets) {
 TEST_F(Preload, TheFirstFrameShowsThePictureAloneAndEachStepFillsBlocksFromTheLeft) {
   device->ClearFrame(false);
   ASSERT_EQ(device->device->BeginScene(), D3D_OK);
-  director->DrawLoadingScreen();
+  DrawLoadingScreen(*director);
   device->device->EndScene();
   device->Present();
   for (int i = 0; i < 10; ++i) EXPECT_LT(BlockCentreGreen(i), 40) << i;
@@ -127,7 +128,7 @@ TEST_F(Preload, TheFirstFrameShowsThePictureAloneAndEachStepFillsBlocksFromTheLe
   director->loadingPicture = std::make_unique<Texture>(*device, "isloadingscreen256.jpg", 0);
   director->filledBlock = std::make_unique<Texture>(*device, "lens2.jpg", 0);
   director->blockFrame = std::make_unique<Texture>(*device, "lens6.jpg", 0);
-  director->DrawLoadingProgress(4);
+  DrawLoadingProgress(*director, 4);
   for (int i = 0; i < 10; ++i) {
     if (i < 4) {
       EXPECT_GT(BlockCentreGreen(i), 200) << i;
@@ -154,14 +155,10 @@ StartUp StartWithout(const std::string& missing) {
   }
   const std::string command = "cd '" + folder.string() + "' && '" QUILLON_BINARY_DIR "/quillon-disk-art' " +
                               "--no-setup --window --shot 0 shot.png 2>&1";
+  const CommandRun run = RunCommand(command);
   StartUp result;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
-    int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
+  result.status = run.status;
+  result.output = run.output;
   result.shotWritten = fs::exists(folder / "shot.png");
   fs::remove_all(folder);
   return result;

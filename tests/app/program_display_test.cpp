@@ -1,15 +1,19 @@
-// The real program with and without a display: in a window on a private X server it presents its
-// frames and ends on Escape with status 0; without any display --shot writes the frame as a PNG.
+// The real program with and without a display: in a window on a private X server it shows its
+// icon, presents its frames and ends on Escape with status 0; without any display --shot writes the frame as a PNG.
 #include <gtest/gtest.h>
 #include <png.h>
 
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/resources/resource_table.h"
+#include "platform/win/window_icon.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/spawned.h"
 #include "tests/support/x_screen.h"
 #include "tests/support/xvfb.h"
+#include "tests/support/png_files.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -17,7 +21,7 @@ const std::string kProgram = std::string(QUILLON_BINARY_DIR) + "/quillon";
 
 }  // namespace
 
-TEST(ProgramOnADisplay, OpensItsWindowPresentsAndEndsOnEscape) {
+TEST(ProgramOnADisplay, OpensItsWindowWithItsIconPresentsAndEndsOnEscape) {
   Xvfb server(/*whiteRoot=*/true);  // points DISPLAY and SDL at itself
   if (!server.Available()) GTEST_SKIP() << "Xvfb is not available";
   XScreen x(server.Display());
@@ -47,22 +51,34 @@ TEST(ProgramOnADisplay, OpensItsWindowPresentsAndEndsOnEscape) {
   EXPECT_EQ(height, 480);
   EXPECT_TRUE(painted()) << "the window shows no presented frame";
 
+  // The title bar's icon is the program's icon resource 101, pixel for pixel.
+  HICON icon = LoadIcon(ProgramIcons(), 101);
+  ASSERT_NE(icon, nullptr);
+  int iconWidth = 0, iconHeight = 0;
+  std::vector<uint32_t> shownIcon = x.Icon(x.FindWindow("Quillon"), &iconWidth, &iconHeight);
+  ASSERT_EQ(iconWidth, icon->width);
+  ASSERT_EQ(iconHeight, icon->height);
+  size_t differing = 0;
+  for (size_t i = 0; i < shownIcon.size(); ++i) {
+    const uint8_t* p = &icon->rgba[i * 4];
+    differing += shownIcon[i] != (uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]);
+  }
+  EXPECT_EQ(differing, 0u);
+
   x.PressEscape(x.FindWindow("Quillon"));
   EXPECT_EQ(program.Wait(std::chrono::seconds(60)), 0) << "Escape ends the show with status 0";
 }
 
 TEST(ProgramWithoutADisplay, ShotWritesTheFrameAsAPng) {
-  auto file = std::filesystem::path(::testing::TempDir()) / "program_shot.png";
-  std::filesystem::remove(file);
+  ScratchFolder scratch(ScratchFolder::Current::kStay);
+  const std::filesystem::path file = scratch / "program_shot.png";
   ScopedEnv env{{"DISPLAY", ":9999"}, {"SDL_VIDEODRIVER", "dummy"}};
   Spawned program(kProgram, {"--shot", "1", file.string()});
   ASSERT_TRUE(program.Started());
   ASSERT_EQ(program.Wait(std::chrono::seconds(60)), 0);
 
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  ASSERT_TRUE(png_image_begin_read_from_file(&image, file.c_str())) << file;
-  EXPECT_EQ(image.width, 640u);
-  EXPECT_EQ(image.height, 480u);
-  png_image_free(&image);
+  PngPicture shot = ReadPng(file);
+  ASSERT_FALSE(shot.rgb.empty()) << file;
+  EXPECT_EQ(shot.width, 640);
+  EXPECT_EQ(shot.height, 480);
 }

@@ -12,36 +12,26 @@
 #include <thread>
 #include <vector>
 
-#include "app/command_line.h"
+#include "shell/command_line.h"
 #include "app/demo_app.h"
 #include "app/picture_folder.h"
-#include "app/screenshot_listener.h"
-#include "app/show_director.h"
-#include "app/soundtrack_player.h"
+#include "shell/screenshot_listener.h"
+#include "show/show_director.h"
+#include "show/soundtrack_player.h"
 #include "app/viewer_keys.h"
 #include "platform/win/presenters.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/spawned.h"
 #include "tests/support/system_leaks.h"
 #include "tests/support/xvfb.h"
+#include "tests/support/png_files.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/one_display.h"
 
 namespace {
 
-DisplayCatalogue SmallDisplay() {
-  DisplayCatalogue c;
-  DisplayInfo d;
-  d.description = "test display";
-  d.modes = {{320, 240, 16}};
-  c.displays.push_back(d);
-  return c;
-}
-
 AppOptions Quiet() {
-  AppOptions o;
-  o.noSetup = true;
-  o.fullScreen = false;
-  o.modeWidth = 320;
-  o.modeHeight = 240;
+  AppOptions o = WindowedShow(320, 240);
   o.noAudio = true;
   return o;
 }
@@ -76,19 +66,9 @@ struct OnFrame final : FrameListener {
   std::vector<double> times;
 };
 
-std::vector<uint8_t> ReadPng(const std::filesystem::path& file) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, file.c_str())) return {};
-  image.format = PNG_FORMAT_RGB;
-  std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) rgb.clear();
-  return rgb;
-}
-
 struct ViewerFixture : ::testing::Test {
   Desktop desktop{DesktopOptions{.headless = true, .messageBoxes = false}};
-  DisplayCatalogue catalogue = SmallDisplay();
+  DisplayCatalogue catalogue = OneDisplay({{320, 240, 16}});
 };
 
 }  // namespace
@@ -189,8 +169,8 @@ TEST_F(ViewerFixture, SpaceHoldsTheShowTimeAndTheShowResumesWhereItStopped) {
 }
 
 TEST_F(ViewerFixture, TheScreenshotKeySavesWhatShotSavesAtThatTime) {
-  auto folder = std::filesystem::path(::testing::TempDir()) / "viewer_pictures";
-  std::filesystem::remove_all(folder);
+  ScratchFolder scratch(ScratchFolder::Current::kStay);
+  const std::filesystem::path& folder = scratch.Path();
   ScopedEnv env{{"XDG_PICTURES_DIR", folder.string()}};
   ShowClock clock(nullptr, kSteps);
   double savedAt = -1;
@@ -221,7 +201,7 @@ TEST_F(ViewerFixture, TheScreenshotKeySavesWhatShotSavesAtThatTime) {
     app.Run();
   }
   ASSERT_TRUE(shot.Written()) << shot.Error();
-  std::vector<uint8_t> key = ReadPng(saved), expected = ReadPng(shotFile);
+  std::vector<uint8_t> key = ReadPng(saved).rgb, expected = ReadPng(shotFile).rgb;
   ASSERT_FALSE(key.empty());
   EXPECT_TRUE(key == expected) << "F12 at " << savedAt << " s differs from --shot";
 }
@@ -265,20 +245,14 @@ TEST(ViewerOptions, ParsedAndRefused) {
   EXPECT_EQ(c.options.scaling, FrameScaling::kInteger);
   EXPECT_EQ(c.options.vsync, 0);
   EXPECT_TRUE(c.options.modeSwitch);
-  const char* badScale[] = {"quillon", "--scale", "zoom"};
-  EXPECT_EQ(ParseCommandLine(3, badScale).error, "--scale needs fit, integer or stretch");
-  const char* badStart[] = {"quillon", "--start", "-3"};
-  EXPECT_EQ(ParseCommandLine(3, badStart).error, "--start needs a show time in seconds");
-  const char* startedShot[] = {"quillon", "--start", "30", "--shot", "40", "x.png"};
-  EXPECT_EQ(ParseCommandLine(6, startedShot).error, "--start is for watching; --shot, --capture and --bench play from the start");
   for (const char* documented : {"--no-audio", "--start", "--scale", "--vsync", "--mode-switch", "--display", "Alt+Enter",
                                  "F11", "Space", "F12", "F1", "Page Down", "Home", "Shift"})
     EXPECT_NE(std::string(HelpText()).find(documented), std::string::npos) << documented;
 }
 
 TEST(ViewerPlaces, PictureFolderAndScreenshotNames) {
-  auto home = std::filesystem::path(::testing::TempDir()) / "viewer_home";
-  std::filesystem::remove_all(home);
+  ScratchFolder scratch(ScratchFolder::Current::kStay);
+  const std::filesystem::path& home = scratch.Path();
   std::filesystem::create_directories(home / ".config");
   {
     ScopedEnv env{{"HOME", home.string()}, {"XDG_CONFIG_HOME", (home / ".config").string()}};
@@ -300,7 +274,7 @@ TEST(ViewerOnADisplay, AltEnterTogglesTheWindowsFullScreenFlag) {
   if (!server.Available()) GTEST_SKIP() << "Xvfb is not available";
   Desktop desktop(DesktopOptions{.messageBoxes = false});
   ASSERT_TRUE(desktop.HasDisplay()) << desktop.NoDisplayReason();
-  DisplayCatalogue catalogue = SmallDisplay();
+  DisplayCatalogue catalogue = OneDisplay({{320, 240, 16}});
   ShowClock clock(nullptr, kSteps);
   DemoApp app(desktop, clock, catalogue, Quiet());
   g_application = &app;

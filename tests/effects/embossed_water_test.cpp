@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "platform/raster/rasterizer.h"
+#include "platform/d3d/rasterizer.h"
 #include "tests/render/device_rig.h"
 
 namespace {

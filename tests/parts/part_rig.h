@@ -8,27 +8,27 @@
 #include <memory>
 #include <vector>
 
-#include "app/show_director.h"
-#include "platform/raster/rasterizer.h"
+#include "app/parts_table.h"
+#include "app/preload.h"
+#include "show/show_director.h"
+#include "platform/d3d/rasterizer.h"
 #include "render/render_device.h"
 #include "tests/support/test_window.h"
+#include "tests/support/one_display.h"
 
 struct PartRig {
   static constexpr int kWidth = 160, kHeight = 120;
 
   explicit PartRig(DeviceSettings settings = Fast(), bool fixVoodoo = false) : screen(kWidth, kHeight) {
-    DisplayInfo display;
-    display.description = "test display";
-    display.modes = {{kWidth, kHeight, 16}};
-    catalogue.displays.push_back(display);
+    catalogue = OneDisplay({{kWidth, kHeight, 16}});
     catalogue.device = settings;
     device = std::make_unique<RenderDevice>(screen.window, catalogue);
     device->windowed = true;
     device->CreateDevice(0, 0, 0);
-    director = std::make_unique<ShowDirector>(clock, screen.desktop.Queue());
+    director = std::make_unique<ShowDirector>(clock, screen.desktop.Queue(), kPartsTable);
     director->device = device.get();
     director->fixVoodoo = fixVoodoo;
-    director->Preload();
+    PreloadSharedAssets(*director);
     Log().EnableDrawLog(true);
   }
   ~PartRig() {

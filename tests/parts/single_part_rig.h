@@ -7,8 +7,8 @@
 #include <span>
 #include <string>
 
-#include "app/show_director.h"
-#include "platform/raster/rasterizer.h"
+#include "show/show_director.h"
+#include "platform/d3d/rasterizer.h"
 #include "platform/win/message_queue.h"
 #include "scene/scene.h"
 #include "tests/render/device_rig.h"

@@ -13,13 +13,15 @@
 #include <thread>
 
 #include "app/demo_app.h"
-#include "app/entry.h"
-#include "app/show_director.h"
+#include "shell/entry.h"
+#include "show/show_director.h"
 #include "tests/support/picture_files.h"
 #include "tests/support/scoped_env.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/support/spawned.h"
 #include "tests/support/x_screen.h"
 #include "tests/support/xvfb.h"
+#include "tests/support/one_display.h"
 
 namespace {
 
@@ -49,16 +51,8 @@ TEST(ShowEndings, ClosingTheWindowInTheMiddleOfAPartEndsTheShowWithStatusZero) {
     SCOPED_TRACE(part);
     Desktop desktop{DesktopOptions{.headless = true}};
     FixedStepClock clock{1};
-    DisplayCatalogue catalogue;
-    DisplayInfo display;
-    display.description = "test display";
-    display.modes = {{160, 120, 16}};
-    catalogue.displays.push_back(display);
-    AppOptions options;
-    options.noSetup = true;
-    options.fullScreen = false;
-    options.modeWidth = 160;
-    options.modeHeight = 120;
+    DisplayCatalogue catalogue = OneDisplay({{160, 120, 16}});
+    AppOptions options = WindowedShow(160, 120);
     CloseDuringPart closer(part);
     EXPECT_EQ(RunShow(desktop, clock, catalogue, options, &closer), 0);
     EXPECT_TRUE(closer.closed);
@@ -66,22 +60,9 @@ TEST(ShowEndings, ClosingTheWindowInTheMiddleOfAPartEndsTheShowWithStatusZero) {
   }
 }
 
-struct Result {
-  int status = -1;
-  std::string errors;
-};
-
-Result RunProgram(const std::string& environment, const std::string& arguments) {
-  const std::string command = environment + " '" QUILLON_BINARY_DIR "/quillon' " + arguments + " 2>&1 >/dev/null";
-  Result result;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.errors.append(buffer, n);
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  return result;
+// The program's exit status and what it wrote on its standard error.
+CommandRun RunProgram(const std::string& environment, const std::string& arguments) {
+  return RunCommand(environment + " '" QUILLON_BINARY_DIR "/quillon' " + arguments + " 2>&1 >/dev/null");
 }
 
 // Plays the show as a viewer does (the soundtrack player on) for about a second of frames, long
@@ -113,7 +94,7 @@ std::string PlayASecond() {
 }
 
 TEST(ShowEndings, TheViewerPlaysTheSoundtrackOnTheSoundDevice) {
-  pictures::ScratchFolder folder;
+  ScratchFolder folder;
   std::filesystem::copy(std::filesystem::path(QUILLON_BINARY_DIR) / "sfx", folder.Path() / "sfx");
   const std::filesystem::path device = folder.Path() / "device.raw";
   ScopedEnv env{{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", device.string()}};
@@ -124,14 +105,14 @@ TEST(ShowEndings, TheViewerPlaysTheSoundtrackOnTheSoundDevice) {
 
 TEST(ShowEndings, WithoutAnAudioDeviceTheShowPlaysOnSilently) {
   ScopedEnv env{{"SDL_AUDIODRIVER", "no-such-driver"}};
-  pictures::ScratchFolder folder;
+  ScratchFolder folder;
   std::filesystem::copy(std::filesystem::path(QUILLON_BINARY_DIR) / "sfx", folder.Path() / "sfx");
   const std::string said = PlayASecond();
   EXPECT_NE(said.find("going on without sound"), std::string::npos) << said;
 }
 
 TEST(ShowEndings, ABrokenSoundtrackLeavesTheShowSilentButPlaying) {
-  pictures::ScratchFolder folder;  // the show looks for its soundtrack under the current folder
+  ScratchFolder folder;  // the show looks for its soundtrack under the current folder
   pictures::WriteFile(folder.Path() / "sfx" / "wb-quillon.mp3", std::vector<uint8_t>(4096, 0x5A));
   const std::string said = PlayASecond();
   EXPECT_NE(said.find("is not MPEG audio"), std::string::npos) << said;
@@ -165,10 +146,10 @@ TEST(ShowEndings, EscapeDuringTheLoadingScreenEndsTheShowOnceLoadedWithStatusZer
 }
 
 TEST(ShowEndings, WithoutADisplayTheShowRefusesToStartAndSaysHowToRenderInstead) {
-  const Result run = RunProgram("DISPLAY=:9999 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy", "--no-setup --window");
+  const CommandRun run = RunProgram("DISPLAY=:9999 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy", "--no-setup --window");
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.errors.find("quillon: no display"), std::string::npos) << run.errors;
-  EXPECT_NE(run.errors.find("--shot SECONDS FILE.png"), std::string::npos) << run.errors;
+  EXPECT_NE(run.output.find("quillon: no display"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("--shot SECONDS FILE.png"), std::string::npos) << run.output;
 }
 
 }  // namespace

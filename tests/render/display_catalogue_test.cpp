@@ -1,6 +1,6 @@
 // The machine without any display, and the modes a display offers. (SDL's own displays are read
 // on a private X server: window_presentation_test.cpp.)
-#include "platform/win/display_catalogue.h"
+#include "platform/d3d/display_catalogue.h"
 
 #include <gtest/gtest.h>
 

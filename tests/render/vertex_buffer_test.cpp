@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/crt/message_text.h"
-#include "platform/raster/rasterizer.h"
+#include "platform/d3d/rasterizer.h"
 #include "tests/support/test_render_device.h"
 
 namespace {

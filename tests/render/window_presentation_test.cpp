@@ -5,7 +5,7 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/win/display_catalogue.h"
+#include "platform/d3d/display_catalogue.h"
 #include "tests/render/device_rig.h"
 #include "tests/support/system_leaks.h"
 #include "tests/support/x_screen.h"

@@ -2,6 +2,7 @@
 #include "tests/support/x_screen.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
@@ -46,6 +47,28 @@ unsigned long XScreen::FindWindow(const std::string& prefix) const {
   }
   if (children) XFree(children);
   return found;
+}
+
+std::vector<uint32_t> XScreen::Icon(unsigned long window, int* width, int* height) const {
+  Display* d = X(display_);
+  Atom property = XInternAtom(d, "_NET_WM_ICON", False), type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::vector<uint32_t> pixels;
+  *width = *height = 0;
+  if (XGetWindowProperty(d, window, property, 0, 1 << 22, False, XA_CARDINAL, &type, &format, &count, &after, &data) !=
+          Success || data == nullptr)
+    return pixels;
+  // 32-bit properties come as longs: width, height, then the pixels.
+  const unsigned long* values = reinterpret_cast<const unsigned long*>(data);
+  if (format == 32 && count >= 2 && values[0] * values[1] <= count - 2) {
+    *width = static_cast<int>(values[0]);
+    *height = static_cast<int>(values[1]);
+    for (unsigned long i = 0; i < values[0] * values[1]; ++i) pixels.push_back(static_cast<uint32_t>(values[2 + i]));
+  }
+  XFree(data);
+  return pixels;
 }
 
 bool XScreen::Placement(unsigned long window, int* x, int* y, int* width, int* height) const {

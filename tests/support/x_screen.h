@@ -21,6 +21,8 @@ class XScreen {
   bool Placement(unsigned long window, int* x, int* y, int* width, int* height) const;
   // The screen's pixels in a rectangle, rows top first, as 0xRRGGBB.
   std::vector<uint32_t> Grab(int x, int y, int width, int height) const;
+  // The window's icon (_NET_WM_ICON, its first picture) as 0xAARRGGBB, rows top first; empty if none.
+  std::vector<uint32_t> Icon(unsigned long window, int* width, int* height) const;
   // Sends a press and release of Escape to the window, as the keyboard would.
   void PressEscape(unsigned long window) const;
 

@@ -17,5 +17,8 @@ struct ArtFile {
 // Each adds its files to the list. Pictures and the font: pictures/; scenes: scenes/.
 void AddPictures(std::vector<ArtFile>& files);
 void AddScenes(std::vector<ArtFile>& files);
+// The program's icon (not part of the art set): quillon-N.png for each size N the desktop asks
+// for, and quillon.svg.
+void AddIcons(std::vector<ArtFile>& files);
 
 }  // namespace artgen

@@ -1,6 +1,7 @@
 // artgen --out DIR: writes the whole art set into DIR (files written under a temporary name and
 // renamed, so an interrupted run leaves no half file). artgen --contact-sheet FILE.png [--match
-// TEXT]: a PNG of every picture (whose name contains TEXT) with its name, for review.
+// TEXT]: a PNG of every picture (whose name contains TEXT) with its name, for review. artgen
+// --icons DIR: the program's icon at every size, and as SVG.
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
@@ -29,32 +30,43 @@ static bool WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
 }
 
 int main(int argc, char** argv) {
-  std::string out, sheet, match;
+  std::string out, sheet, match, icons;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--preview") return artgen::PreviewMain(std::vector<std::string>(argv + i + 1, argv + argc));
     if (a == "--out" && i + 1 < argc) {
       out = argv[++i];
+    } else if (a == "--icons" && i + 1 < argc) {
+      icons = argv[++i];
     } else if (a == "--contact-sheet" && i + 1 < argc) {
       sheet = argv[++i];
     } else if (a == "--match" && i + 1 < argc) {
       match = argv[++i];
     } else if (a == "--help") {
       std::printf("usage: artgen --out DIR\n       artgen --contact-sheet FILE.png [--match TEXT]\n"
-                  "       artgen --preview FILE.mdl OUT.png [FRAME ...]\n");
+                  "       artgen --icons DIR\n       artgen --preview FILE.mdl OUT.png [FRAME ...]\n");
       return 0;
     } else {
       std::fprintf(stderr, "artgen: unknown option %s (see --help)\n", a.c_str());
       return 2;
     }
   }
-  if (out.empty() && sheet.empty()) {
-    std::fprintf(stderr, "artgen: --out DIR or --contact-sheet FILE.png is required\n");
+  if (out.empty() && sheet.empty() && icons.empty()) {
+    std::fprintf(stderr, "artgen: --out DIR, --icons DIR or --contact-sheet FILE.png is required\n");
     return 2;
   }
   std::vector<artgen::ArtFile> files;
-  artgen::AddPictures(files);
-  artgen::AddScenes(files);
+  if (!icons.empty()) {
+    if (!out.empty() || !sheet.empty()) {
+      std::fprintf(stderr, "artgen: --icons DIR goes alone\n");
+      return 2;
+    }
+    out = icons;
+    artgen::AddIcons(files);
+  } else {
+    artgen::AddPictures(files);
+    artgen::AddScenes(files);
+  }
   if (!sheet.empty()) {
     try {
       if (!WriteFile(sheet, artgen::MakeContactSheet(files, match))) {

@@ -2,7 +2,7 @@
 // light objects, vertex buffers, Clear2, the draw log and skipped rasterization.
 #include <gtest/gtest.h>
 
-#include "platform/raster/rasterizer.h"
+#include "platform/d3d/rasterizer.h"
 #include "tests/platform/raster/raster_fixture.h"
 #include "tests/support/test_device.h"
 

@@ -30,11 +30,16 @@ TEST(RasterFog, TableAndVertexFogAtStartMiddleAndEnd) {
     bool classic;     // the classic profile: no table fog
     float depth;
     int r, b;         // red object, blue fog
+    float start = 10, end = 20;
   } cases[] = {
       {true, false, false, 10, 255, 0},   {true, false, false, 15, 127, 127},  {true, false, false, 20, 0, 255},
       {false, false, false, 10, 255, 0},  {false, false, false, 15, 127, 127}, {false, false, false, 20, 0, 255},
       {false, true, false, 10, 68, 186},  // corners at distance 10 * sqrt(3): f = 0.268
       {true, false, true, 15, 255, 0},    // table fog asked of a device without it: none
+      // An end at or below the start is full fog (the tower's and the city's closing fogs).
+      {true, false, false, 10, 0, 255, 0, -0.5f},  {false, false, false, 10, 0, 255, 0, -0.5f},
+      {true, false, false, 10, 0, 255, 0, 0},      {false, false, false, 10, 0, 255, 0, 0},
+      {true, false, false, 10, 0, 255, 30, 20},    {false, true, false, 10, 0, 255, 30, 20},
   };
   for (const Case& c : cases) {
     TestFrame f;
@@ -47,18 +52,19 @@ TEST(RasterFog, TableAndVertexFogAtStartMiddleAndEnd) {
     rs[D3DRENDERSTATE_RANGEFOGENABLE] = c.range;
     if (c.table) {
       rs[D3DRENDERSTATE_FOGTABLEMODE] = D3DFOG_LINEAR;
-      rs[D3DRENDERSTATE_FOGTABLESTART] = FloatBits(10);
-      rs[D3DRENDERSTATE_FOGTABLEEND] = FloatBits(20);
+      rs[D3DRENDERSTATE_FOGTABLESTART] = FloatBits(c.start);
+      rs[D3DRENDERSTATE_FOGTABLEEND] = FloatBits(c.end);
     } else {
       f.state.light[D3DLIGHTSTATE_FOGMODE] = D3DFOG_LINEAR;
-      f.state.light[D3DLIGHTSTATE_FOGSTART] = FloatBits(10);
-      f.state.light[D3DLIGHTSTATE_FOGEND] = FloatBits(20);
+      f.state.light[D3DLIGHTSTATE_FOGSTART] = FloatBits(c.start);
+      f.state.light[D3DLIGHTSTATE_FOGEND] = FloatBits(c.end);
     }
     float d = c.depth;
     std::vector<D3DLVERTEX> quad = {{-d, d, d, 0, 0xFFFF0000, 0, 0, 0}, {d, d, d, 0, 0xFFFF0000, 0, 0, 0},
                                     {-d, -d, d, 0, 0xFFFF0000, 0, 0, 0}, {d, -d, d, 0, 0xFFFF0000, 0, 0, 0}};
     f.Draw(D3DPT_TRIANGLESTRIP, quad);
-    EXPECT_EQ(f.At(8, 8), Rgb565(c.r, 0, c.b)) << "table " << c.table << " range " << c.range << " depth " << d;
+    EXPECT_EQ(f.At(8, 8), Rgb565(c.r, 0, c.b)) << "table " << c.table << " range " << c.range << " depth " << d << " fog " << c.start << ".."
+                                           << c.end;
   }
 }
 
@@ -87,7 +93,7 @@ TEST(RasterLighting, QuadLitByMaterialAmbientAndPointLight) {
     f.inputs.lighting = raster::PrepareLighting(&material, 0x00808080, lights);
     std::vector<D3DVERTEX> quad = {{-1, 1, 0.5f, 0, 0, -1, 0, 0}, {1, 1, 0.5f, 0, 0, -1, 1, 0},
                                    {-1, -1, 0.5f, 0, 0, -1, 0, 1}, {1, -1, 0.5f, 0, 0, -1, 1, 1}};
-    f.renderer.Draw(f.inputs, D3DPT_TRIANGLESTRIP, D3DFVF_VERTEX, sizeof(D3DVERTEX), quad.data(), 4, nullptr, 0, c.flags);
+    f.pipeline.Draw(f.inputs, D3DPT_TRIANGLESTRIP, D3DFVF_VERTEX, sizeof(D3DVERTEX), quad.data(), 4, nullptr, 0, c.flags);
     EXPECT_EQ(f.At(3, 12), Rgb565(c.level, c.level, c.level)) << c.withLight << " " << c.flags;
   }
 }
@@ -141,7 +147,7 @@ TEST(RasterThreads, SameFrameAtAnyThreadCountAndOnEveryPixelLoop) {
       }
       f.Draw(D3DPT_TRIANGLELIST, v);
     }
-    f.renderer.Finish();
+    f.pipeline.Finish();
     frames[run.is565 ? 0 : 1].push_back(f.color);
     int drawn = 0;
     for (uint16_t p : f.color) drawn += p != 0;
@@ -180,7 +186,7 @@ TEST(RasterThreads, NarrowRowsComeOutTheSameOnEitherPixelLoop) {
                                      f.Vertex(x - 1, y + static_cast<float>(height), unit(), colour(), 0, 1),
                                      f.Vertex(x + w + 1, y + static_cast<float>(height), unit(), colour(), 1, 1)});
       }
-    f.renderer.Finish();
+    f.pipeline.Finish();
     color[avx2] = f.color;
     depth[avx2] = f.depth;
   }

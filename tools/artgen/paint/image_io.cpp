@@ -94,18 +94,26 @@ Canvas DecodeJpeg(const std::vector<uint8_t>& bytes) {
   return out;
 }
 
-std::vector<uint8_t> EncodePng(const Canvas& c) {
-  std::vector<uint8_t> rgb = ToBytes(c);
+std::vector<uint8_t> EncodePng(const Canvas& c, const Mask* alpha) {
+  std::vector<uint8_t> pixels = ToBytes(c);
+  if (alpha) {
+    std::vector<uint8_t> rgba(pixels.size() / 3 * 4);
+    for (size_t i = 0, n = pixels.size() / 3; i < n; ++i) {
+      for (int k = 0; k < 3; ++k) rgba[i * 4 + k] = pixels[i * 3 + k];
+      rgba[i * 4 + 3] = uint8_t(std::lround(Clamp01(alpha->data[i]) * 255.0f));
+    }
+    pixels.swap(rgba);
+  }
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   image.width = png_uint_32(c.width);
   image.height = png_uint_32(c.height);
-  image.format = PNG_FORMAT_RGB;
+  image.format = alpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
   png_alloc_size_t size = 0;
-  if (!png_image_write_to_memory(&image, nullptr, &size, 0, rgb.data(), 0, nullptr))
+  if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr))
     throw std::runtime_error("PNG encoding failed");
   std::vector<uint8_t> out(size);
-  if (!png_image_write_to_memory(&image, out.data(), &size, 0, rgb.data(), 0, nullptr))
+  if (!png_image_write_to_memory(&image, out.data(), &size, 0, pixels.data(), 0, nullptr))
     throw std::runtime_error("PNG encoding failed");
   out.resize(size);
   return out;

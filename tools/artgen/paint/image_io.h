@@ -13,7 +13,8 @@ namespace paint {
 constexpr int kJpegQuality = 92;
 
 std::vector<uint8_t> EncodeJpeg(const Canvas& c, int quality = kJpegQuality);
-std::vector<uint8_t> EncodePng(const Canvas& c);
+// With alpha (same size as c; 0 transparent .. 1 opaque) an RGBA PNG, else RGB.
+std::vector<uint8_t> EncodePng(const Canvas& c, const Mask* alpha = nullptr);
 Canvas DecodeJpeg(const std::vector<uint8_t>& bytes);
 
 }  // namespace paint

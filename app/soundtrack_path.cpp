@@ -1,3 +1,0 @@
-#include "app/soundtrack_path.h"
-
-std::string SoundtrackPath() { return "sfx/wb-quillon.mp3"; }

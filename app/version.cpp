@@ -1,3 +1,0 @@
-#include "app/version.h"
-
-const char* QuillonVersion() { return QUILLON_VERSION_STRING; }

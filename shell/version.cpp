@@ -1,0 +1,3 @@
+#include "shell/version.h"
+
+const char* QuillonVersion() { return QUILLON_VERSION_STRING; }
