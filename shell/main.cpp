@@ -97,6 +97,7 @@ int Capture(Desktop& desktop, Clock& clock, const DisplayCatalogue& catalogue, c
   settings.start = options.startSeconds;
   settings.until = options.untilSeconds;
   settings.soundtrack = FindSoundtrack(ProgramFile());
+  if (settings.soundtrack.empty()) settings.soundtrack = kSoundtrackFile;  // said missing by its own name
   settings.interrupted = stop.Flag();
   VideoCapture capture(settings);
   std::string error;
