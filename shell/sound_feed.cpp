@@ -6,15 +6,14 @@
 namespace {
 
 constexpr int64_t kChunkSamples = 4096;  // sample frames a write
-// Sound the encoder reads to learn its stream before it takes the first frame; a capture of
-// fewer frames is a few milliseconds longer in its sound.
-constexpr int64_t kProbeSamples = 4096;
 
 }  // namespace
 
-SoundFeed::SoundFeed(CaptureSoundtrack& sound, int fps, std::function<bool(const void*, size_t)> write)
+SoundFeed::SoundFeed(CaptureSoundtrack& sound, int fps, int64_t maxFrames, std::function<bool(const void*, size_t)> write)
     : sound_(sound), fps_(fps), write_(std::move(write)) {
-  allowed_ = kProbeSamples;
+  // The encoder reads into the sound before it takes the first frame. A video found shorter than
+  // a second in the end (the show ended first) keeps the rest of that second's sound.
+  allowed_ = SamplesFor(maxFrames >= 0 ? std::min<int64_t>(fps_, maxFrames) : fps_);
   thread_ = std::thread([this] { Run(); });
 }
 
@@ -43,7 +42,7 @@ bool SoundFeed::Finish(int64_t frames) {
   allowed_ = std::max(written_, SamplesFor(frames));
   changed_.notify_all();
   changed_.wait(lock, [&] { return done_ || broken_ || stopping_; });
-  return !broken_ && written_ == SamplesFor(frames);
+  return !broken_ && written_ >= SamplesFor(frames);
 }
 
 void SoundFeed::Run() {

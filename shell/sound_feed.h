@@ -1,7 +1,8 @@
 // A capture's sound on its way to the encoder: a thread of its own writes the soundtrack's
-// samples to the encoder's sound pipe, at most a second ahead of the frames written, and at the
-// end exactly up to the last frame's end. With the picture and the sound in pipes written by
-// separate threads, the encoder's reading of one never waits on the other.
+// samples to the encoder's sound pipe, no further than the frames written (after a first second,
+// which the encoder reads to learn the stream before it takes a frame), and at the end exactly up
+// to the last frame's end. With the picture and the sound in pipes written by separate threads,
+// the encoder's reading of one never waits on the other.
 #pragma once
 #include <condition_variable>
 #include <cstdint>
@@ -14,7 +15,9 @@
 class SoundFeed {
  public:
   // write: puts bytes into the sound pipe, false once it is broken. fps: the video's frame rate.
-  SoundFeed(CaptureSoundtrack& sound, int fps, std::function<bool(const void*, size_t)> write);
+  // maxFrames: the most frames the video can have (< 0: not known); the first second's sound
+  // never goes past them.
+  SoundFeed(CaptureSoundtrack& sound, int fps, int64_t maxFrames, std::function<bool(const void*, size_t)> write);
   ~SoundFeed();  // stops at once
   SoundFeed(const SoundFeed&) = delete;
   SoundFeed& operator=(const SoundFeed&) = delete;

@@ -1,6 +1,7 @@
 #include "shell/video_capture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -64,7 +65,7 @@ bool VideoCapture::StartEncoder(int width, int height, double showTime, std::str
   if (withSound_) args.insert(args.end(), {"-map", "1:a", "-c:a", "aac", "-b:a", "192k"});
   std::string ext = fs::path(settings_.file).extension().string();
   if (ext == ".mp4" || ext == ".mkv" || ext == ".mov") {
-    args.insert(args.end(), {"-c:v", "libx264", "-preset", "veryfast", "-crf", "18"});
+    args.insert(args.end(), {"-c:v", "libx264", "-preset", "superfast", "-crf", "18"});
     if (settings_.encoderThreads > 0) args.insert(args.end(), {"-threads", std::to_string(settings_.encoderThreads)});
   }
   if (ext == ".mp4" || ext == ".mov") args.insert(args.end(), {"-movflags", "+faststart"});
@@ -76,11 +77,17 @@ bool VideoCapture::StartEncoder(int width, int height, double showTime, std::str
   started_ = true;
   begin_ = std::chrono::steady_clock::now();
   if (withSound_)
-    soundFeed_ = std::make_unique<SoundFeed>(sound_, settings_.fps,
+    soundFeed_ = std::make_unique<SoundFeed>(sound_, settings_.fps, MostFrames(showTime),
                                              [this](const void* data, size_t size) { return encoder_.Write(data, size, 1); });
   pipeline_ = std::make_unique<CapturePipeline>(settings_.converters,
                                                 [this](const std::vector<uint8_t>& picture) { return WriteFrame(picture); });
   return true;
+}
+
+int64_t VideoCapture::MostFrames(double firstShowTime) const {
+  if (settings_.until < 0) return -1;
+  // Frames at the first time and every step after it, up to the first at or past the end.
+  return static_cast<int64_t>(std::ceil((settings_.until - firstShowTime) * settings_.fps - 1e-6)) + 1;
 }
 
 bool VideoCapture::WriteFrame(const std::vector<uint8_t>& picture) {

@@ -47,6 +47,8 @@ class VideoCapture final : public FrameListener {
   // On the pipeline's writer thread: one frame's picture; the sound may follow up to its end.
   bool WriteFrame(const std::vector<uint8_t>& picture);
   void Progress(double showTime);
+  // The most frames the capture can have from a first frame at that time; -1 without an end.
+  int64_t MostFrames(double firstShowTime) const;
   void Abandon();  // stops ffmpeg and the pipeline, removes the unfinished file
 
   CaptureSettings settings_;
