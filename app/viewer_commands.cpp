@@ -13,7 +13,7 @@
 #include "app/viewer_keys.h"
 #include "platform/win/presenters.h"
 #include "render/render_device.h"
-#include "render/screenshot.h"
+#include "platform/png/png_file.h"
 
 bool DemoApp::TakeViewerKey(UINT message, WPARAM key, LPARAM modifiers) {
   ViewerKey viewer = ViewerKeyOf(message, key, modifiers);

@@ -15,7 +15,7 @@
 #include "assets/texture.h"
 #include "platform/d3d/rasterizer.h"
 #include "render/render_device.h"
-#include "render/screenshot.h"
+#include "platform/png/png_file.h"
 #include "scene/scene.h"
 #include "tests/support/test_window.h"
 #include "tests/support/spawned.h"
