@@ -2,6 +2,7 @@
 #include "bench/raster_workloads.h"
 
 #include "platform/crt/crt_random.h"
+#include "platform/types/d3d_matrix.h"
 
 namespace raster_bench {
 
@@ -10,12 +11,6 @@ namespace {
 std::shared_ptr<const raster::TextureCopy> Pattern(int size, int seed, bool keyed) {
   std::vector<uint16_t> texels = PatternTexels(size, seed, keyed);
   return raster::ConvertTexture(reinterpret_cast<const uint8_t*>(texels.data()), 2 * size, size, size, PixelFormat565(), keyed, 0);
-}
-
-D3DMATRIX Identity() {
-  D3DMATRIX m;
-  m._11 = m._22 = m._33 = m._44 = 1;
-  return m;
 }
 
 }  // namespace
@@ -68,7 +63,7 @@ Frame::Frame(int w, int h, unsigned threads)
     st[D3DTSS_MAGFILTER] = D3DTFG_LINEAR;
     st[D3DTSS_MINFILTER] = D3DTFN_LINEAR;
   }
-  state.world = state.view = Identity();
+  state.world = state.view = IdentityMatrix();
   D3DMATRIX p;  // 90 degrees, near 1, far 1000: w is the eye depth
   float q = 1000.0f / 999.0f;
   p._11 = p._22 = 1;
@@ -142,7 +137,7 @@ void Frame::GlyphQuads(int count, uint32_t seed) {
   inputs.textures[0] = glyph;
   state.render[D3DRENDERSTATE_COLORKEYENABLE] = TRUE;
   D3DMATRIX savedProjection = state.projection;
-  state.projection = Identity();
+  state.projection = IdentityMatrix();
   CrtRandom random;
   random.srand(seed);
   float gw = 20.0f / static_cast<float>(width), gh = 28.0f / static_cast<float>(height);  // 10 x 14 pixels
