@@ -89,13 +89,17 @@ BOOL Desktop::DestroyWindow(HWND window) {
 int Desktop::MessageBox(HWND, const std::string& text, const std::string& caption, UINT type) {
   std::fprintf(stderr, "%s: %s%s", caption.c_str(), text.c_str(), (!text.empty() && text.back() == '\n') ? "" : "\n");
   std::fflush(stderr);
+  ShowBox(text, caption, type);
+  return 1;
+}
+
+void Desktop::ShowBox(const std::string& text, const std::string& caption, UINT type) {
   if (hasDisplay_ && options_.messageBoxes) {
     Uint32 flags = (type & MB_ICONERROR) == MB_ICONERROR         ? SDL_MESSAGEBOX_ERROR
                    : (type & MB_ICONWARNING) == MB_ICONWARNING ? SDL_MESSAGEBOX_WARNING
                                                                 : SDL_MESSAGEBOX_INFORMATION;
     SDL_ShowSimpleMessageBox(flags, caption.c_str(), text.c_str(), nullptr);
   }
-  return 1;
 }
 
 void Desktop::SetCursor(HCURSOR cursor) {

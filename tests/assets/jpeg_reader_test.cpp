@@ -1,5 +1,6 @@
 // The JPEG operations on pictures the test encodes into a scratch folder: sizes, colours, grey,
-// the "gfx\" retry, and damaged files (their library messages on standard error, no crash).
+// the "gfx\" retry, and damaged files (their library messages on standard error after the file's
+// name; a file that cannot be read at all is a failure, no crash).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -76,18 +77,30 @@ TEST(JpegReader, DamagedFilesGiveTheLibraryMessageAndNoCrash) {
   pictures::WriteFile("test-text.jpg", {'n', 'o', 't', ' ', 'a', ' ', 'J', 'P', 'E', 'G'});
   struct Case {
     const char* name;
-    const char* message;
+    const char* message;  // on standard error, after the file's line
+    bool readable;        // else the size read fails, its message already shown
     uint32_t width;
   };
-  for (Case c : {Case{"test-empty.jpg", "JPEG Error: Empty input file", 0}, {"test-cut.jpg", "JPEG Error: Premature end of JPEG file", 64},
-                 {"test-header.jpg", "JPEG Error: Premature end of JPEG file", 0},
-                 {"test-text.jpg", "JPEG Error: Not a JPEG file: starts with 0x6e 0x6f", 0}}) {
+  for (Case c : {Case{"test-empty.jpg", "Empty input file", false, 0},
+                 {"test-cut.jpg", "Premature end of JPEG file", true, 64},
+                 {"test-header.jpg", "Premature end of JPEG file", false, 0},
+                 {"test-text.jpg", "Not a JPEG file: starts with 0x6e 0x6f", false, 0}}) {
+    SCOPED_TRACE(c.name);
     testing::internal::CaptureStderr();
     JpegSize size;
-    std::vector<uint8_t> rgb = Decode(c.name, &size);
+    try {
+      Decode(c.name, &size);
+      EXPECT_TRUE(c.readable);
+    } catch (const MessageText& failure) {
+      EXPECT_FALSE(c.readable);
+      EXPECT_EQ(failure.File(), c.name);
+      EXPECT_TRUE(failure.Shown());
+    }
     std::string messages = testing::internal::GetCapturedStderr();
-    EXPECT_NE(messages.find(c.message), std::string::npos) << c.name << ": " << messages;
-    EXPECT_EQ(size.width, c.width) << c.name;
+    EXPECT_NE(messages.find(std::string("quillon: while reading ") + c.name + ":\nJPEG Error: " + c.message),
+              std::string::npos)
+        << messages;
+    EXPECT_EQ(size.width, c.width);
   }
 }
 
