@@ -11,34 +11,25 @@
 #include "shell/entry.h"
 #include "show/show_director.h"
 #include "show/soundtrack_player.h"
+#include "tests/support/spawned.h"
+#include "tests/support/one_display.h"
 #include "tests/support/system_leaks.h"
 #include "tests/support/xvfb.h"
 
 namespace {
 
-DisplayCatalogue OneDisplay() {
-  DisplayCatalogue c;
-  DisplayInfo d;
-  d.description = "test display";
-  d.modes = {{640, 480, 16}, {320, 240, 16}};
-  c.displays.push_back(d);
+DisplayCatalogue FourWorkerDisplay() {
+  DisplayCatalogue c = OneDisplay({{640, 480, 16}, {320, 240, 16}});
   c.device.threads = 4;  // the sanitizer build draws the whole show in the time allowed
   return c;
 }
 
-AppOptions Windowed() {
-  AppOptions o;
-  o.noSetup = true;
-  o.fullScreen = false;
-  o.modeWidth = 320;
-  o.modeHeight = 240;
-  return o;
-}
+AppOptions Windowed() { return WindowedShow(320, 240); }
 
 struct AppFixture : ::testing::Test {
   Desktop desktop{DesktopOptions{.headless = true}};
   FixedStepClock clock{4};  // coarse steps: the whole show is drawn
-  DisplayCatalogue catalogue = OneDisplay();
+  DisplayCatalogue catalogue = FourWorkerDisplay();
 };
 
 }  // namespace
@@ -143,22 +134,8 @@ TEST(FailureReport, NamesTheFileThenTheTextOnceWithOneFullStopAndStatusOne) {
 
 namespace {
 
-struct ProcessResult {
-  int status;
-  std::string out;
-};
-
-ProcessResult RunQuillon(const std::string& args) {
-  std::string command = std::string(QUILLON_BINARY_DIR) + "/quillon " + args + " 2>&1";
-  ProcessResult r{-1, {}};
-  FILE* p = popen(command.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-  int status = pclose(p);
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+CommandRun RunQuillon(const std::string& args) {
+  return RunCommand(std::string(QUILLON_BINARY_DIR) + "/quillon " + args + " 2>&1");
 }
 
 }  // namespace
@@ -176,8 +153,8 @@ TEST(QuillonProgram, CommandLine) {
       {"--shot 100 --no-setup", 2, "--shot needs a show time in seconds and a PNG file name"},
   };
   for (const Case& c : cases) {
-    ProcessResult r = RunQuillon(c.args);
+    CommandRun r = RunQuillon(c.args);
     EXPECT_EQ(r.status, c.status) << c.args;
-    EXPECT_NE(r.out.find(c.contains), std::string::npos) << c.args << ": " << r.out;
+    EXPECT_NE(r.output.find(c.contains), std::string::npos) << c.args << ": " << r.output;
   }
 }

@@ -12,6 +12,8 @@
 #include "tests/support/spawned.h"
 #include "tests/support/x_screen.h"
 #include "tests/support/xvfb.h"
+#include "tests/support/png_files.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -68,17 +70,15 @@ TEST(ProgramOnADisplay, OpensItsWindowWithItsIconPresentsAndEndsOnEscape) {
 }
 
 TEST(ProgramWithoutADisplay, ShotWritesTheFrameAsAPng) {
-  auto file = std::filesystem::path(::testing::TempDir()) / "program_shot.png";
-  std::filesystem::remove(file);
+  ScratchFolder scratch(ScratchFolder::Current::kStay);
+  const std::filesystem::path file = scratch / "program_shot.png";
   ScopedEnv env{{"DISPLAY", ":9999"}, {"SDL_VIDEODRIVER", "dummy"}};
   Spawned program(kProgram, {"--shot", "1", file.string()});
   ASSERT_TRUE(program.Started());
   ASSERT_EQ(program.Wait(std::chrono::seconds(60)), 0);
 
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  ASSERT_TRUE(png_image_begin_read_from_file(&image, file.c_str())) << file;
-  EXPECT_EQ(image.width, 640u);
-  EXPECT_EQ(image.height, 480u);
-  png_image_free(&image);
+  PngPicture shot = ReadPng(file);
+  ASSERT_FALSE(shot.rgb.empty()) << file;
+  EXPECT_EQ(shot.width, 640);
+  EXPECT_EQ(shot.height, 480);
 }

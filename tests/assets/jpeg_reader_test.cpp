@@ -23,7 +23,7 @@ std::vector<uint8_t> Decode(const std::string& name, JpegSize* size = nullptr) {
 }
 
 TEST(JpegReader, ReadsTheSizeAndTheColoursRowsTopFirst) {
-  pictures::ScratchFolder scratch;
+  ScratchFolder scratch;
   // Top half red, bottom half blue, in 8-pixel blocks so the colours stay clean.
   pictures::WriteFile("test-two.jpg", pictures::EncodeJpeg(24, 16, 3, [](int, int y) {
                         return y < 8 ? Rgb{250, 0, 0} : Rgb{0, 0, 250};
@@ -40,7 +40,7 @@ TEST(JpegReader, ReadsTheSizeAndTheColoursRowsTopFirst) {
 }
 
 TEST(JpegReader, AGreyPictureGivesEqualChannels) {
-  pictures::ScratchFolder scratch;
+  ScratchFolder scratch;
   pictures::WriteFile("test-grey.jpg", pictures::EncodeJpeg(16, 16, 1, [](int x, int y) {
                         return Rgb{static_cast<uint8_t>(x * 15 + y), 0, 0};
                       }));
@@ -55,7 +55,7 @@ TEST(JpegReader, AGreyPictureGivesEqualChannels) {
 }
 
 TEST(JpegReader, RetriesUnderGfxThenNamesTheMissingFile) {
-  pictures::ScratchFolder scratch;
+  ScratchFolder scratch;
   pictures::WriteFile("DATA/gfx/test-deep.jpg", pictures::FlatJpeg(8, 8, {10, 200, 10}));
   EXPECT_EQ(ReadJpegSize("test-deep.jpg", nullptr).width, 8u);  // found as DATA\gfx\test-deep.jpg
   try {
@@ -67,7 +67,7 @@ TEST(JpegReader, RetriesUnderGfxThenNamesTheMissingFile) {
 }
 
 TEST(JpegReader, DamagedFilesGiveTheLibraryMessageAndNoCrash) {
-  pictures::ScratchFolder scratch;
+  ScratchFolder scratch;
   std::vector<uint8_t> whole = pictures::EncodeJpeg(64, 64, 3, [](int x, int y) {
     return Rgb{static_cast<uint8_t>(x * 4), static_cast<uint8_t>(y * 4), 128};
   });
@@ -105,7 +105,7 @@ TEST(JpegReader, DamagedFilesGiveTheLibraryMessageAndNoCrash) {
 }
 
 TEST(JpegReader, RowsBeyondTheDestinationAreNotWritten) {
-  pictures::ScratchFolder scratch;
+  ScratchFolder scratch;
   pictures::WriteFile("test-tall.jpg", pictures::FlatJpeg(8, 32, {255, 255, 255}));
   std::vector<uint8_t> half(8 * 16 * 3 + 1, 7);  // room for 16 rows and one guard byte
   ReadJpegRGB("test-tall.jpg", std::span(half).first(8 * 16 * 3), nullptr);

@@ -36,7 +36,7 @@ class TextureTest : public testing::Test {
     return "";
   }
 
-  pictures::ScratchFolder scratch_;
+  ScratchFolder scratch_;
   DeviceRig rig_;
   std::unique_ptr<RenderDevice> device_;
 };

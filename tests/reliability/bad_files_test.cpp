@@ -15,6 +15,7 @@
 #include "assets/mdl_writer.h"
 #include "tests/support/memory_mdl_source.h"
 #include "tests/support/picture_files.h"
+#include "tests/support/spawned.h"
 
 namespace {
 
@@ -40,14 +41,10 @@ ProgramRun RunWithArt(const std::string& label, const std::map<std::string, Byte
   for (const auto& [name, bytes] : files) pictures::WriteFile(art / name, bytes);
   const std::string command = "cd '" + art.string() + "' && '" QUILLON_BINARY_DIR "/quillon-disk-art' " +
                               "--no-setup --window --shot 0 shot.png 2>&1 >/dev/null";
+  const CommandRun run = RunCommand(command);
   ProgramRun result;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.errors.append(buffer, n);
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
+  result.status = run.status;
+  result.errors = run.output;
   result.shotWritten = fs::exists(art / "shot.png");
   fs::remove_all(root);
   return result;
