@@ -119,7 +119,18 @@ void DemoApp::CreateMainWindow() {
   window->SetVsyncChoice(options_.vsync);
   if (window->Presenter()) window->Presenter()->SetScaling(options_.scaling);
   if (windowed) window->SetSize(width + 2 * frame, height + caption + 2 * frame);
-  if (windowed) window->Show(SW_SHOWNORMAL);
+  if (windowed) {
+    // Where the window would not fit the screen it is scaled down; the picture keeps the mode's size.
+    if (window->FitOnScreen()) {
+      RECT client;
+      window->GetClientRect(&client);
+      if (client.right != width || client.bottom != height)
+        std::fprintf(stderr, "quillon: a %dx%d window does not fit the screen: shown at %dx%d, the picture still %dx%d\n",
+                     width, height, static_cast<int>(client.right), static_cast<int>(client.bottom), width, height);
+    }
+    window->Show(SW_SHOWNORMAL);
+  }
+
 
   device_->windowed = windowed;
   device_->CreateDevice(0, 0, 0);

@@ -59,10 +59,19 @@ void SdlWindowPresenter::SetVsync(bool vsync) {
 
 void SdlWindowPresenter::PresentFrame(const FrameView& frame) {
   if (renderer_ == nullptr) {
+    // A renderer may recreate the window (for OpenGL), which puts it back where it was first
+    // placed: keep it where it stands now.
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
     Uint32 flags = vsync_ ? SDL_RENDERER_PRESENTVSYNC : 0;
     renderer_ = SDL_CreateRenderer(window_, -1, flags);
     if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (renderer_ == nullptr) return;
+    if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) == 0) {
+      int nowX = 0, nowY = 0;
+      SDL_GetWindowPosition(window_, &nowX, &nowY);
+      if (nowX != x || nowY != y) SDL_SetWindowPosition(window_, x, y);
+    }
     // Whole multiples stay sharp; other scales are smoothed.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, scaling_ == FrameScaling::kInteger ? "nearest" : "linear");
   }

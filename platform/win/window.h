@@ -48,6 +48,10 @@ class Window {
   // Resizes the client area to width x height (outer size given as Win32 does, frame metrics are 0).
   void SetSize(int width, int height);
   void GetWindowRect(RECT* rect) const;  // screen position and outer size
+  // Keeps a window on the usable area of its display (the screen without panels): a client area
+  // larger than that is scaled down keeping its shape, and a window sticking out is moved in.
+  // Returns false when it already fitted (nothing changed) or there is no display.
+  bool FitOnScreen();
   void GetClientRect(RECT* rect) const;  // (0, 0, width, height)
   const std::string& Title() const { return title_; }
   const std::string& ClassName() const { return className_; }
@@ -99,6 +103,10 @@ class Window {
   uint32_t sdlId_ = 0;
   std::unique_ptr<FramePresenter> presenter_;
 };
+
+// The largest width x height of the same shape (pixels, rounded down) inside room; the size
+// itself when it fits.
+void FitInside(int width, int height, int roomWidth, int roomHeight, int* fitWidth, int* fitHeight);
 
 // Default processing: WM_CLOSE (and SC_CLOSE) destroy the window; everything else returns 0.
 LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
