@@ -231,8 +231,8 @@ void DemoApp::RenderFrame() {
     frameCount = 0;
     frameTimeBase = now;
   }
-  if (overlayShown)
-    DrawInfoOverlay(*device_, OverlayFacts{director_->partTime, director_->currentPart, framesPerSecond, paused_, muted_});
+  frameRate_.FrameDrawn();
+  DrawViewerOverlays();
   device_->DrawText(10, 10, 0x000000FF, "%s", "");
   device_->Present();
   if (listener_ && !listener_->FramePresented(*this, director_->partTime)) {

@@ -92,5 +92,10 @@ void SdlWindowPresenter::PresentFrame(const FrameView& frame) {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+  if (vsync_) {
+    // Held to the display's rate where the driver's vsync does not wait.
+    SDL_DisplayMode mode;
+    pacer_.Wait(SDL_GetWindowDisplayMode(window_, &mode) == 0 ? mode.refresh_rate : 0);
+  }
   SDL_RenderPresent(renderer_);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/win/frame_presenter.h"
+#include "platform/win/present_pacer.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -30,7 +31,8 @@ class OffscreenPresenter final : public FramePresenter {
 
 class SdlWindowPresenter final : public FramePresenter {
  public:
-  // vsync: wait for the display's refresh in every present.
+  // vsync: wait for the display's refresh in every present (by a timer at the display's rate
+  // where the driver gives no vsync).
   SdlWindowPresenter(SDL_Window* window, bool vsync);
   ~SdlWindowPresenter() override;
   void PresentFrame(const FrameView& frame) override;
@@ -44,6 +46,7 @@ class SdlWindowPresenter final : public FramePresenter {
   int textureWidth_ = 0, textureHeight_ = 0;
   bool texture565_ = true;
   bool vsync_;
+  PresentPacer pacer_;
   FrameScaling scaling_ = FrameScaling::kFit;
 };
 

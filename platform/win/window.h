@@ -67,7 +67,8 @@ class Window {
   // display: SDL's display index (0 .. displays - 1), -1: the one the window is on.
   void SetFullScreenDisplay(int display) { fullScreenDisplay_ = display; }
   void SetModeSwitch(bool modeSwitch) { modeSwitch_ = modeSwitch; }
-  // Whether presents wait for the vertical blank: unset, in full screen only (as a flipping chain).
+  // Whether presents wait for the vertical blank: unset or 1, always (a window is paced to the
+  // display as full screen is); 0, never.
   void SetVsyncChoice(int vsync);  // -1 unset, 0 never, 1 always
 
   // Sends WM_DESTROY once and closes the SDL window. Further messages to it are ignored.
@@ -87,7 +88,7 @@ class Window {
 
  private:
   void CreateSdlWindow();
-  bool Vsync() const { return vsyncChoice_ < 0 ? fullScreen_ : vsyncChoice_ == 1; }
+  bool Vsync() const { return vsyncChoice_ != 0; }
 
   Desktop& desktop_;
   std::string className_, title_;
