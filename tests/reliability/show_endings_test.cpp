@@ -134,6 +134,14 @@ TEST(ShowEndings, WithoutADisplayTheShowRefusesToStartAndSaysHowToRenderInstead)
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.errors.find("quillon: no display"), std::string::npos) << run.errors;
   EXPECT_NE(run.errors.find("--shot SECONDS FILE.png"), std::string::npos) << run.errors;
+
+  // As a user's shell has it: no video driver asked for, no Wayland session. The one line names
+  // the display tried, and libwayland says nothing first.
+  const Result plain = RunProgram("env -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR -u WAYLAND_DISPLAY DISPLAY=:9999 SDL_AUDIODRIVER=dummy",
+                                  "--no-setup --window");
+  EXPECT_EQ(plain.status, 1);
+  EXPECT_EQ(plain.errors.rfind("quillon: no display (the X display :9999 cannot be opened); use --capture", 0), 0u)
+      << plain.errors;
 }
 
 }  // namespace
