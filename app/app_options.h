@@ -25,6 +25,8 @@ struct AppOptions {
   std::string framesDir;      // non-empty: capture the show as numbered PNG frames in this folder
   double untilSeconds = -1;   // >= 0: end a capture or benchmark at this show time
   bool bench = false;         // play the whole show headless and report frame times per part
+  std::string benchFramesFile;  // non-empty: the benchmark writes every frame's time to this CSV file
+  std::string benchChartFile;   // non-empty: the benchmark draws its frame-time chart into this PNG file
 
   // The viewer's comforts.
   bool noAudio = false;        // no soundtrack at all

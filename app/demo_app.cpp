@@ -207,6 +207,7 @@ int DemoApp::Run() {
       TranslateMessage(&msg);
       DispatchMessage(&msg);
     }
+    if (!ShowToDraw()) continue;
     if (musicToMove_ && director_->player->durationMs > 0) MoveMusicTo(ShowSeconds());
     if (paused_ && !quitting)
       ShowPausedFrame();
@@ -215,6 +216,8 @@ int DemoApp::Run() {
   }
   return 1;
 }
+
+bool DemoApp::ShowToDraw() const { return director_ != nullptr && director_->currentPart != kQuitPart; }
 
 void DemoApp::RenderFrame() {
   IDirect3DDevice3* d3d = device_->device;

@@ -41,7 +41,11 @@ class DemoApp {
   DemoApp(const DemoApp&) = delete;
   DemoApp& operator=(const DemoApp&) = delete;
 
-  // The main loop; returns the quit message's code when it arrives.
+  static constexpr int kQuitPart = 1;  // the parts table's quit row
+
+  // The main loop; returns the quit message's code when it arrives. It draws a frame on every
+  // turn while there is a show to draw: none after a quit setup dialog, none once the quit row
+  // is current.
   int Run();
   // One frame: BeginScene, the current part, EndScene, present, clear for the next.
   void RenderFrame();
@@ -98,6 +102,7 @@ class DemoApp {
   // Frees the current part with the transforms restored, hands back the player, drops the director.
   std::unique_ptr<SoundtrackPlayer> StopDirector();
   void NotePartReached();
+  bool ShowToDraw() const;
   // The back buffer's pixels now: raw 16-bit rows (pitch width * 2) and as RGB.
   bool ReadBackBuffer(std::vector<uint8_t>* raw);
   void WriteScreenshot(const std::vector<uint8_t>& raw, double showSeconds);

@@ -10,8 +10,8 @@
 // The show's own name for it, relative to the working folder.
 inline constexpr char kSoundtrackFile[] = "sfx/wb-quillon.mp3";
 
-// The places looked at, in order: kSoundtrackFile (relative), then the installed copy beside
-// program (absolute, normalised). An empty program: the first place only.
+// The places looked at, in order: kSoundtrackFile (relative), then the installed copy seen from
+// the program's file (absolute, normalised). An empty program: the first place only.
 std::vector<std::filesystem::path> SoundtrackPlaces(const std::filesystem::path& program);
 
 // The first place that holds a file; empty when none does.

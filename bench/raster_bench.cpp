@@ -1,7 +1,8 @@
-// Rates of the software rasterizer on the show's loads, at 640 x 480 and 1920 x 1080 with 1, 2,
-// 8 and all hardware threads: megapixels a second for full-screen layers, triangles a second for
-// small geometry, frames a second for the gallery's additive layers and for an empty frame.
-// BM_GlyphRainUnshared measures the machine rather than the renderer: the rate that many cores
+// Rates of the software rasterizer on the show's loads, at 640 x 480, 1920 x 1080 and 3840 x 2160
+// with 1, 2, 8 and all hardware threads: megapixels a second for full-screen layers, triangles a
+// second for small geometry, frames a second for the gallery's additive layers and for an empty
+// frame.
+// BM_GlyphRainUnshared measures the machine rather than the rasterizer: the rate that many cores
 // give the glyph rain when they share nothing, the ceiling for BM_GlyphRain at that count.
 #include <benchmark/benchmark.h>
 
@@ -36,7 +37,7 @@ void Report(benchmark::State& state, const Frame& f, double seconds, double pixe
   if (pixelsPerFrame > 0) state.counters["Mpix_per_s"] = fps * pixelsPerFrame / 1e6;
   if (trianglesPerFrame > 0) state.counters["Mtri_per_s"] = fps * trianglesPerFrame / 1e6;
   state.counters["fps"] = fps;
-  state.counters["threads"] = f.renderer.Threads();
+  state.counters["threads"] = f.pipeline.Threads();
   if (llvmpipeFps > 0) {
     state.counters["llvmpipe_fps"] = llvmpipeFps;
     state.counters["ratio_vs_llvmpipe"] = fps / llvmpipeFps;
@@ -83,9 +84,9 @@ void BM_GlyphRain(benchmark::State& state) {
 }
 
 // The ceiling the machine sets for the glyph rain's scaling: every benchmark thread draws frames
-// of its own on a one-thread renderer, sharing nothing, so the summed rate is what that many
+// of its own on a one-thread draw pipeline, sharing nothing, so the summed rate is what that many
 // cores give this work when none of it moves between them. BM_GlyphRain at the same count,
-// divided by this, is what the renderer's own threading keeps of it.
+// divided by this, is what the rasterizer's own threading keeps of it.
 void BM_GlyphRainUnshared(benchmark::State& state) {
   Frame f(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 1);
   uint32_t seed = 1;
@@ -123,7 +124,7 @@ void BM_EmptyFrame(benchmark::State& state) {
 
 void Sizes(benchmark::internal::Benchmark* b) {
   long all = static_cast<long>(std::thread::hardware_concurrency());
-  for (auto [w, h] : {std::pair{640L, 480L}, std::pair{1920L, 1080L}})
+  for (auto [w, h] : {std::pair{640L, 480L}, std::pair{1920L, 1080L}, std::pair{3840L, 2160L}})
     for (long threads : {1L, 2L, 8L, all}) b->Args({w, h, threads});
   b->ArgNames({"w", "h", "threads"})->UseRealTime()->Unit(benchmark::kMillisecond);
 }

@@ -50,7 +50,7 @@ void BuildMesh(int columns, std::vector<D3DVERTEX>& vertices, std::vector<WORD>&
 }
 
 Frame::Frame(int w, int h, unsigned threads)
-    : width(w), height(h), color(static_cast<size_t>(w * h)), depth(static_cast<size_t>(w * h)), renderer(threads) {
+    : width(w), height(h), color(static_cast<size_t>(w * h)), depth(static_cast<size_t>(w * h)), pipeline(threads) {
   auto& rs = state.render;
   rs[D3DRENDERSTATE_ZENABLE] = TRUE;
   rs[D3DRENDERSTATE_ZWRITEENABLE] = TRUE;
@@ -89,12 +89,12 @@ Frame::Frame(int w, int h, unsigned threads)
   t.depthPitch = 2 * w;
   t.width = w;
   t.height = h;
-  renderer.SetTargets(t);
+  pipeline.SetTargets(t);
 }
 
 void Frame::Clear() {
   D3DRECT all{0, 0, width, height};
-  renderer.Clear(inputs.viewport, 1, &all, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f);
+  pipeline.Clear(inputs.viewport, 1, &all, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f);
 }
 
 void Frame::SetPixelKind(PixelKind kind) {
@@ -134,7 +134,7 @@ void Frame::FullScreenQuad(float z, D3DCOLOR diffuse, float repeat) {
   float r = repeat;
   const D3DLVERTEX quad[4] = {{-z, z, z, 0, diffuse, 0, 0, 0, }, {z, z, z, 0, diffuse, 0, r, 0},
                               {-z, -z, z, 0, diffuse, 0, 0, r}, {z, -z, z, 0, diffuse, 0, r, r}};
-  renderer.Draw(inputs, D3DPT_TRIANGLESTRIP, D3DFVF_LVERTEX, sizeof(D3DLVERTEX), quad, 4, nullptr, 0, 0);
+  pipeline.Draw(inputs, D3DPT_TRIANGLESTRIP, D3DFVF_LVERTEX, sizeof(D3DLVERTEX), quad, 4, nullptr, 0, 0);
 }
 
 void Frame::GlyphQuads(int count, uint32_t seed) {
@@ -152,7 +152,7 @@ void Frame::GlyphQuads(int count, uint32_t seed) {
     D3DCOLOR c = 0xFF000000u | static_cast<D3DCOLOR>(random.rand() & 0xFF) << 8;
     const D3DLVERTEX quad[4] = {{x, y, 0.5f, 0, c, 0, 0, 0}, {x + gw, y, 0.5f, 0, c, 0, 1, 0},
                                 {x, y - gh, 0.5f, 0, c, 0, 0, 1}, {x + gw, y - gh, 0.5f, 0, c, 0, 1, 1}};
-    renderer.Draw(inputs, D3DPT_TRIANGLESTRIP, D3DFVF_LVERTEX, sizeof(D3DLVERTEX), quad, 4, nullptr, 0, 0);
+    pipeline.Draw(inputs, D3DPT_TRIANGLESTRIP, D3DFVF_LVERTEX, sizeof(D3DLVERTEX), quad, 4, nullptr, 0, 0);
   }
   state.projection = savedProjection;
   state.render[D3DRENDERSTATE_COLORKEYENABLE] = FALSE;
@@ -167,7 +167,7 @@ void Frame::LitMesh(int n) {
   light.dcvColor = {1, 1, 1, 0};
   light.dvPosition = {0, 0, -20};
   inputs.lighting = raster::PrepareLighting(&material, 0x00202020, {light});
-  renderer.Draw(inputs, D3DPT_TRIANGLELIST, D3DFVF_VERTEX, sizeof(D3DVERTEX), meshVertices.data(),
+  pipeline.Draw(inputs, D3DPT_TRIANGLELIST, D3DFVF_VERTEX, sizeof(D3DVERTEX), meshVertices.data(),
                 static_cast<DWORD>(meshVertices.size()), meshIndices.data(), static_cast<DWORD>(meshIndices.size()), 0);
 }
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/raster/renderer.h"
+#include "platform/raster/draw_pipeline.h"
 
 namespace raster_bench {
 
@@ -27,7 +27,7 @@ struct Frame {
   std::vector<uint16_t> color, depth;
   DeviceState state;
   raster::DrawInputs inputs;
-  raster::Renderer renderer;
+  raster::DrawPipeline pipeline;
   std::shared_ptr<const raster::TextureCopy> picture, second, glyph;
   std::vector<D3DVERTEX> meshVertices;  // made by the first LitMesh
   std::vector<WORD> meshIndices;
@@ -41,7 +41,7 @@ struct Frame {
   void GlyphQuads(int count, uint32_t seed);
   // A lit indexed grid of 2 * n * n triangles (D3DVERTEX, material and one point light).
   void LitMesh(int n);
-  void Finish() { renderer.Finish(); }
+  void Finish() { pipeline.Finish(); }
 };
 
 }  // namespace raster_bench

@@ -9,6 +9,7 @@
 #   share/metainfo/<id>.metainfo.xml              AppStream data
 #   share/man/man6/quillon.6.gz                   the manual
 #   share/doc/quillon/                            README.md, copyright (the LICENSE), changelog.gz
+#   share/lintian/overrides/quillon               what lintian is told to accept, and why
 
 # The one application id: desktop entry, icon, metainfo, all under this name.
 set(QUILLON_APP_ID invalid.demoscene.kestrel.quillon)
@@ -33,6 +34,8 @@ foreach(name quillon.6 changelog)
 endforeach()
 add_custom_target(install_files ALL DEPENDS ${generated}/quillon.6.gz ${generated}/changelog.gz)
 
+# Installed programs resolve every symbol at start and keep their relocations read-only after it.
+target_link_options(quillon PRIVATE LINKER:-z,relro,-z,now)
 install(TARGETS quillon RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${CMAKE_BINARY_DIR}/sfx/wb-quillon.mp3 DESTINATION ${CMAKE_INSTALL_DATADIR}/quillon/sfx)
 install(FILES ${generated}/${QUILLON_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
@@ -46,6 +49,7 @@ install(FILES ${generated}/${QUILLON_APP_ID}.metainfo.xml DESTINATION ${CMAKE_IN
 install(FILES ${generated}/quillon.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${CMAKE_SOURCE_DIR}/README.md ${generated}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
+install(FILES ${packaging}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME quillon)
 
 # cpack -G DEB: quillon_<version>_<arch>.deb for /usr, its run-time libraries found by dpkg-shlibdeps.
 set(CPACK_PACKAGE_NAME quillon)
@@ -58,18 +62,17 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_SECTION video)  # a show to watch; the games section is for /usr/games
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${QUILLON_HOMEPAGE}")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS ffmpeg)  # for --capture
-# The extended description: lines start with a space; "." stands for an empty line.
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
- Quillon is a real-time show: about seven and a quarter minutes of 3D and
- 2D scenes (a cave flight, a moonlit cemetery, a picture gallery, a haunted
- tower, embossed water, a rain of glyphs, a city at night and the credits)
- beside a soundtrack of its own, drawn as you watch by its own
- multithreaded software renderer.
- .
- It plays in a window or full screen, and without a display records
- itself to a video file (with ffmpeg) or to PNG pictures.")
+# The extended description: paragraphs of plain text (CPack indents them for the control file).
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Quillon is a real-time show: about seven and a quarter minutes of 3D and
+2D scenes (a cave flight, a moonlit cemetery, a picture gallery, a haunted
+tower, embossed water, a rain of glyphs, a city at night and the credits)
+beside a soundtrack of its own, drawn as you watch by its own multithreaded
+software renderer.
+
+It plays in a window or full screen, and without a display records itself
+to a video file (with ffmpeg) or to PNG pictures.")
 include(CPack)

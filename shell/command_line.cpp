@@ -178,6 +178,10 @@ void DeclareOptions(CLI::App& app, OptionTable& table, CommandLine& c) {
   table.Value("--until", "SECONDS", "end a capture or benchmark at that show time",
               "--until needs a show time in seconds", seconds(&o.untilSeconds));
   table.Flag("--bench", "play the whole show headless and print frame times per part", [&o](int) { o.bench = true; });
+  table.Value("--bench-frames", "FILE", "with --bench: write every frame's time to a CSV file (show time, part, ms)",
+              "--bench-frames needs a CSV file name", name(&o.benchFramesFile));
+  table.Value("--bench-chart", "FILE", "with --bench: draw the frame times over the show as a PNG chart",
+              "--bench-chart needs a PNG file name", name(&o.benchChartFile));
   table.Value("--fps", "N", "steps a second of the fixed-step clock (default 60)", "--fps needs a step rate from 1 to 1000",
               [&o](const Values& v) { return ParseInt(v[0], 1, 1000, &o.fixedStepFps); });
   table.Value("--size", "WxH", "render size (default 640x480, up to 3840x2160)",
@@ -238,6 +242,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
   }
   if (!parser.app.remaining().empty())
     return fail("unknown option '" + parser.app.remaining().front() + "' (see quillon --help)");
+  if ((!o.benchFramesFile.empty() || !o.benchChartFile.empty()) && !o.bench)
+    return fail("--bench-frames and --bench-chart go with --bench");
   if ((o.shotSeconds >= 0 || !o.captureFile.empty() || !o.framesDir.empty() || o.bench) && o.startSeconds > 0)
     return fail("--start is for watching; --shot, --capture and --bench play from the start");
   if (o.shotSeconds >= 0 || !o.captureFile.empty() || !o.framesDir.empty() || o.bench) {

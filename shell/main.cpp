@@ -9,6 +9,7 @@
 #include "shell/frame_sequence.h"
 #include "shell/entry.h"
 #include "shell/screenshot_listener.h"
+#include "shell/frame_time_chart.h"
 #include "shell/show_benchmark.h"
 #include "shell/video_capture.h"
 #include "shell/version.h"
@@ -118,7 +119,21 @@ int Bench(Desktop& desktop, Clock& clock, const DisplayCatalogue& catalogue, con
   int status = RunShow(desktop, clock, catalogue, options, &bench);
   unsigned threads = options.threads ? options.threads : std::max(1u, std::thread::hardware_concurrency());
   bench.Report(stdout, threads);
-  return status;
+  bool written = true;
+  auto write = [&](const std::string& file, const std::string& error) {
+    if (error.empty()) return;
+    std::fprintf(stderr, "quillon: no %s written: %s\n", file.c_str(), error.c_str());
+    written = false;
+  };
+  if (!options.benchFramesFile.empty())
+    write(options.benchFramesFile, bench.Times().WriteCsv(options.benchFramesFile));
+  if (!options.benchChartFile.empty()) {
+    char title[96];
+    std::snprintf(title, sizeof title, "Frame times, %dx%d, %u threads, %d steps a second", bench.FrameWidth(),
+                  bench.FrameHeight(), threads, options.fixedStepFps);
+    write(options.benchChartFile, WriteFrameTimeChart(options.benchChartFile, bench.Times(), title));
+  }
+  return written ? status : 1;
 }
 
 }  // namespace

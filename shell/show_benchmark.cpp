@@ -1,6 +1,7 @@
 #include "shell/show_benchmark.h"
 
 #include "app/demo_app.h"
+#include "platform/win/presenters.h"
 #include "show/show_director.h"
 
 bool ShowBenchmark::FramePresented(DemoApp& app, double showTime) {
@@ -9,6 +10,10 @@ bool ShowBenchmark::FramePresented(DemoApp& app, double showTime) {
     times_.Add({showTime, app.Director()->currentPart, std::chrono::duration<double, std::milli>(now - last_).count()});
   started_ = true;
   last_ = now;
+  if (auto* frame = dynamic_cast<OffscreenPresenter*>(app.window ? app.window->Presenter() : nullptr)) {
+    width_ = frame->Width();
+    height_ = frame->Height();
+  }
   return until_ < 0 || showTime < until_;
 }
 

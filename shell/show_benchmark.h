@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "app/frame_listener.h"
-#include "app/frame_times.h"
+#include "shell/frame_times.h"
 
 class ShowBenchmark final : public FrameListener {
  public:
@@ -15,10 +15,13 @@ class ShowBenchmark final : public FrameListener {
   // Prints the table to out.
   void Report(FILE* out, unsigned threads) const;
   const FrameTimes& Times() const { return times_; }
+  int FrameWidth() const { return width_; }  // pixels of the frames timed
+  int FrameHeight() const { return height_; }
 
  private:
   double until_;
   FrameTimes times_;
   std::chrono::steady_clock::time_point last_;
   bool started_ = false;
+  int width_ = 0, height_ = 0;
 };

@@ -5,9 +5,9 @@
 namespace raster {
 
 Rasterizer::Rasterizer(IDirect3DDevice3& device, const DeviceSettings& settings)
-    : device_(device), settings_(settings), renderer_(settings.threads) {}
+    : device_(device), settings_(settings), pipeline_(settings.threads) {}
 
-Rasterizer::~Rasterizer() { renderer_.Finish(); }
+Rasterizer::~Rasterizer() { pipeline_.Finish(); }
 
 void Rasterizer::EnableDrawLog(bool enable) {
   logging_ = enable;
@@ -28,7 +28,7 @@ bool Rasterizer::BindTargets() {
     t.depth = z->Bits();
     t.depthPitch = z->Pitch();
   }
-  renderer_.SetTargets(t);
+  pipeline_.SetTargets(t);
   return true;
 }
 
@@ -80,16 +80,16 @@ HRESULT Rasterizer::Draw(D3DPRIMITIVETYPE type, DWORD fvf, const void* vertices,
     const std::shared_ptr<const TextureCopy>& texture = used ? TextureOf(state.texture[i]) : noTexture_;
     if (in.textures[i] != texture) in.textures[i] = texture;
   }
-  return renderer_.Draw(in, type, fvf, stride, vertices, vertexCount, indices, indices ? indexCount : 0, flags);
+  return pipeline_.Draw(in, type, fvf, stride, vertices, vertexCount, indices, indices ? indexCount : 0, flags);
 }
 
 HRESULT Rasterizer::Clear(const D3DVIEWPORT2& viewport, DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z) {
   if (count > 0 && !rects) return DDERR_INVALIDPARAMS;
   if (settings_.skipRasterization || !BindTargets()) return D3D_OK;
-  renderer_.Clear(viewport, count, rects, flags, color, z);
+  pipeline_.Clear(viewport, count, rects, flags, color, z);
   return D3D_OK;
 }
 
-void Rasterizer::Finish() { renderer_.Finish(); }
+void Rasterizer::Finish() { pipeline_.Finish(); }
 
 }  // namespace raster

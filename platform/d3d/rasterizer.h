@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/d3d/d3d.h"
-#include "platform/raster/renderer.h"
+#include "platform/raster/draw_pipeline.h"
 
 namespace raster {
 
@@ -43,7 +43,7 @@ class Rasterizer final : public PendingWork {
   const std::vector<DrawRecord>& DrawLog() const { return log_; }
   void ClearDrawLog() { log_.clear(); }
 
-  unsigned Threads() const { return renderer_.Threads(); }
+  unsigned Threads() const { return pipeline_.Threads(); }
   // Switches DeviceSettings::skipRasterization at run time (a replay that draws no pixel).
   void SetSkipRasterization(bool skip) { settings_.skipRasterization = skip; }
 
@@ -54,7 +54,7 @@ class Rasterizer final : public PendingWork {
 
   IDirect3DDevice3& device_;
   DeviceSettings settings_;
-  Renderer renderer_;
+  DrawPipeline pipeline_;
   DrawInputs inputs_;  // kept from draw to draw: unchanged textures are not copied again
   const std::shared_ptr<const TextureCopy> noTexture_;
   bool logging_ = false;

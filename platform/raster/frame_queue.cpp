@@ -106,17 +106,24 @@ void FrameQueue::OrderTiles() {
   order_.clear();
   for (int t = 0; t < tiles; ++t)
     if (load[t] > 0) order_.push_back(t);
-  if (pool_.Threads() == 1) return;
+  if (passThreads_ == 1) return;
   int jobs = static_cast<int>(order_.size());
-  for (unsigned r = 0; r < pool_.Threads(); ++r)
-    std::stable_sort(order_.begin() + pool_.RangeStart(jobs, r), order_.begin() + pool_.RangeStart(jobs, r + 1),
+  for (unsigned r = 0; r < passThreads_; ++r)
+    std::stable_sort(order_.begin() + WorkerPool::RangeStart(jobs, r, passThreads_),
+                     order_.begin() + WorkerPool::RangeStart(jobs, r + 1, passThreads_),
                      [load](int a, int b) { return load[a] > load[b]; });
 }
 
-bool FrameQueue::PreparePass(size_t leastCommands) {
+bool FrameQueue::PreparePass(size_t leastCommands, unsigned threads) {
   size_t commands = 0;
-  for (size_t b = drawn_; b < used_; ++b) commands += view_[b]->Commands();
+  uint64_t work = 0;
+  for (size_t b = drawn_; b < used_; ++b) commands += view_[b]->Commands(), work += view_[b]->Work();
   if (commands == 0 || commands < leastCommands) return false;
+  // A thread is woken for a pass only when it gets a good share of work: waking and joining one
+  // costs about as much as shading this many pixels, and on a small frame (an empty one, a clear
+  // and a few layers at 640 x 480) all the threads would cost more than the pixels.
+  constexpr uint64_t kWorkPerThread = 16384;
+  passThreads_ = threads ? threads : static_cast<unsigned>(std::clamp<uint64_t>(work / kWorkPerThread, 1, pool_.Threads()));
   pass_.assign(view_.begin() + static_cast<ptrdiff_t>(drawn_), view_.begin() + static_cast<ptrdiff_t>(used_));
   drawn_ = used_;
   OrderTiles();
@@ -127,14 +134,15 @@ int FrameQueue::TilePass(std::function<void(int)>& job) {
   // A pass costs every tile it touches a job (and the batches' tile lists another thread wrote):
   // it waits for a few commands a tile.
   constexpr size_t kPassCommandsPerTile = 4;
-  if (!PreparePass(kPassCommandsPerTile * static_cast<size_t>(grid_.Count()))) return 0;
+  // (Its jobs go with geometry jobs to every thread: all are awake.)
+  if (!PreparePass(kPassCommandsPerTile * static_cast<size_t>(grid_.Count()), pool_.Threads())) return 0;
   job = [this](int i) { DrawPassJob(i); };
   return static_cast<int>(order_.size());
 }
 
 void FrameQueue::Flush() {
-  if (PreparePass(0))
-    pool_.Run(static_cast<int>(order_.size()), [this](int job) { DrawPassJob(job); });
+  if (PreparePass(0, 0))
+    pool_.Run(static_cast<int>(order_.size()), [this](int job) { DrawPassJob(job); }, passThreads_);
   pass_.clear();
   used_ = 0;
   drawn_ = 0;

@@ -59,9 +59,9 @@ class FrameQueue {
   WorkerPool& Pool() { return pool_; }
 
  private:
-  // Makes the batches not drawn yet the pass to draw; false, leaving them, when they hold no
-  // command or fewer than leastCommands.
-  bool PreparePass(size_t leastCommands);
+  // Makes the batches not drawn yet the pass to draw, split over threads threads (0: as many as
+  // its work is worth); false, leaving them, when they hold no command or fewer than leastCommands.
+  bool PreparePass(size_t leastCommands, unsigned threads);
   void OrderTiles();  // order_: the pass's tiles in the order the workers take them
   void DrawTile(int tile);  // the pass's commands of one tile
   void DrawPassJob(int job) { DrawTile(order_[static_cast<size_t>(job)]); }
@@ -78,6 +78,7 @@ class FrameQueue {
   std::vector<const PrimitiveBatch*> pass_;  // the batches the current pass draws
   std::vector<uint32_t> load_;  // commands per tile
   std::vector<int> order_;
+  unsigned passThreads_ = 1;  // the threads the current pass is split over
   uint64_t flushes_ = 0;
 };
 

@@ -27,13 +27,17 @@ void PrimitiveBatch::Reset(const TileGrid& grid) {
   clears_.clear();
   binned_.clear();
   sorted_.clear();
+  work_ = 0;
 }
 
-void PrimitiveBatch::Bin(PixelRect bounds, Command command) {
+void PrimitiveBatch::Bin(PixelRect bounds, Command command, int pixelShift) {
   bounds = Intersect(bounds, PixelRect{0, 0, grid_.width, grid_.height});
   if (bounds.Empty()) return;
   int tx0 = bounds.x0 / kTileWidth, tx1 = (bounds.x1 - 1) / kTileWidth;
   int ty0 = bounds.y0 / kTileHeight, ty1 = (bounds.y1 - 1) / kTileHeight;
+  constexpr uint64_t kCommandWork = 32;  // a tile's finding of a command's rows costs about as many pixels
+  uint64_t pixels = uint64_t(bounds.x1 - bounds.x0) * uint64_t(bounds.y1 - bounds.y0);
+  work_ += (pixels >> pixelShift) + kCommandWork * uint64_t(tx1 - tx0 + 1) * uint64_t(ty1 - ty0 + 1);
   for (int ty = ty0; ty <= ty1; ++ty)
     for (int tx = tx0; tx <= tx1; ++tx) binned_.push_back({static_cast<uint32_t>(ty * grid_.tilesX + tx), command});
 }
@@ -54,7 +58,7 @@ void PrimitiveBatch::AddPoint(const SetupPoint& point) {
 
 void PrimitiveBatch::AddClear(const ClearCommand& clear) {
   clears_.push_back(clear);
-  Bin(clear.rect, {Kind::Clear, static_cast<uint32_t>(clears_.size() - 1)});
+  Bin(clear.rect, {Kind::Clear, static_cast<uint32_t>(clears_.size() - 1)}, 4);
 }
 
 void PrimitiveBatch::Seal() {

@@ -61,6 +61,9 @@ class PrimitiveBatch {
   const uint32_t* TileStarts() const { return tileStart_.data(); }
   size_t Commands() const { return binned_.size(); }  // binned entries over all tiles
   size_t Primitives() const { return triangles_.size() + lines_.size() + points_.size(); }
+  // A rough measure of the batch's pixel work, in shaded pixels: the pixels of the commands'
+  // bounds (a cleared pixel counts for a sixteenth) and a few for every command of every tile.
+  uint64_t Work() const { return work_; }
 
   const SetupTriangle& Triangle(uint32_t i) const { return triangles_[i]; }
   const SetupLine& Line(uint32_t i) const { return lines_[i]; }
@@ -72,7 +75,8 @@ class PrimitiveBatch {
     uint32_t tile;
     Command command;
   };
-  void Bin(PixelRect bounds, Command command);
+  // Lists command for every tile bounds touches; pixelShift: a pixel counts for 1 >> it of work.
+  void Bin(PixelRect bounds, Command command, int pixelShift = 0);
 
   TileGrid grid_;
   std::vector<SetupTriangle> triangles_;
@@ -82,6 +86,7 @@ class PrimitiveBatch {
   std::vector<Binned> binned_;      // in the order added
   std::vector<uint32_t> tileStart_;  // Count() + 1 offsets into sorted_
   std::vector<Command> sorted_;
+  uint64_t work_ = 0;
 };
 
 }  // namespace raster

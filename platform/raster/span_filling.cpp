@@ -22,10 +22,10 @@ int64_t FloorToInt(double v) {
   return t - (static_cast<double>(t) > v);
 }
 
-// Narrows [lo, hi) of row y to the pixels inside the edges left to test.
-inline void NarrowToEdges(const SetupTriangle& t, int y, int64_t& lo, int64_t& hi) {
-  for (int i = 0; i < t.edgeCount; ++i) {  // each with a != 0: the others are in the bounds
-    const EdgeFunction& e = t.edge[i];
+// Narrows [lo, hi) of row y to the pixels inside the edges.
+inline void NarrowToEdges(const EdgeFunction* const* edges, int count, int y, int64_t& lo, int64_t& hi) {
+  for (int i = 0; i < count; ++i) {  // each with a != 0: the others are in the bounds
+    const EdgeFunction& e = *edges[i];
     int64_t k = e.b * y + e.c;  // the edge function at x = 0 of this row
     if (e.a > 0) {
       // The smallest x with a * x + k >= 0: estimated in floating point, settled in integers.
@@ -42,11 +42,32 @@ inline void NarrowToEdges(const SetupTriangle& t, int y, int64_t& lo, int64_t& h
   }
 }
 
+// The edges of t that cross area, into edges; -1 when area lies wholly outside one of them. An
+// edge function is linear, so its least and greatest values over the area are at its corners:
+// most tiles of a large shape lie wholly inside all its edges and test none on their rows.
+int EdgesCrossing(const SetupTriangle& t, PixelRect area, const EdgeFunction** edges) {
+  int count = 0;
+  for (int i = 0; i < t.edgeCount; ++i) {
+    const EdgeFunction& e = t.edge[i];
+    int64_t x = e.a > 0 ? area.x0 : area.x1 - 1;  // the corner where the edge function is least
+    int64_t y = e.b > 0 ? area.y0 : area.y1 - 1;
+    if (e.a * x + e.b * y + e.c >= 0) continue;
+    x = e.a > 0 ? area.x1 - 1 : area.x0;  // and greatest
+    y = e.b > 0 ? area.y1 - 1 : area.y0;
+    if (e.a * x + e.b * y + e.c < 0) return -1;
+    edges[count++] = &e;
+  }
+  return count;
+}
+
 }  // namespace
 
 void FillTriangle(const SetupTriangle& t, const PixelState& s, const RenderTargets& targets, PixelRect tile) {
   PixelRect area = Intersect(t.bounds, tile);
   if (area.Empty()) return;
+  const EdgeFunction* edges[4];
+  int edgeCount = EdgesCrossing(t, area, edges);
+  if (edgeCount < 0) return;
   RowPlanes row;
   row.originX = t.originX;
   row.zdx = t.z.dx;
@@ -65,7 +86,7 @@ void FillTriangle(const SetupTriangle& t, const PixelState& s, const RenderTarge
   int count = 0;
   for (int y = area.y0; y < area.y1; ++y) {
     int64_t x0 = area.x0, x1 = area.x1;
-    NarrowToEdges(t, y, x0, x1);
+    NarrowToEdges(edges, edgeCount, y, x0, x1);
     if (x0 >= x1) continue;
 
     RowSpan& span = *new (&spans[count++]) RowSpan;

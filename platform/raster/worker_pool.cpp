@@ -5,6 +5,7 @@
 // another while jobs are left, so the cost of waking is spread over the workers.
 #include "platform/raster/worker_pool.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace raster {
@@ -75,7 +76,7 @@ void WorkerPool::TakeJobs(uint32_t generation, unsigned thread, bool wakeOthers)
   }
 }
 
-void WorkerPool::Begin(int count, const std::function<void(int)>& job, int leading) {
+void WorkerPool::Begin(int count, const std::function<void(int)>& job, int leading, unsigned threads) {
   job_ = &job;
   count_ = count;
   leading_.store(leading, std::memory_order_relaxed);
@@ -83,7 +84,9 @@ void WorkerPool::Begin(int count, const std::function<void(int)>& job, int leadi
   ++generation_;
   int sleepers;
   for (unsigned t = 0; t < Threads(); ++t) {
-    int first = t == 0 ? 0 : leading + RangeStart(count - leading, t), end = leading + RangeStart(count - leading, t + 1);
+    unsigned u = std::min(t, threads);  // the threads past the first threads get empty ranges
+    int first = t == 0 ? 0 : leading + RangeStart(count - leading, u, threads);
+    int end = leading + RangeStart(count - leading, std::min(t + 1, threads), threads);
     ranges_[t].end.store(end, std::memory_order_relaxed);
     ranges_[t].work.store(uint64_t{generation_} << 32 | static_cast<uint32_t>(end - first), std::memory_order_release);
   }
@@ -95,13 +98,14 @@ void WorkerPool::Begin(int count, const std::function<void(int)>& job, int leadi
   if (sleepers > 0) wake_.notify_one();
 }
 
-void WorkerPool::Run(int count, const std::function<void(int)>& job) {
+void WorkerPool::Run(int count, const std::function<void(int)>& job, unsigned threads) {
   if (count <= 0) return;
-  if (workers_.empty() || count == 1) {
+  if (threads == 0 || threads > Threads()) threads = Threads();
+  if (threads == 1 || count == 1) {
     for (int i = 0; i < count; ++i) job(i);
     return;
   }
-  Begin(count, job, 0);
+  Begin(count, job, 0, threads);
   Await(count);
 }
 
@@ -121,7 +125,7 @@ void WorkerPool::Start(int count, std::function<void(int)> job, int leading) {
   started_ = std::move(job);
   count_ = count;
   startedRun_ = count > 0 && !workers_.empty();
-  if (startedRun_) Begin(count, started_, leading);
+  if (startedRun_) Begin(count, started_, leading, Threads());
 }
 
 void WorkerPool::Wait() {

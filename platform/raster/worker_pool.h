@@ -23,13 +23,17 @@ class WorkerPool {
   WorkerPool& operator=(const WorkerPool&) = delete;
 
   unsigned Threads() const { return static_cast<unsigned>(workers_.size()) + 1; }
-  // The first job of thread's range in a Run of count jobs (RangeStart(count, Threads()) = count).
-  int RangeStart(int count, unsigned thread) const {
-    return static_cast<int>(int64_t{count} * thread / Threads());
+  // The first job of thread's range in a Run of count jobs over threads threads
+  // (RangeStart(count, threads, threads) = count).
+  static int RangeStart(int count, unsigned thread, unsigned threads) {
+    return static_cast<int>(int64_t{count} * thread / threads);
   }
+  int RangeStart(int count, unsigned thread) const { return RangeStart(count, thread, Threads()); }
   // Calls job(i) once for every i in [0, count); returns when all calls have returned.
+  // threads: how many threads the jobs are split over, the caller's first (0 or more than
+  // Threads(): all); a light Run so wakes fewer workers (the others may still help, if awake).
   // Called from one thread at a time (the device's), never between Start and Wait.
-  void Run(int count, const std::function<void(int)>& job);
+  void Run(int count, const std::function<void(int)>& job, unsigned threads = 0);
   // Hands the jobs [0, count) to the workers and returns at once, so the caller can go on with
   // other work; Wait takes the jobs still left and returns when all have returned (without
   // workers, Wait does them all). One Start at a time, each followed by a Wait.
@@ -43,7 +47,8 @@ class WorkerPool {
 
  private:
   void WorkerLoop(unsigned thread);
-  void Begin(int count, const std::function<void(int)>& job, int leading);  // publishes a Run's jobs
+  // Publishes a Run's jobs, split over the first threads threads.
+  void Begin(int count, const std::function<void(int)>& job, int leading, unsigned threads);
   void Await(int count);  // takes jobs with the workers until all count have returned
 
   // Takes jobs of Run number generation, thread's range first (a worker: the Run's leading jobs

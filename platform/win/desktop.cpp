@@ -97,8 +97,9 @@ HWND Desktop::CreateWindowEx(DWORD, const std::string& className, const std::str
   // Win32 gives outer sizes; our frame metrics are 0, so outer and client size agree.
   if (width <= 0 || width == CW_USEDEFAULT) width = 640;
   if (height <= 0 || height == CW_USEDEFAULT) height = 480;
-  windows_.push_back(std::make_unique<Window>(*this, className, title, style, width, height, found->second.lpfnWndProc,
-                                              parent == HWND_MESSAGE));
+  bool onScreen = parent != HWND_MESSAGE && HasDisplay();
+  windows_.push_back(std::make_unique<Window>(*this, Queue(), className, title, style, width, height,
+                                              found->second.lpfnWndProc, onScreen));
   if (found->second.hIcon) windows_.back()->SetIcon(found->second.hIcon);
   return windows_.back().get();
 }
@@ -112,13 +113,17 @@ BOOL Desktop::DestroyWindow(HWND window) {
 int Desktop::MessageBox(HWND, const std::string& text, const std::string& caption, UINT type) {
   std::fprintf(stderr, "%s: %s%s", caption.c_str(), text.c_str(), (!text.empty() && text.back() == '\n') ? "" : "\n");
   std::fflush(stderr);
+  ShowBox(text, caption, type);
+  return 1;
+}
+
+void Desktop::ShowBox(const std::string& text, const std::string& caption, UINT type) {
   if (hasDisplay_ && options_.messageBoxes) {
     Uint32 flags = (type & MB_ICONERROR) == MB_ICONERROR         ? SDL_MESSAGEBOX_ERROR
                    : (type & MB_ICONWARNING) == MB_ICONWARNING ? SDL_MESSAGEBOX_WARNING
                                                                 : SDL_MESSAGEBOX_INFORMATION;
     SDL_ShowSimpleMessageBox(flags, caption.c_str(), text.c_str(), nullptr);
   }
-  return 1;
 }
 
 void Desktop::SetCursor(HCURSOR cursor) {
@@ -172,4 +177,10 @@ void Desktop::PumpEvents(bool wait, int timeoutMs) {
     }
     have = SDL_PollEvent(&e) != 0;
   }
+}
+
+LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM) {
+  if (hwnd == nullptr) return 0;
+  if (message == WM_CLOSE || (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_CLOSE)) hwnd->Owner().DestroyWindow(hwnd);
+  return 0;
 }

@@ -8,24 +8,32 @@
 void OffscreenPresenter::PresentFrame(const FrameView& frame) {
   width_ = frame.width;
   height_ = frame.height;
-  rgb_.resize(static_cast<size_t>(width_) * height_ * 3);
+  rgb565_ = frame.rgb565;
+  pixels_.resize(static_cast<size_t>(width_) * height_);
+  for (int y = 0; y < height_; ++y)
+    std::memcpy(pixels_.data() + static_cast<size_t>(y) * width_, frame.pixels + static_cast<size_t>(y) * frame.pitch,
+                static_cast<size_t>(width_) * 2);
+  rgbCurrent_ = false;
+  ++frames_;
+}
+
+const std::vector<uint8_t>& OffscreenPresenter::Rgb() const {
+  if (rgbCurrent_) return rgb_;
+  rgbCurrent_ = true;
+  rgb_.resize(pixels_.size() * 3);
   // Every 16-bit value widened once per format; a frame is then one look-up per pixel.
-  if (expanded_.empty() || expanded565_ != frame.rgb565) {
+  if (expanded_.empty() || expanded565_ != rgb565_) {
     expanded_.resize(65536 * 3);
-    for (unsigned p = 0; p < 65536; ++p) Expand16(static_cast<uint16_t>(p), frame.rgb565, &expanded_[p * 3]);
-    expanded565_ = frame.rgb565;
+    for (unsigned p = 0; p < 65536; ++p) Expand16(static_cast<uint16_t>(p), rgb565_, &expanded_[p * 3]);
+    expanded565_ = rgb565_;
   }
   const uint8_t* table = expanded_.data();
-  for (int y = 0; y < height_; ++y) {
-    const uint8_t* row = frame.pixels + static_cast<size_t>(y) * frame.pitch;
-    uint8_t* out = rgb_.data() + static_cast<size_t>(y) * width_ * 3;
-    for (int x = 0; x < width_; ++x) {
-      uint16_t p;
-      std::memcpy(&p, row + x * 2, 2);
-      std::memcpy(out + x * 3, table + p * 3, 3);
-    }
+  uint8_t* out = rgb_.data();
+  for (uint16_t p : pixels_) {
+    std::memcpy(out, table + p * 3, 3);
+    out += 3;
   }
-  ++frames_;
+  return rgb_;
 }
 
 FrameRect PlaceFrame(int width, int height, int targetWidth, int targetHeight, FrameScaling scaling) {

@@ -14,17 +14,23 @@ struct SDL_Texture;
 
 class OffscreenPresenter final : public FramePresenter {
  public:
+  // Keeps a copy of the frame's 16-bit pixels; they are widened when first read (most headless
+  // frames, a benchmark's, are never read: at 3840 x 2160 widening costs more than drawing them).
   void PresentFrame(const FrameView& frame) override;
   // The last presented frame, expanded to 8 bits per channel (R, G, B rows, no padding).
-  const std::vector<uint8_t>& Rgb() const { return rgb_; }
+  const std::vector<uint8_t>& Rgb() const;
   int Width() const { return width_; }
   int Height() const { return height_; }
   uint64_t FramesPresented() const { return frames_; }
 
  private:
-  std::vector<uint8_t> rgb_;
-  std::vector<uint8_t> expanded_;  // R, G, B of every 16-bit value in the last frame's format
-  bool expanded565_ = true;
+  std::vector<uint16_t> pixels_;  // the last frame's, rows without padding
+  bool rgb565_ = true;             // its format (else 5-5-5)
+  // Rgb()'s picture, widened from pixels_ when read after a present.
+  mutable std::vector<uint8_t> rgb_;
+  mutable bool rgbCurrent_ = true;
+  mutable std::vector<uint8_t> expanded_;  // R, G, B of every 16-bit value in expanded565_'s format
+  mutable bool expanded565_ = true;
   int width_ = 0, height_ = 0;
   uint64_t frames_ = 0;
 };

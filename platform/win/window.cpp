@@ -5,22 +5,20 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/win/desktop.h"
 #include "platform/win/presenters.h"
 #include "platform/win/window_icon.h"
 
-Window::Window(Desktop& desktop, std::string className, std::string title, DWORD style, int width, int height,
-               WNDPROC proc, bool messageOnly)
-    : desktop_(desktop),
+Window::Window(Desktop& owner, MessageQueue& queue, std::string className, std::string title, DWORD style, int width,
+               int height, WNDPROC proc, bool onScreen)
+    : owner_(owner),
+      queue_(queue),
       className_(std::move(className)),
       title_(std::move(title)),
       style_(style),
       proc_(proc),
-      messageOnly_(messageOnly),
       width_(width),
       height_(height) {
-  if (messageOnly_) return;
-  if (desktop_.HasDisplay()) CreateSdlWindow();
+  if (onScreen) CreateSdlWindow();
   if (presenter_ == nullptr) presenter_ = std::make_unique<OffscreenPresenter>();
 }
 
@@ -43,8 +41,6 @@ LRESULT Window::Send(UINT message, WPARAM wParam, LPARAM lParam) {
   if (destroyed_ || proc_ == nullptr) return 0;
   return proc_(this, message, wParam, lParam);
 }
-
-MessageQueue& Window::Queue() { return desktop_.Queue(); }
 
 void Window::SetIcon(std::shared_ptr<const Icon> icon) {
   if (sdl_ == nullptr || icon == nullptr) return;
@@ -182,10 +178,4 @@ void Window::NoteResized(int width, int height) {
   if (fullScreen_) return;  // the render size stays the mode's size
   width_ = width;
   height_ = height;
-}
-
-LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM) {
-  if (hwnd == nullptr) return 0;
-  if (message == WM_CLOSE || (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_CLOSE)) hwnd->Owner().DestroyWindow(hwnd);
-  return 0;
 }

@@ -29,17 +29,18 @@ constexpr int CW_USEDEFAULT = static_cast<int>(0x80000000);
 
 class Window {
  public:
-  // Made by Desktop::CreateWindowEx; messageOnly windows never get an SDL window.
-  Window(Desktop& desktop, std::string className, std::string title, DWORD style, int width, int height, WNDPROC proc,
-         bool messageOnly);
+  // Made by Desktop::CreateWindowEx, which owns it and hands it the desktop's queue: an SDL window
+  // when onScreen, else off-screen (a message-only window, or a desktop with no display).
+  Window(Desktop& owner, MessageQueue& queue, std::string className, std::string title, DWORD style, int width,
+         int height, WNDPROC proc, bool onScreen);
   ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
   // Calls the window procedure now (SendMessage); 0 once the window is destroyed.
   LRESULT Send(UINT message, WPARAM wParam, LPARAM lParam);
-  MessageQueue& Queue();
-  Desktop& Owner() { return desktop_; }
+  MessageQueue& Queue() { return queue_; }
+  Desktop& Owner() { return owner_; }
 
   void Show(int command);
   // The picture of the title bar and task bar, kept through full screen and back (WM_SETICON).
@@ -90,11 +91,11 @@ class Window {
   void CreateSdlWindow();
   bool Vsync() const { return vsyncChoice_ != 0; }
 
-  Desktop& desktop_;
+  Desktop& owner_;  // never called from here: the desktop calls its windows, not the other way
+  MessageQueue& queue_;
   std::string className_, title_;
   DWORD style_;
   WNDPROC proc_;
-  bool messageOnly_;
   int x_ = 0, y_ = 0, width_, height_;
   bool visible_ = false, fullScreen_ = false, destroyed_ = false;
   int fullScreenDisplay_ = -1;
@@ -109,5 +110,3 @@ class Window {
 // itself when it fits.
 void FitInside(int width, int height, int roomWidth, int roomHeight, int* fitWidth, int* fitHeight);
 
-// Default processing: WM_CLOSE (and SC_CLOSE) destroy the window; everything else returns 0.
-LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -12,6 +12,8 @@
 #include "tests/support/spawned.h"
 #include "tests/support/x_screen.h"
 #include "tests/support/xvfb.h"
+#include "tests/support/png_files.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -108,30 +110,22 @@ TEST(ProgramOnADisplay, RefusesAModeOrDisplayItDoesNotOfferBeforeAnyWindow) {
       {"--display 4", "quillon: there is no display 4: only display 0 is found"},
   };
   for (const Case& c : cases) {
-    std::string command = "SDL_AUDIODRIVER=dummy LSAN_OPTIONS=detect_leaks=0 timeout 60 " + kProgram + " " + c.args + " 2>&1";
-    std::string out;
-    FILE* p = popen(command.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    char buf[4096];
-    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-    int status = pclose(p);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << c.args << ": " << out;
-    EXPECT_NE(out.find(c.says), std::string::npos) << c.args << ": " << out;
+    CommandRun run = RunCommand("SDL_AUDIODRIVER=dummy LSAN_OPTIONS=detect_leaks=0 timeout 60 " + kProgram + " " + c.args + " 2>&1");
+    EXPECT_EQ(run.status, 2) << c.args << ": " << run.output;
+    EXPECT_NE(run.output.find(c.says), std::string::npos) << c.args << ": " << run.output;
   }
 }
 
 TEST(ProgramWithoutADisplay, ShotWritesTheFrameAsAPng) {
-  auto file = std::filesystem::path(::testing::TempDir()) / "program_shot.png";
-  std::filesystem::remove(file);
+  ScratchFolder scratch(ScratchFolder::Current::kStay);
+  const std::filesystem::path file = scratch / "program_shot.png";
   ScopedEnv env{{"DISPLAY", ":9999"}, {"SDL_VIDEODRIVER", "dummy"}};
   Spawned program(kProgram, {"--shot", "1", file.string()});
   ASSERT_TRUE(program.Started());
   ASSERT_EQ(program.Wait(std::chrono::seconds(60)), 0);
 
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  ASSERT_TRUE(png_image_begin_read_from_file(&image, file.c_str())) << file;
-  EXPECT_EQ(image.width, 640u);
-  EXPECT_EQ(image.height, 480u);
-  png_image_free(&image);
+  PngPicture shot = ReadPng(file);
+  ASSERT_FALSE(shot.rgb.empty()) << file;
+  EXPECT_EQ(shot.width, 640);
+  EXPECT_EQ(shot.height, 480);
 }

@@ -24,24 +24,14 @@
 #include "tests/support/spawned.h"
 #include "tests/support/system_leaks.h"
 #include "tests/support/xvfb.h"
+#include "tests/support/png_files.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/one_display.h"
 
 namespace {
 
-DisplayCatalogue SmallDisplay() {
-  DisplayCatalogue c;
-  DisplayInfo d;
-  d.description = "test display";
-  d.modes = {{320, 240, 16}};
-  c.displays.push_back(d);
-  return c;
-}
-
 AppOptions Quiet() {
-  AppOptions o;
-  o.noSetup = true;
-  o.fullScreen = false;
-  o.modeWidth = 320;
-  o.modeHeight = 240;
+  AppOptions o = WindowedShow(320, 240);
   o.noAudio = true;
   return o;
 }
@@ -76,19 +66,9 @@ struct OnFrame final : FrameListener {
   std::vector<double> times;
 };
 
-std::vector<uint8_t> ReadPng(const std::filesystem::path& file) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, file.c_str())) return {};
-  image.format = PNG_FORMAT_RGB;
-  std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) rgb.clear();
-  return rgb;
-}
-
 struct ViewerFixture : ::testing::Test {
   Desktop desktop{DesktopOptions{.headless = true, .messageBoxes = false}};
-  DisplayCatalogue catalogue = SmallDisplay();
+  DisplayCatalogue catalogue = OneDisplay({{320, 240, 16}});
 };
 
 }  // namespace
@@ -202,8 +182,8 @@ TEST_F(ViewerFixture, SpaceHoldsTheShowTimeAndTheShowResumesWhereItStopped) {
 }
 
 TEST_F(ViewerFixture, TheScreenshotKeySavesWhatShotSavesAtThatTime) {
-  auto folder = std::filesystem::path(::testing::TempDir()) / "viewer_pictures";
-  std::filesystem::remove_all(folder);
+  ScratchFolder scratch(ScratchFolder::Current::kStay);
+  const std::filesystem::path& folder = scratch.Path();
   ScopedEnv env{{"XDG_PICTURES_DIR", folder.string()}};
   ShowClock clock(nullptr, kSteps);
   double savedAt = -1;
@@ -234,7 +214,7 @@ TEST_F(ViewerFixture, TheScreenshotKeySavesWhatShotSavesAtThatTime) {
     app.Run();
   }
   ASSERT_TRUE(shot.Written()) << shot.Error();
-  std::vector<uint8_t> key = ReadPng(saved), expected = ReadPng(shotFile);
+  std::vector<uint8_t> key = ReadPng(saved).rgb, expected = ReadPng(shotFile).rgb;
   ASSERT_FALSE(key.empty());
   EXPECT_TRUE(key == expected) << "F12 at " << savedAt << " s differs from --shot";
 }
@@ -284,8 +264,8 @@ TEST(ViewerOptions, ParsedAndRefused) {
 }
 
 TEST(ViewerPlaces, PictureFolderAndScreenshotNames) {
-  auto home = std::filesystem::path(::testing::TempDir()) / "viewer_home";
-  std::filesystem::remove_all(home);
+  ScratchFolder scratch(ScratchFolder::Current::kStay);
+  const std::filesystem::path& home = scratch.Path();
   std::filesystem::create_directories(home / ".config");
   {
     ScopedEnv env{{"HOME", home.string()}, {"XDG_CONFIG_HOME", (home / ".config").string()}};
@@ -307,7 +287,7 @@ TEST(ViewerOnADisplay, AltEnterTogglesTheWindowsFullScreenFlag) {
   if (!server.Available()) GTEST_SKIP() << "Xvfb is not available";
   Desktop desktop(DesktopOptions{.messageBoxes = false});
   ASSERT_TRUE(desktop.HasDisplay()) << desktop.NoDisplayReason();
-  DisplayCatalogue catalogue = SmallDisplay();
+  DisplayCatalogue catalogue = OneDisplay({{320, 240, 16}});
   ShowClock clock(nullptr, kSteps);
   DemoApp app(desktop, clock, catalogue, Quiet());
   g_application = &app;

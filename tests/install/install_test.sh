@@ -16,7 +16,12 @@ need() { command -v "$1" >/dev/null || { echo "SKIP: $1 is not installed ($2)"; 
 case $check in
 install)
   rm -rf "$stage"
+  mkdir -p "$stage"
+  # cmake --install rewrites the build's install_manifest.txt, which a user's uninstall may need.
+  manifest=$build/install_manifest.txt
+  [ ! -e "$manifest" ] || cp -p "$manifest" "$stage/user_manifest.txt"
   DESTDIR=$stage/root cmake --install "$build" --prefix /opt/quillon >/dev/null
+  if [ -e "$stage/user_manifest.txt" ]; then mv "$stage/user_manifest.txt" "$manifest"; else rm -f "$manifest"; fi
   mv "$stage/root/opt/quillon" "$prefix"
   mkdir -p "$stage/elsewhere"
   ;;
@@ -51,6 +56,9 @@ desktop)
       fail "$icon is not a $size x $size PNG"
   done
   grep -q "<svg" "$prefix/share/icons/hicolor/scalable/apps/$id.svg" || fail "no scalable icon"
+  # The window's icon, linked into the program, is the installed picture.
+  cmp -s "$build/icon-resources/101.png" "$prefix/share/icons/hicolor/128x128/apps/$id.png" ||
+    fail "the program's icon resource 101 is not the installed 128-pixel icon"
   ;;
 metainfo)
   need appstreamcli "apt-get install appstream"

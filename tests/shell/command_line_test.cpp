@@ -36,6 +36,11 @@ TEST(CommandLine, TakesValuesInBothFormsAndTheLaterOptionWins) {
   EXPECT_EQ(shot.options.shotFile, "out.png");
   EXPECT_TRUE(shot.options.headless && shot.options.noSetup);
   EXPECT_EQ(shot.options.fixedStepFps, 60);
+
+  CommandLine bench = Parse({"--bench", "--bench-frames=frames.csv", "--bench-chart", "chart.png"});
+  ASSERT_LT(bench.exitStatus, 0) << bench.error;
+  EXPECT_EQ(bench.options.benchFramesFile, "frames.csv");
+  EXPECT_EQ(bench.options.benchChartFile, "chart.png");
 }
 
 TEST(CommandLine, RefusesWithTheOptionsOwnWords) {
@@ -58,6 +63,8 @@ TEST(CommandLine, RefusesWithTheOptionsOwnWords) {
       {{"--start", "-3"}, "--start needs a show time in seconds"},
       {{"--scale", "zoom"}, "--scale needs fit, integer or stretch"},
       {{"--frobnicate"}, "unknown option '--frobnicate' (see quillon --help)"},
+      {{"--bench", "--bench-frames"}, "--bench-frames needs a CSV file name"},
+      {{"--bench-chart", "chart.png"}, "--bench-frames and --bench-chart go with --bench"},
       {{"stray"}, "unknown option 'stray' (see quillon --help)"},
       {{"--shot", "1", "a.png", "--capture", "b.mp4"}, "give only one of --shot, --capture, --frames and --bench"},
       {{"--bench", "--frames", "dir"}, "give only one of --shot, --capture, --frames and --bench"},

@@ -1,5 +1,6 @@
-// musicgen --wav FILE: synthesizes the show's soundtrack into a 16-bit stereo WAV file. The
-// samples depend only on the program, never on the machine or its thread count.
+// musicgen --wav FILE: synthesizes the show's soundtrack, mastered to its loudness and peak
+// ceiling, into a 16-bit stereo WAV file. The samples depend only on the program, never on the
+// machine or its thread count.
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "tools/musicgen/analysis.h"
 #include "tools/musicgen/dsp.h"
+#include "tools/musicgen/mastering.h"
 #include "tools/musicgen/render.h"
 #include "tools/musicgen/score.h"
 #include "tools/musicgen/wav_file.h"
@@ -39,6 +41,7 @@ int main(int argc, char** argv) {
   }
   auto begin = std::chrono::steady_clock::now();
   std::vector<float> samples = musicgen::RenderPiece(musicgen::ComposeShowScore(), threads);
+  musicgen::Master(samples);
   std::string error;
   if (!musicgen::WriteWav(wav, samples, musicgen::kSampleRate, error)) {
     std::fprintf(stderr, "musicgen: %s\n", error.c_str());
@@ -47,6 +50,9 @@ int main(int argc, char** argv) {
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
   std::printf("musicgen: %.1f s of music in %.2f s on %u threads\n",
               static_cast<double>(samples.size() / 2) / musicgen::kSampleRate, seconds, threads);
+  if (report)
+    std::printf("integrated loudness %.1f LUFS, true peak %.2f dBTP\n", musicgen::IntegratedLoudness(samples),
+                musicgen::TruePeakDb(samples));
   if (report) std::fputs(musicgen::ReportOnPiece(samples, musicgen::SectionBounds(), musicgen::AccentTimes()).c_str(), stdout);
   return 0;
 }

@@ -136,9 +136,9 @@ TEST(RasterCoverage, IndexedDrawsAndBadIndices) {
   f.state.stage[0][D3DTSS_COLOROP] = D3DTOP_SELECTARG2;
   std::vector<D3DLVERTEX> v = {f.Vertex(0, 0, 0, ~0u), f.Vertex(8, 0, 0, ~0u), f.Vertex(0, 8, 0, ~0u), f.Vertex(8, 8, 0, ~0u)};
   const WORD indices[] = {0, 1, 2, 2, 1, 3, 0, 1, 77};  // the last triangle names a vertex that is not there
-  EXPECT_EQ(f.renderer.Draw(f.inputs, D3DPT_TRIANGLELIST, D3DFVF_LVERTEX, sizeof(D3DLVERTEX), v.data(), 4, indices, 9, 0), D3D_OK);
+  EXPECT_EQ(f.pipeline.Draw(f.inputs, D3DPT_TRIANGLELIST, D3DFVF_LVERTEX, sizeof(D3DLVERTEX), v.data(), 4, indices, 9, 0), D3D_OK);
   EXPECT_EQ(f.CountNonZero(), 64);
-  EXPECT_EQ(f.renderer.Draw(f.inputs, static_cast<D3DPRIMITIVETYPE>(9), D3DFVF_LVERTEX, sizeof(D3DLVERTEX), v.data(), 4,
+  EXPECT_EQ(f.pipeline.Draw(f.inputs, static_cast<D3DPRIMITIVETYPE>(9), D3DFVF_LVERTEX, sizeof(D3DLVERTEX), v.data(), 4,
                             nullptr, 0, 0),
             D3DERR_INVALIDPRIMITIVETYPE);
 }
@@ -178,7 +178,7 @@ TEST(RasterCoverage, QuadsDrawThePixelsOfTheirTwoTriangles) {
             f.Draw(D3DPT_TRIANGLELIST, second);
           } else if (list) {
             const WORD indices[] = {0, 1, 2, 1, 3, 2};  // the second triangle turned to start elsewhere
-            f.renderer.Draw(f.inputs, D3DPT_TRIANGLELIST, D3DFVF_LVERTEX, sizeof(D3DLVERTEX), v.data(), 4, indices, 6, 0);
+            f.pipeline.Draw(f.inputs, D3DPT_TRIANGLELIST, D3DFVF_LVERTEX, sizeof(D3DLVERTEX), v.data(), 4, indices, 6, 0);
           } else {
             f.Draw(D3DPT_TRIANGLESTRIP, v);
           }

@@ -66,7 +66,7 @@ TEST(RasterDrawBatching, EachDrawKeepsTheStateItWasGiven) {
       auto draw = [&](float x0, float x1, int columns) {
         if (c.lit) {
           std::vector<D3DVERTEX> quad = LitQuad(x0 / 20 - 1, x1 / 20 - 1);
-          f.renderer.Draw(f.inputs, D3DPT_TRIANGLESTRIP, D3DFVF_VERTEX, sizeof(D3DVERTEX), quad.data(), 4, nullptr, 0, 0);
+          f.pipeline.Draw(f.inputs, D3DPT_TRIANGLESTRIP, D3DFVF_VERTEX, sizeof(D3DVERTEX), quad.data(), 4, nullptr, 0, 0);
         } else if (columns > 0) {
           f.Draw(D3DPT_TRIANGLESTRIP, Strip(f, x0, 2, x1, 22, 0xFF808080, columns));
         } else {
@@ -74,10 +74,10 @@ TEST(RasterDrawBatching, EachDrawKeepsTheStateItWasGiven) {
         }
       };
       draw(2, 24, 0);
-      if (finishBetween) f.renderer.Finish();
+      if (finishBetween) f.pipeline.Finish();
       if (withChange) c.change(f);
       draw(12, 36, c.secondLarge);
-      f.renderer.Finish();
+      f.pipeline.Finish();
       return f.color;
     };
     std::vector<uint16_t> queued = frame(false, true);
@@ -94,10 +94,10 @@ TEST(RasterDrawBatching, ClearsAndDrawsStayInOrder) {
     f.state.render[D3DRENDERSTATE_ZENABLE] = FALSE;
     D3DRECT left{0, 0, 20, 24};
     f.Rect(0, 0, 40, 24, 0.5f, 0xFFFF0000);
-    f.renderer.Clear(f.inputs.viewport, 1, &left, D3DCLEAR_TARGET, 0xFF0000FF, 1.0f);
+    f.pipeline.Clear(f.inputs.viewport, 1, &left, D3DCLEAR_TARGET, 0xFF0000FF, 1.0f);
     f.Draw(D3DPT_TRIANGLESTRIP, Strip(f, 10, 0, 30, 24, 0xFF00FF00, 300));
     f.Rect(25, 0, 40, 24, 0.5f, 0xFFFFFFFF);
-    f.renderer.Finish();
+    f.pipeline.Finish();
     EXPECT_EQ(f.At(5, 10), 0x001F) << threads;
     EXPECT_EQ(f.At(15, 10), 0x07E0) << threads;
     EXPECT_EQ(f.At(27, 10), 0xFFFF) << threads;
@@ -128,9 +128,9 @@ TEST(RasterDrawBatching, ThousandsOfSmallDrawsKeepTheirOrderAndState) {
       D3DCOLOR colour = 0xFF000000u | next(0x1000000);
       if (i % 1000 == 999) f.Draw(D3DPT_TRIANGLESTRIP, Strip(f, x, 0, x + 4, 192, colour, 300));
       else f.Rect(x, y, x + 2.5f + static_cast<float>(next(4)), y + 2 + static_cast<float>(next(4)), 0.5f, colour);
-      if (finishEach) f.renderer.Finish();
+      if (finishEach) f.pipeline.Finish();
     }
-    f.renderer.Finish();
+    f.pipeline.Finish();
     return f.color;
   };
   std::vector<uint16_t> reference = frame(1, true);

@@ -93,7 +93,7 @@ TEST(RasterLighting, QuadLitByMaterialAmbientAndPointLight) {
     f.inputs.lighting = raster::PrepareLighting(&material, 0x00808080, lights);
     std::vector<D3DVERTEX> quad = {{-1, 1, 0.5f, 0, 0, -1, 0, 0}, {1, 1, 0.5f, 0, 0, -1, 1, 0},
                                    {-1, -1, 0.5f, 0, 0, -1, 0, 1}, {1, -1, 0.5f, 0, 0, -1, 1, 1}};
-    f.renderer.Draw(f.inputs, D3DPT_TRIANGLESTRIP, D3DFVF_VERTEX, sizeof(D3DVERTEX), quad.data(), 4, nullptr, 0, c.flags);
+    f.pipeline.Draw(f.inputs, D3DPT_TRIANGLESTRIP, D3DFVF_VERTEX, sizeof(D3DVERTEX), quad.data(), 4, nullptr, 0, c.flags);
     EXPECT_EQ(f.At(3, 12), Rgb565(c.level, c.level, c.level)) << c.withLight << " " << c.flags;
   }
 }
@@ -147,7 +147,7 @@ TEST(RasterThreads, SameFrameAtAnyThreadCountAndOnEveryPixelLoop) {
       }
       f.Draw(D3DPT_TRIANGLELIST, v);
     }
-    f.renderer.Finish();
+    f.pipeline.Finish();
     frames[run.is565 ? 0 : 1].push_back(f.color);
     int drawn = 0;
     for (uint16_t p : f.color) drawn += p != 0;
@@ -186,7 +186,7 @@ TEST(RasterThreads, NarrowRowsComeOutTheSameOnEitherPixelLoop) {
                                      f.Vertex(x - 1, y + static_cast<float>(height), unit(), colour(), 0, 1),
                                      f.Vertex(x + w + 1, y + static_cast<float>(height), unit(), colour(), 1, 1)});
       }
-    f.renderer.Finish();
+    f.pipeline.Finish();
     color[avx2] = f.color;
     depth[avx2] = f.depth;
   }

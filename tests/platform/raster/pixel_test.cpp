@@ -1,11 +1,13 @@
 // What happens to a covered pixel: depth test, blend pairs, texture stages, addressing,
-// filtering, colour key, fog, lighting and dithering, each on known colours.
+// filtering, colour key, fog, lighting and dithering, each on known colours, drawn by the
+// reference pixel loop and by the fastest loops of this processor.
 #include <gtest/gtest.h>
 
 #include "tests/platform/raster/raster_fixture.h"
 
 using raster_test::Rgb565;
 using raster_test::Texture565;
+using raster_test::PixelLoops;
 using raster_test::TestFrame;
 
 namespace {
@@ -14,9 +16,18 @@ void DiffuseOnly(TestFrame& f) { f.state.stage[0][D3DTSS_COLOROP] = D3DTOP_SELEC
 
 uint16_t Pixel565(int r5, int g6, int b5) { return static_cast<uint16_t>(r5 << 11 | g6 << 5 | b5); }
 
+class RasterPixels : public testing::TestWithParam<PixelLoops> {
+ protected:
+  // A one-thread test frame drawn with the loops of the test's parameter.
+  TestFrame Frame(int w = 16, int h = 16, bool is565 = true) const { return TestFrame(w, h, 1, is565, GetParam()); }
+};
+
 }  // namespace
 
-TEST(RasterPixels, DepthFunctionsAndWriteEnable) {
+INSTANTIATE_TEST_SUITE_P(Loops, RasterPixels, testing::Values(PixelLoops::kReference, PixelLoops::kFastest),
+                         [](const testing::TestParamInfo<PixelLoops>& info) { return raster_test::PixelLoopsName(info.param); });
+
+TEST_P(RasterPixels, DepthFunctionsAndWriteEnable) {
   struct Case {
     DWORD func;
     bool write;
@@ -29,7 +40,7 @@ TEST(RasterPixels, DepthFunctionsAndWriteEnable) {
       {D3DCMP_LESSEQUAL, false, 0.25f, true, 32768},
   };
   for (const Case& c : cases) {
-    TestFrame f;
+    TestFrame f = Frame();
     DiffuseOnly(f);
     f.Rect(0, 0, 8, 8, 0.5f, 0xFFFF0000);
     f.state.render[D3DRENDERSTATE_ZFUNC] = c.func;
@@ -39,14 +50,14 @@ TEST(RasterPixels, DepthFunctionsAndWriteEnable) {
     EXPECT_EQ(f.DepthAt(3, 3), c.depthAfter) << c.func << " " << c.second;
   }
   // Without ZENABLE nothing is tested or written.
-  TestFrame off;
+  TestFrame off = Frame();
   DiffuseOnly(off);
   off.state.render[D3DRENDERSTATE_ZENABLE] = FALSE;
   off.Rect(0, 0, 8, 8, 0.5f, 0xFFFF0000);
   EXPECT_EQ(off.DepthAt(3, 3), 0xFFFF);
 }
 
-TEST(RasterPixels, BlendPairsOfTheShow) {
+TEST_P(RasterPixels, BlendPairsOfTheShow) {
   // Target holds (0x84, 0x82, 0x42) (exact in 5-6-5); the source is (0x42, 0xC3, 0xFF) with alpha 0x80.
   const D3DCOLOR source = 0x8042C3FF;
   struct Case {
@@ -61,7 +72,7 @@ TEST(RasterPixels, BlendPairsOfTheShow) {
       {D3DBLEND_ZERO, D3DBLEND_SRCCOLOR, 0x22, 0x63, 0x42},
   };
   for (const Case& c : cases) {
-    TestFrame f;
+    TestFrame f = Frame();
     DiffuseOnly(f);
     f.state.render[D3DRENDERSTATE_ZENABLE] = FALSE;
     f.Rect(0, 0, 4, 4, 0, 0xFF848242);
@@ -74,7 +85,7 @@ TEST(RasterPixels, BlendPairsOfTheShow) {
   }
 }
 
-TEST(RasterPixels, TextureStageOperations) {
+TEST_P(RasterPixels, TextureStageOperations) {
   // One texel (0x84, 0x82, 0x42); diffuse (0x80, 0x40, 0xFF); stage 1 adds its texel (0x21, 0x20, 0x10).
   auto texture0 = Texture565(1, 1, {Pixel565(16, 32, 8)});
   auto texture1 = Texture565(1, 1, {Pixel565(4, 8, 2)});
@@ -96,7 +107,7 @@ TEST(RasterPixels, TextureStageOperations) {
       {D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_ADD, true, 0x80 + 0x21, 0x40 + 0x20, 0xFF, D3DTA_DIFFUSE},
   };
   for (const Case& c : cases) {
-    TestFrame f;
+    TestFrame f = Frame();
     f.state.stage[0][D3DTSS_COLOROP] = c.op0;
     f.state.stage[0][D3DTSS_COLORARG1] = c.arg1;
     f.state.stage[0][D3DTSS_COLORARG2] = c.arg2;
@@ -108,8 +119,9 @@ TEST(RasterPixels, TextureStageOperations) {
     EXPECT_EQ(f.At(2, 2), Rgb565(c.r, c.g, c.b)) << c.op0 << " " << c.arg1 << " " << c.op1;
   }
   // The classic profile has one stage: stage 1 is ignored.
-  TestFrame classic;
+  TestFrame classic = Frame();
   classic.inputs.settings = DeviceSettings::Classic();
+  classic.UseLoops(GetParam());
   classic.state.stage[1][D3DTSS_COLOROP] = D3DTOP_ADD;
   classic.inputs.textures[0] = texture0;
   classic.inputs.textures[1] = texture1;
@@ -117,7 +129,7 @@ TEST(RasterPixels, TextureStageOperations) {
   EXPECT_EQ(classic.At(2, 2), Rgb565(0x42, 0x21, 0x42));
 }
 
-TEST(RasterPixels, WrapAddressingAndFilters) {
+TEST_P(RasterPixels, WrapAddressingAndFilters) {
   // A 2 x 1 texture, black | white (5-6-5), on an 8-pixel-wide strip.
   auto texture = Texture565(2, 1, {0x0000, 0xFFFF});
   auto drawStrip = [&](TestFrame& f, float u0, float u1) {
@@ -127,14 +139,14 @@ TEST(RasterPixels, WrapAddressingAndFilters) {
                                  f.Vertex(8, 1, 0, ~0u, u1, 1)});
   };
   // Point sampling over u = 0..2 with WRAP: the texture twice, 2 pixels a texel.
-  TestFrame wrap;
+  TestFrame wrap = Frame();
   drawStrip(wrap, 0, 2);
   std::vector<uint16_t> row;
   for (int x = 0; x < 8; ++x) row.push_back(wrap.At(x, 0));
   EXPECT_EQ(row, (std::vector<uint16_t>{0, 0, 0xFFFF, 0xFFFF, 0, 0, 0xFFFF, 0xFFFF}));
 
   // Bilinear: the pixel centres at x = 0..7 sample u = x / 8 (texel space x / 4 - 0.5 ... ).
-  TestFrame bilinear;
+  TestFrame bilinear = Frame();
   bilinear.state.stage[0][D3DTSS_MAGFILTER] = D3DTFG_LINEAR;
   bilinear.state.stage[0][D3DTSS_MINFILTER] = D3DTFN_LINEAR;
   bilinear.state.stage[0][D3DTSS_ADDRESS] = D3DTADDRESS_CLAMP;
@@ -146,11 +158,11 @@ TEST(RasterPixels, WrapAddressingAndFilters) {
   EXPECT_EQ(bilinear.At(6, 0), 0xFFFF);                   // clamped at the edge
 }
 
-TEST(RasterPixels, ColourKeyOnAndOff) {
+TEST_P(RasterPixels, ColourKeyOnAndOff) {
   // Texels: black (the key) | red.
   auto texture = Texture565(2, 1, {0x0000, 0xF800}, true, 0x0000);
   for (bool keyOn : {false, true}) {
-    TestFrame f;
+    TestFrame f = Frame();
     f.state.render[D3DRENDERSTATE_ZENABLE] = FALSE;
     DiffuseOnly(f);
     f.Rect(0, 0, 8, 2, 0, 0xFF0000FF);  // blue underneath
@@ -163,9 +175,9 @@ TEST(RasterPixels, ColourKeyOnAndOff) {
   }
 }
 
-TEST(RasterPixels, SpecularAddsWhenEnabled) {
+TEST_P(RasterPixels, SpecularAddsWhenEnabled) {
   for (bool on : {false, true}) {
-    TestFrame f;
+    TestFrame f = Frame();
     DiffuseOnly(f);
     f.state.render[D3DRENDERSTATE_SPECULARENABLE] = on;
     f.Rect(0, 0, 4, 4, 0, 0xFF404040, 0x00404040);
@@ -173,8 +185,8 @@ TEST(RasterPixels, SpecularAddsWhenEnabled) {
   }
 }
 
-TEST(RasterPixels, FlatShadeWithTheFirstVertexColour) {
-  TestFrame f;
+TEST_P(RasterPixels, FlatShadeWithTheFirstVertexColour) {
+  TestFrame f = Frame();
   DiffuseOnly(f);
   f.state.render[D3DRENDERSTATE_SHADEMODE] = D3DSHADE_FLAT;
   f.Draw(D3DPT_TRIANGLELIST, {f.Vertex(0, 0, 0, 0xFFFF0000), f.Vertex(16, 0, 0, 0xFF00FF00), f.Vertex(0, 16, 0, 0xFF0000FF)});
@@ -183,7 +195,7 @@ TEST(RasterPixels, FlatShadeWithTheFirstVertexColour) {
   EXPECT_EQ(f.At(2, 10), 0xF800);
 }
 
-TEST(RasterPixels, DitherKeepsFlatColoursAndBreaksUpGradients) {
+TEST_P(RasterPixels, DitherKeepsFlatColoursAndBreaksUpGradients) {
   // Colours each layout holds exactly stay exactly as they are with dithering on.
   struct Flat {
     bool is565;
@@ -191,15 +203,15 @@ TEST(RasterPixels, DitherKeepsFlatColoursAndBreaksUpGradients) {
     uint16_t pixel;
   } flats[] = {{true, 0xFF84C310, Pixel565(16, 48, 2)}, {false, 0xFF84C610, 16 << 10 | 24 << 5 | 2}};
   for (const Flat& c : flats) {
-    TestFrame f(16, 16, 1, c.is565);
+    TestFrame f = Frame(16, 16, c.is565);
     DiffuseOnly(f);
     f.state.render[D3DRENDERSTATE_DITHERENABLE] = TRUE;
     f.Rect(0, 0, 16, 16, 0, c.color);
-    f.renderer.Finish();
+    f.pipeline.Finish();
     EXPECT_EQ(f.color, std::vector<uint16_t>(256, c.pixel)) << c.is565;
   }
   // A level half way between two 5-bit levels: undithered all one level, dithered half and half.
-  TestFrame plain, dithered;
+  TestFrame plain = Frame(), dithered = Frame();
   for (TestFrame* f : {&plain, &dithered}) {
     DiffuseOnly(*f);
     f->state.render[D3DRENDERSTATE_DITHERENABLE] = f == &dithered;
@@ -217,7 +229,7 @@ TEST(RasterPixels, DitherKeepsFlatColoursAndBreaksUpGradients) {
   EXPECT_GT(ditheredLevels[8], 64);
   EXPECT_EQ(ditheredLevels[7] + ditheredLevels[8], 256);
   // A horizontal gradient: dithering mixes neighbouring levels within a column.
-  TestFrame gradient;
+  TestFrame gradient = Frame();
   DiffuseOnly(gradient);
   gradient.state.render[D3DRENDERSTATE_DITHERENABLE] = TRUE;
   gradient.Draw(D3DPT_TRIANGLESTRIP, {gradient.Vertex(0, 0, 0, 0xFF000000), gradient.Vertex(16, 0, 0, 0xFF404040),
@@ -231,24 +243,24 @@ TEST(RasterPixels, DitherKeepsFlatColoursAndBreaksUpGradients) {
   EXPECT_GE(mixedColumns, 8);
 }
 
-TEST(RasterPixels, TexCoordIndexPicksThePairOfTheMeshVertex) {
+TEST_P(RasterPixels, TexCoordIndexPicksThePairOfTheMeshVertex) {
   // The 36-byte mesh vertex carries two pairs: (0, 0) picks the blue texel, (0.75, 0) the red one.
   auto texture = Texture565(2, 1, {0x001F, 0xF800});
   for (DWORD index : {0u, 1u}) {
-    TestFrame f;
+    TestFrame f = Frame();
     f.state.stage[0][D3DTSS_COLOROP] = D3DTOP_SELECTARG1;
     f.state.stage[0][D3DTSS_TEXCOORDINDEX] = index;
     f.inputs.textures[0] = texture;
     std::vector<MeshVertex> quad;
     for (auto [x, y] : {std::pair{-1.0f, 1.0f}, {1.0f, 1.0f}, {-1.0f, -1.0f}, {1.0f, -1.0f}})
       quad.push_back({x, y, 0.5f, 0xFFFFFFFF, 0, 0, 0, 0.75f, 0});
-    f.renderer.Draw(f.inputs, D3DPT_TRIANGLESTRIP, D3DFVF_MESHVERTEX, sizeof(MeshVertex), quad.data(), 4, nullptr, 0,
+    f.pipeline.Draw(f.inputs, D3DPT_TRIANGLESTRIP, D3DFVF_MESHVERTEX, sizeof(MeshVertex), quad.data(), 4, nullptr, 0,
                     D3DDP_DONOTLIGHT);
     EXPECT_EQ(f.At(5, 5), index == 0 ? 0x001F : 0xF800) << index;
   }
 }
 
-TEST(RasterPixels, VectorQuantizingAgreesWithTheLevelTables) {
+TEST(RasterQuantizing, VectorQuantizingAgreesWithTheLevelTables) {
   // Every channel value at every threshold in every lane, against the tables' rule: 5-5-5, and
   // 5-6-5 with green (lanes 1 and 5) to six bits.
   for (int t = 0; t < 16; ++t)

@@ -5,9 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/raster/renderer.h"
+#include "platform/raster/draw_pipeline.h"
 
 namespace raster_test {
+
+// The pixel loops a test frame is drawn with: the reference loop (four pixels a step, every
+// switch read from the state), which every faster loop must equal, or the fastest this processor
+// has (the AVX2 loops where it has them, and the loops built for the show's common states).
+enum class PixelLoops { kReference, kFastest };
+inline const char* PixelLoopsName(PixelLoops loops) { return loops == PixelLoops::kReference ? "Reference" : "Fastest"; }
 
 // Pixels -> clip space under identity transforms and a viewport covering the frame.
 struct TestFrame {
@@ -15,10 +21,12 @@ struct TestFrame {
   std::vector<uint16_t> color, depth;
   DeviceState state;
   raster::DrawInputs inputs;
-  raster::Renderer renderer;
+  raster::DrawPipeline pipeline;
 
-  explicit TestFrame(int w = 16, int h = 16, unsigned threads = 1, bool is565 = true)
-      : width(w), height(h), color(static_cast<size_t>(w * h), 0), depth(static_cast<size_t>(w * h), 0xFFFF), renderer(threads) {
+  explicit TestFrame(int w = 16, int h = 16, unsigned threads = 1, bool is565 = true,
+                     PixelLoops loops = PixelLoops::kFastest)
+      : width(w), height(h), color(static_cast<size_t>(w * h), 0), depth(static_cast<size_t>(w * h), 0xFFFF), pipeline(threads) {
+    UseLoops(loops);
     auto& rs = state.render;
     rs[D3DRENDERSTATE_ZENABLE] = TRUE;
     rs[D3DRENDERSTATE_ZWRITEENABLE] = TRUE;
@@ -54,7 +62,11 @@ struct TestFrame {
     t.depthPitch = 2 * w;
     t.width = w;
     t.height = h;
-    renderer.SetTargets(t);
+    pipeline.SetTargets(t);
+  }
+
+  void UseLoops(PixelLoops loops) {
+    inputs.settings.avx2Pixels = inputs.settings.commonStateLoops = loops == PixelLoops::kFastest;
   }
 
   // A pre-lit vertex at pixel (px, py) and depth z (0..1).
@@ -63,7 +75,7 @@ struct TestFrame {
   }
 
   HRESULT Draw(D3DPRIMITIVETYPE type, const std::vector<D3DLVERTEX>& v, DWORD flags = 0) {
-    return renderer.Draw(inputs, type, D3DFVF_LVERTEX, sizeof(D3DLVERTEX), v.data(), static_cast<DWORD>(v.size()), nullptr, 0, flags);
+    return pipeline.Draw(inputs, type, D3DFVF_LVERTEX, sizeof(D3DLVERTEX), v.data(), static_cast<DWORD>(v.size()), nullptr, 0, flags);
   }
   // An axis-aligned rectangle [x0, x1) x [y0, y1) as a 4-vertex strip, texture 0..1 over it.
   HRESULT Rect(float x0, float y0, float x1, float y1, float z, D3DCOLOR diffuse, D3DCOLOR specular = 0) {
@@ -72,22 +84,22 @@ struct TestFrame {
   }
 
   uint16_t At(int x, int y) {
-    renderer.Finish();
+    pipeline.Finish();
     return color[static_cast<size_t>(y * width + x)];
   }
   uint16_t DepthAt(int x, int y) {
-    renderer.Finish();
+    pipeline.Finish();
     return depth[static_cast<size_t>(y * width + x)];
   }
   int CountNonZero() {
-    renderer.Finish();
+    pipeline.Finish();
     int n = 0;
     for (uint16_t c : color) n += c != 0;
     return n;
   }
   // The frame as text, one character a pixel ('.' for 0, '#' otherwise): for readable failures.
   std::string Picture() {
-    renderer.Finish();
+    pipeline.Finish();
     std::string s;
     for (int y = 0; y < height; ++y) {
       for (int x = 0; x < width; ++x) s += color[static_cast<size_t>(y * width + x)] ? '#' : '.';

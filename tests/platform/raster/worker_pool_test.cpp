@@ -1,7 +1,7 @@
 // The worker pool: every job of a Run is done exactly once, whatever the thread count and however
 // the jobs fall into the threads' ranges (fewer jobs than threads, uneven ranges, runs of one
-// size after another), and Start lets the caller go on until Wait, with or without jobs the
-// workers take first.
+// size after another, runs split over fewer threads), and Start lets the caller go on until
+// Wait, with or without jobs the workers take first.
 #include "platform/raster/worker_pool.h"
 
 #include <gtest/gtest.h>
@@ -12,9 +12,9 @@
 namespace {
 
 // How often each job of a Run of count was called.
-std::vector<int> RunCounts(raster::WorkerPool& pool, int count) {
+std::vector<int> RunCounts(raster::WorkerPool& pool, int count, unsigned threads = 0) {
   std::vector<std::atomic<int>> calls(static_cast<size_t>(count));
-  pool.Run(count, [&](int job) { calls[static_cast<size_t>(job)].fetch_add(1); });
+  pool.Run(count, [&](int job) { calls[static_cast<size_t>(job)].fetch_add(1); }, threads);
   std::vector<int> counts;
   for (auto& c : calls) counts.push_back(c.load());
   return counts;
@@ -29,6 +29,9 @@ TEST(RasterWorkerPool, EveryJobRunsOnceAtAnyThreadCount) {
     for (int count : {1, 2, 3, 4, 7, 16, 17, 150, 510}) {
       SCOPED_TRACE(testing::Message() << threads << " threads, " << count << " jobs");
       for (int repeat = 0; repeat < 20; ++repeat) EXPECT_EQ(RunCounts(pool, count), std::vector<int>(static_cast<size_t>(count), 1));
+      // Split over fewer threads (a light Run), or asked for more than there are.
+      for (unsigned part : {1u, 2u, threads + 3})
+        EXPECT_EQ(RunCounts(pool, count, part), std::vector<int>(static_cast<size_t>(count), 1)) << part << " taking part";
     }
   }
 }

@@ -30,7 +30,6 @@ constexpr float kPlateHalf = 0.46f;     // half the plate's side
 constexpr float kPlateCorner = 0.2f;    // corner radius
 constexpr float kRim = 0.016f;          // the gold rim's width
 constexpr float kQuillScale = 0.38f;    // QuillMark's unit, in sides
-constexpr float kQuillTilt = 0.0f;      // QuillMark already lies nib low left, tip high right
 
 float Plate(Vec2 p) { return paint::Box(p, {0.5f, 0.5f}, kPlateHalf, kPlateHalf, kPlateCorner); }
 
@@ -40,6 +39,9 @@ Rgb PlateSky(float u, float v) {
   float d2 = (u - 0.5f) * (u - 0.5f) + (v - 0.48f) * (v - 0.48f);
   return sky + palette::kViolet * (0.45f * std::exp(-d2 / 0.06f));
 }
+
+// Star light on the plate at p, 0..1.
+float PlateStars(Vec2 p) { return Stars(p.x, p.y, 14, 7, 0.1f); }
 
 }  // namespace
 
@@ -52,14 +54,12 @@ IconPicture PaintIcon(int size) {
       float plate = Plate(p);
       icon.alpha.at(x, y) = paint::Coverage(plate, px);
       Rgb sky = PlateSky(p.x, p.y);
-      if (size >= 48) sky += Rgb(0.9f * Stars(p.x * 1.0f, p.y, 14, 7, 0.1f));
+      if (size >= 48) sky += Rgb(0.9f * PlateStars(p));
       float rim = paint::Coverage(std::fabs(plate + 0.5f * kRim) - 0.5f * std::max(kRim, px), px);
       icon.colour.at(x, y) = paint::Mix(sky, palette::kGold * 0.9f, rim);
     }
-  // The quill: QuillMark's frame is y up about its centre.
-  paint::Mask quill = paint::ShapeMask(size, size, n * 0.5f, n * 0.5f, n * kQuillScale, 1.0f, [](Vec2 p) {
-    return QuillMark(paint::Rotate(p, kQuillTilt));
-  });
+  // The quill, nib low left and tip high right as QuillMark draws it (its frame is y up).
+  paint::Mask quill = paint::ShapeMask(size, size, n * 0.5f, n * 0.5f, n * kQuillScale, 1.0f, QuillMark);
   AddMetal(icon.colour, quill, Gold(std::max(1.0f, n * 0.012f), palette::kEmber * 0.5f, std::max(1.5f, n * 0.05f)));
   return icon;
 }
@@ -73,8 +73,7 @@ std::string IconSvg() {
   // The quill's outline: QuillMark traced on a fine grid, in sides of the icon (y down).
   constexpr int kGrid = 512;
   std::vector<std::vector<Vec2>> outline = paint::TraceOutline(kGrid, kGrid, [](float u, float v) {
-    Vec2 p{(u - 0.5f) / kQuillScale, (0.5f - v) / kQuillScale};
-    return QuillMark(paint::Rotate(p, kQuillTilt));
+    return QuillMark(Vec2{(u - 0.5f) / kQuillScale, (0.5f - v) / kQuillScale});
   });
   auto number = [](float v) {
     char text[32];
@@ -117,9 +116,7 @@ std::string IconSvg() {
   s += " <rect " + plate + " fill=\"url(#glow)\"/>\n";
   // The stars of the 256-pixel picture, one dot at each brightest pixel.
   constexpr int kStarGrid = 256;
-  auto star = [](int x, int y) {
-    return Stars((x + 0.5f) / kStarGrid, (y + 0.5f) / kStarGrid, 14, 7, 0.1f);
-  };
+  auto star = [](int x, int y) { return PlateStars({(x + 0.5f) / kStarGrid, (y + 0.5f) / kStarGrid}); };
   for (int y = 1; y < kStarGrid - 1; ++y)
     for (int x = 1; x < kStarGrid - 1; ++x) {
       float v = star(x, y);

@@ -1,4 +1,4 @@
-#include "app/frame_times.h"
+#include "shell/frame_times.h"
 
 #include <algorithm>
 #include <cerrno>

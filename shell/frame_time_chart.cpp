@@ -1,4 +1,4 @@
-#include "app/frame_time_chart.h"
+#include "shell/frame_time_chart.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,7 +20,7 @@ constexpr Colour kBackground{18, 20, 26}, kBandShade{30, 34, 44}, kGrid{52, 56, 
 constexpr double kBudget60Ms = 1000.0 / 60, kBudget144Ms = 1000.0 / 144;
 
 // Plot area margins, pixels.
-constexpr int kLeft = 70, kRight = 20, kTop = 64, kBottom = 44;
+constexpr int kLeft = 70, kRight = 120, kTop = 64, kBottom = 44;  // the budgets are named in the right margin
 
 class Canvas {
  public:
@@ -88,20 +88,32 @@ ChartPicture DrawFrameTimeChart(const FrameTimes& times, const std::string& titl
     return plotBottom - 1 - static_cast<int>(std::min(milliseconds, top) / top * (plotH - 1));
   };
 
-  // The parts: bands of alternate shade, named at their top (alternately lower, so that the
-  // names of short neighbours do not meet), cut to the band's width.
-  int band = 0;
+  // The parts: bands of alternate shade, then their names at their top, each in the first of
+  // three rows where it does not run into the name before it (a short part's name may reach over
+  // the next band).
+  struct Band {
+    int x0, x1, part;
+  };
+  std::vector<Band> bands;
   for (size_t i = 0, first = 0; i < frames.size(); ++i) {
     if (i + 1 < frames.size() && frames[i + 1].part == frames[i].part) continue;
-    int x0 = xOf(frames[first].showSeconds), x1 = i + 1 < frames.size() ? xOf(frames[i + 1].showSeconds) : kLeft + plotW;
-    if (band % 2 == 1) canvas.Fill(x0, kTop, x1, plotBottom, kBandShade);
-    std::string name = PartName(frames[i].part);
-    if (name.empty()) name = Format("part %.0f", frames[i].part);
-    int scale = Canvas::TextWidth(name, 2) <= x1 - x0 - 4 ? 2 : 1;
-    while (!name.empty() && Canvas::TextWidth(name, scale) > x1 - x0 - 4) name.pop_back();
-    canvas.Text(x0 + 3, kTop + 4 + (band % 2) * 22, name, kText, scale);
-    ++band;
+    int x1 = i + 1 < frames.size() ? xOf(frames[i + 1].showSeconds) : kLeft + plotW;
+    bands.push_back({xOf(frames[first].showSeconds), x1, frames[i].part});
     first = i + 1;
+  }
+  for (size_t b = 1; b < bands.size(); b += 2) canvas.Fill(bands[b].x0, kTop, bands[b].x1, plotBottom, kBandShade);
+  constexpr int kNameRows = 3, kNameScale = 2, kRowHeight = 22;
+  int rowEnds[kNameRows] = {0, 0, 0};
+  for (const Band& band : bands) {
+    const char* name = PartName(band.part);
+    if (*name == '\0') continue;  // the quit step's single frame
+    int row = 0;
+    while (row + 1 < kNameRows && rowEnds[row] > band.x0) ++row;
+    int y = kTop + 4 + row * kRowHeight, width = Canvas::TextWidth(name, kNameScale);
+    int x = std::min(band.x0 + 4, kLeft + plotW - width);  // the last names end at the plot's edge
+    canvas.Fill(band.x0, y - 2, band.x0 + 1, y + kGlyphRows * kNameScale, kText);
+    canvas.Text(x, y, name, kText, kNameScale);
+    rowEnds[row] = x + width + 8;
   }
 
   // Grid lines and their milliseconds.
@@ -142,8 +154,8 @@ ChartPicture DrawFrameTimeChart(const FrameTimes& times, const std::string& titl
   for (auto [budget, colour, name] : {std::tuple{kBudget60Ms, k60Hz, "60 Hz"}, std::tuple{kBudget144Ms, k144Hz, "144 Hz"}}) {
     int y = yOf(budget);
     for (int x = kLeft; x < kLeft + plotW; x += 8) canvas.Fill(x, y, std::min(x + 5, kLeft + plotW), y + 1, colour);
-    std::string label = std::string(name) + Format(" %.1f ms", budget);
-    canvas.Text(kLeft + plotW - Canvas::TextWidth(label, 1) - 4, y - 12, label, colour, 1);
+    canvas.Text(kLeft + plotW + 8, y - 10, name, colour, 1);
+    canvas.Text(kLeft + plotW + 8, y + 3, Format("%.1f ms", budget), colour, 1);
   }
   canvas.Fill(kLeft, kTop, kLeft + 1, plotBottom, kText);
   canvas.Fill(kLeft, plotBottom, kLeft + plotW, plotBottom + 1, kText);

@@ -27,12 +27,12 @@ struct DrawInputs {
   std::shared_ptr<const TextureCopy> textures[2];  // stages 0 and 1; null = none
 };
 
-class Renderer {
+class DrawPipeline {
  public:
-  explicit Renderer(unsigned threads);  // 0 = one per hardware thread
-  ~Renderer();  // waits for the geometry in progress (nothing more is drawn)
-  Renderer(const Renderer&) = delete;
-  Renderer& operator=(const Renderer&) = delete;
+  explicit DrawPipeline(unsigned threads);  // 0 = one per hardware thread
+  ~DrawPipeline();  // waits for the geometry in progress (nothing more is drawn)
+  DrawPipeline(const DrawPipeline&) = delete;
+  DrawPipeline& operator=(const DrawPipeline&) = delete;
 
   // The buffers drawn into; changing them finishes the work queued for the old ones.
   void SetTargets(const RenderTargets& targets);
@@ -115,6 +115,8 @@ class Renderer {
     uint8_t* outcodes;
   };
 
+  // Primitives of a draw of count vertex numbers.
+  static DWORD PrimitiveCount(D3DPRIMITIVETYPE type, DWORD count);
   // The pixel state, vertex stage and view of a draw: the pixel state reused from one of the
   // latest draws, the others from the previous draw, when what they are made of is the same.
   uint32_t PixelStateFor(const DrawInputs& in);

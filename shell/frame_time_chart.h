@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/frame_times.h"
+#include "shell/frame_times.h"
 
 struct ChartPicture {
   int width = 0, height = 0;

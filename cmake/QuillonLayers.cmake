@@ -1,0 +1,37 @@
+# quillon_layer(TARGET DIRS folder... [USES layer...] [LIBS library...] [EXCLUDE regex]): one layer
+# of the show as a static library of every source below its folders (but those EXCLUDE matches). It links the layers it USES (each one
+# below it) and sees only their headers and its own: its include root is a folder of links to
+# those folders alone, so an include of a higher layer's header is not found and fails the build.
+# Tests, benchmarks and tools above every layer include from the source tree itself.
+function(quillon_layer target)
+  cmake_parse_arguments(PARSE_ARGV 1 LAYER "" "EXCLUDE" "DIRS;USES;LIBS")
+  quillon_sources(sources ${LAYER_DIRS})
+  if(LAYER_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "${LAYER_EXCLUDE}")
+  endif()
+  if(sources)
+    add_library(${target} STATIC ${sources})
+    set(scope PUBLIC)
+  else()
+    add_library(${target} INTERFACE)  # headers only
+    set(scope INTERFACE)
+  endif()
+  set(visible ${LAYER_DIRS})
+  foreach(below IN LISTS LAYER_USES)
+    get_target_property(more ${below} QUILLON_VISIBLE_DIRS)
+    list(APPEND visible ${more})
+  endforeach()
+  list(REMOVE_DUPLICATES visible)
+  set_target_properties(${target} PROPERTIES QUILLON_VISIBLE_DIRS "${visible}")
+  set(view ${CMAKE_BINARY_DIR}/layers/${target})
+  file(REMOVE_RECURSE ${view})
+  foreach(dir IN LISTS visible)
+    get_filename_component(parent ${view}/${dir} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${dir} ${view}/${dir} SYMBOLIC)
+  endforeach()
+  if(sources)
+    target_include_directories(${target} PRIVATE ${view})
+  endif()
+  target_link_libraries(${target} ${scope} ${LAYER_USES} ${LAYER_LIBS})
+endfunction()

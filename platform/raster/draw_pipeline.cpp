@@ -1,0 +1,120 @@
+// The draw calls: a large draw is processed at once on the workers, a small one recorded (its
+// vertices copied) to be processed with the next ones; clears and the end of a frame.
+#include "platform/raster/draw_pipeline.h"
+
+#include <algorithm>
+
+#include "platform/raster/prefetch.h"
+
+namespace raster {
+
+DrawPipeline::DrawPipeline(unsigned threads) : queue_(threads) {}
+
+DrawPipeline::~DrawPipeline() { WaitForStarted(); }
+
+void DrawPipeline::SetTargets(const RenderTargets& targets) {
+  if (targets == queue_.Targets()) return;
+  ProcessPending();
+  queue_.SetTargets(targets);
+}
+
+void DrawPipeline::Finish() {
+  ProcessPending();
+  queue_.Flush();
+}
+namespace {
+
+bool Drawable(D3DPRIMITIVETYPE type) {
+  switch (type) {
+    case D3DPT_POINTLIST:
+    case D3DPT_LINELIST:
+    case D3DPT_LINESTRIP:
+    case D3DPT_TRIANGLELIST:
+    case D3DPT_TRIANGLESTRIP:
+    case D3DPT_TRIANGLEFAN: return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+HRESULT DrawPipeline::Draw(const DrawInputs& in, D3DPRIMITIVETYPE type, DWORD fvf, DWORD stride, const void* vertices,
+                       DWORD vertexCount, const WORD* indices, DWORD indexCount, DWORD flags) {
+  if (!Drawable(type)) return D3DERR_INVALIDPRIMITIVETYPE;
+  if (stride == 0) return D3DERR_INVALIDVERTEXTYPE;
+  const RenderTargets& targets = queue_.Targets();
+  const D3DVIEWPORT2& vp = in.viewport;
+  if (!vertices || vertexCount == 0 || !targets.color || vp.dwWidth == 0 || vp.dwHeight == 0 || vp.dvClipWidth == 0 ||
+      vp.dvClipHeight == 0)
+    return D3D_OK;
+  if (!indices) indexCount = 0;
+  DWORD primitives = PrimitiveCount(type, indices ? indexCount : vertexCount);
+  if (primitives == 0) return D3D_OK;
+  bool large = vertexCount > kLargeVertices || primitives > kLargePrimitives;
+  if (large) ProcessPending();
+
+  const DeviceState& state = *in.state;
+  PendingDraw d;
+  d.type = type;
+  d.pixelState = PixelStateFor(in);
+  d.vertexStage = VertexStageFor(in, fvf, stride, flags, d.pixelState);
+  d.view = ViewFor(vp);
+  d.cullMode = state.render[D3DRENDERSTATE_CULLMODE] ? state.render[D3DRENDERSTATE_CULLMODE] : D3DCULL_CCW;
+  d.flat = queue_.State(d.pixelState).flatShading;
+  d.vertexCount = vertexCount;
+  d.indexCount = indexCount;
+
+  d.pixels = &queue_.State(d.pixelState);
+  DrawSet& set = *recording_;
+
+  if (large) {  // vertices in chunks on the workers, then primitives in chunks, each into a batch of its own
+    set.GrowVertexArrays(vertexCount);
+    DrawGeometry g = Resolve(set, d, static_cast<const uint8_t*>(vertices), indices);
+    int vertexChunks = static_cast<int>((vertexCount + kVertexChunk - 1) / kVertexChunk);
+    queue_.Pool().Run(vertexChunks, [&](int chunk) {
+      DWORD first = static_cast<DWORD>(chunk) * kVertexChunk;
+      ProcessVertexRange(g, first, std::min(kVertexChunk, vertexCount - first));
+    });
+    int primitiveChunks = static_cast<int>((primitives + kPrimitiveChunk - 1) / kPrimitiveChunk);
+    PrimitiveBatch* const* batches = queue_.AddBatches(primitiveChunks);
+    queue_.Pool().Run(primitiveChunks, [&](int chunk) {
+      DWORD first = static_cast<DWORD>(chunk) * kPrimitiveChunk;
+      AssemblePrimitives(g, first, std::min(first + kPrimitiveChunk, primitives), *batches[chunk]);
+      batches[chunk]->Seal();
+    });
+    set.Clear();
+    queue_.FlushIfLarge();
+    return D3D_OK;
+  }
+
+  const auto* bytes = static_cast<const uint8_t*>(vertices);
+  d.vertexBytes = set.vertices.size();
+  set.vertices.insert(set.vertices.end(), bytes, bytes + size_t{stride} * vertexCount);
+  OwnLinesAhead(set.vertices.data() + set.vertices.size(), size_t{stride} * vertexCount);
+  d.firstIndex = set.indices.size();
+  if (indexCount > 0) {
+    set.indices.insert(set.indices.end(), indices, indices + indexCount);
+    OwnLinesAhead(set.indices.data() + set.indices.size(), sizeof(WORD) * indexCount);
+  }
+  set.vertexCount += vertexCount;
+  set.draws.push_back(d);
+  OwnLinesAhead(set.draws.data() + set.draws.size(), sizeof d);
+  if (set.vertexCount >= startAt_) StartPending();
+  return D3D_OK;
+}
+void DrawPipeline::Clear(const D3DVIEWPORT2& vp, DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z) {
+  const RenderTargets& targets = queue_.Targets();
+  if (!targets.color || !rects) return;
+  ProcessPending();
+  PixelRect viewport{static_cast<int>(vp.dwX), static_cast<int>(vp.dwY), static_cast<int>(vp.dwX + vp.dwWidth),
+                     static_cast<int>(vp.dwY + vp.dwHeight)};
+  uint16_t colorValue = Pack16(Unpack8888(color), targets.format, DitherThreshold(false, 0, 0));
+  uint16_t depthValue = DepthToBuffer(z);
+  for (DWORD i = 0; i < count; ++i) {
+    PixelRect r = Intersect(PixelRect{rects[i].x1, rects[i].y1, rects[i].x2, rects[i].y2}, viewport);
+    queue_.AddClear(r, flags & D3DCLEAR_TARGET, colorValue, flags & D3DCLEAR_ZBUFFER, depthValue);
+  }
+  queue_.FlushIfLarge();
+}
+
+}  // namespace raster

@@ -1,0 +1,116 @@
+// The recording of small draws: their geometry is done on the workers in jobs of consecutive
+// draws, one set while the next set is recorded, with the tiles of the batches sealed so far.
+#include "platform/raster/draw_pipeline.h"
+
+#include <algorithm>
+
+
+namespace raster {
+
+void DrawPipeline::DrawSet::GrowVertexArrays(size_t count) {
+  if (clip.size() >= count) return;
+  clip.resize(count);
+  screen.resize(count);
+  outcodes.resize(count);
+}
+
+void DrawPipeline::DrawSet::Clear() {
+  draws.clear();
+  vertices.clear();
+  indices.clear();
+  vertexCount = 0;
+  stages.clear();
+  views.clear();
+}
+
+std::function<void(int)> DrawPipeline::PrepareJobs(DrawSet& set) {
+  // Jobs of consecutive draws; each job's primitives go to a batch of its own, in job order.
+  // A job's draws are processed one after the other into the same place, as large as its
+  // largest draw: so a job of small draws keeps its processed vertices in its thread's nearest
+  // cache, instead of writing and reading each draw's in memory of their own. The places start
+  // kPlaceAlignment vertices apart at least, so that two jobs' places share no cache line: jobs
+  // of neighbouring places run on different threads at once.
+  constexpr size_t kPlaceAlignment = 64;  // the outcodes' bytes of a line
+  set.jobStarts.clear();
+  size_t vertices = 0, place = 0, largest = 0;
+  for (size_t i = 0; i < set.draws.size(); ++i) {
+    if (vertices == 0) {
+      set.jobStarts.push_back(i);
+      place = (place + largest + kPlaceAlignment - 1) / kPlaceAlignment * kPlaceAlignment;
+      largest = 0;
+    }
+    PendingDraw& d = set.draws[i];
+    d.firstVertex = place;
+    largest = std::max<size_t>(largest, d.vertexCount);
+    vertices += d.vertexCount;
+    if (vertices >= kJobVertices) vertices = 0;
+  }
+  set.jobStarts.push_back(set.draws.size());
+  set.GrowVertexArrays(place + largest);
+  int jobs = static_cast<int>(set.jobStarts.size() - 1);
+  PrimitiveBatch* const* batches = queue_.AddBatches(jobs);
+  set.batches.assign(batches, batches + jobs);
+  return [this, &set](int job) {
+    PrimitiveBatch& batch = *set.batches[static_cast<size_t>(job)];
+    for (size_t i = set.jobStarts[static_cast<size_t>(job)]; i < set.jobStarts[static_cast<size_t>(job) + 1]; ++i) {
+      const PendingDraw& d = set.draws[i];
+      DrawGeometry g = Resolve(set, d, set.vertices.data() + d.vertexBytes, set.indices.data() + d.firstIndex);
+      ProcessVertexRange(g, 0, d.vertexCount);
+      AssemblePrimitives(g, 0, PrimitiveCount(d.type, d.indexCount ? d.indexCount : d.vertexCount), batch);
+    }
+    batch.Seal();
+  };
+}
+
+void DrawPipeline::StartPending() {
+  if (started_ && queue_.Pool().Busy() && recording_->vertexCount < kMostVertices) {
+    // Asked again a job's worth of vertices later: Busy reads a counter all the workers write.
+    startAt_ = recording_->vertexCount + kJobVertices;
+    return;
+  }
+  startAt_ = kStartVertices;
+  WaitForStarted();
+  // The queue's size is known only with every batch sealed: a large queue is flushed with
+  // this set processed at once.
+  if (queue_.Large()) {
+    ProcessPending();
+    return;
+  }
+  // The tiles are drawn with the batches sealed so far (the last started geometry's) while the
+  // workers do this set's geometry and the device's thread records the next draws. The geometry
+  // leads (the next pass waits for it); the tiles fall to the threads as in a Flush, so that a
+  // tile's pixels stay with one thread from pass to pass.
+  std::function<void(int)> drawTiles;
+  int tiles = queue_.TilePass(drawTiles);
+  std::function<void(int)> geometry = PrepareJobs(*recording_);
+  int jobs = static_cast<int>(recording_->batches.size());
+  queue_.Pool().Start(
+      jobs + tiles,
+      [jobs, drawTiles = std::move(drawTiles), geometry = std::move(geometry)](int i) {
+        if (i < jobs) geometry(i);
+        else drawTiles(i - jobs);
+      },
+      jobs);
+  started_ = recording_;
+  recording_ = recording_ == &sets_[0] ? &sets_[1] : &sets_[0];
+}
+
+void DrawPipeline::WaitForStarted() {
+  if (!started_) return;
+  queue_.Pool().Wait();
+  started_->Clear();
+  started_ = nullptr;
+}
+
+void DrawPipeline::ProcessPending() {
+  WaitForStarted();
+  startAt_ = kStartVertices;
+  if (!recording_->Empty()) {
+    std::function<void(int)> job = PrepareJobs(*recording_);
+    queue_.Pool().Run(static_cast<int>(recording_->batches.size()), job);
+    recording_->Clear();
+  }
+  queue_.FlushIfLarge();
+}
+
+}  // namespace raster
