@@ -120,15 +120,16 @@ void DemoApp::CreateMainWindow() {
   if (window->Presenter()) window->Presenter()->SetScaling(options_.scaling);
   if (windowed) window->SetSize(width + 2 * frame, height + caption + 2 * frame);
   if (windowed) {
-    // Where the window would not fit the screen it is scaled down; the picture keeps the mode's size.
-    if (window->FitOnScreen()) {
-      RECT client;
-      window->GetClientRect(&client);
-      if (client.right != width || client.bottom != height)
-        std::fprintf(stderr, "quillon: a %dx%d window does not fit the screen: shown at %dx%d, the picture still %dx%d\n",
-                     width, height, static_cast<int>(client.right), static_cast<int>(client.bottom), width, height);
-    }
+    // Where the window would not fit the screen it is scaled down (the picture keeps the mode's
+    // size) and moved onto it: before it shows, and again once the window manager's frame is known.
+    window->FitOnScreen();
     window->Show(SW_SHOWNORMAL);
+    window->FitOnScreen();
+    RECT client;
+    window->GetClientRect(&client);
+    if (client.right != width || client.bottom != height)
+      std::fprintf(stderr, "quillon: a %dx%d window does not fit the screen: shown at %dx%d, the picture still %dx%d\n",
+                   width, height, static_cast<int>(client.right), static_cast<int>(client.bottom), width, height);
   }
 
 

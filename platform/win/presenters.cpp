@@ -53,7 +53,16 @@ FrameRect PlaceFrame(int width, int height, int targetWidth, int targetHeight, F
   return r;
 }
 
-SdlWindowPresenter::SdlWindowPresenter(SDL_Window* window, bool vsync) : window_(window), vsync_(vsync) {}
+SdlWindowPresenter::SdlWindowPresenter(SDL_Window* window, bool vsync) : window_(window), vsync_(vsync) {
+  // Made now, while the window is still hidden: an OpenGL renderer may recreate the window, which
+  // would undo its size and place if that came after they were set.
+  CreateRenderer();
+}
+
+void SdlWindowPresenter::CreateRenderer() {
+  renderer_ = SDL_CreateRenderer(window_, -1, vsync_ ? SDL_RENDERER_PRESENTVSYNC : 0);
+  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+}
 
 SdlWindowPresenter::~SdlWindowPresenter() {
   if (texture_) SDL_DestroyTexture(texture_);
@@ -66,25 +75,12 @@ void SdlWindowPresenter::SetVsync(bool vsync) {
 }
 
 void SdlWindowPresenter::PresentFrame(const FrameView& frame) {
-  if (renderer_ == nullptr) {
-    // A renderer may recreate the window (for OpenGL), which puts it back where it was first
-    // placed: keep it where it stands now.
-    int x = 0, y = 0;
-    SDL_GetWindowPosition(window_, &x, &y);
-    Uint32 flags = vsync_ ? SDL_RENDERER_PRESENTVSYNC : 0;
-    renderer_ = SDL_CreateRenderer(window_, -1, flags);
-    if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (renderer_ == nullptr) return;
-    if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) == 0) {
-      int nowX = 0, nowY = 0;
-      SDL_GetWindowPosition(window_, &nowX, &nowY);
-      if (nowX != x || nowY != y) SDL_SetWindowPosition(window_, x, y);
-    }
-    // Whole multiples stay sharp; other scales are smoothed.
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, scaling_ == FrameScaling::kInteger ? "nearest" : "linear");
-  }
+  if (renderer_ == nullptr) CreateRenderer();
+  if (renderer_ == nullptr) return;
   if (texture_ == nullptr || textureWidth_ != frame.width || textureHeight_ != frame.height || texture565_ != frame.rgb565) {
     if (texture_) SDL_DestroyTexture(texture_);
+    // Whole multiples stay sharp; other scales are smoothed.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, scaling_ == FrameScaling::kInteger ? "nearest" : "linear");
     texture_ = SDL_CreateTexture(renderer_, frame.rgb565 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB555,
                                  SDL_TEXTUREACCESS_STREAMING, frame.width, frame.height);
     textureWidth_ = frame.width;

@@ -41,11 +41,15 @@ class SdlWindowPresenter final : public FramePresenter {
   // where the driver gives no vsync).
   SdlWindowPresenter(SDL_Window* window, bool vsync);
   ~SdlWindowPresenter() override;
+  SdlWindowPresenter(const SdlWindowPresenter&) = delete;
+  SdlWindowPresenter& operator=(const SdlWindowPresenter&) = delete;
   void PresentFrame(const FrameView& frame) override;
   void SetVsync(bool vsync) override;
   void SetScaling(FrameScaling scaling) override { scaling_ = scaling; }
 
  private:
+  void CreateRenderer();
+
   SDL_Window* window_;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;

@@ -91,6 +91,15 @@ bool Window::FitOnScreen() {
   if (SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(sdl_)), &usable) != 0) return false;
   int top = 0, left = 0, bottom = 0, right = 0;  // the window manager's frame, when it tells
   SDL_GetWindowBordersSize(sdl_, &top, &left, &bottom, &right);
+  // A window manager tells its frame a moment after the window shows: where the frame may decide
+  // the fit, wait for it a little (its events stay queued for the desktop).
+  constexpr int kFrameAllowance = 64;  // pixels: more than any title bar and border
+  if (visible_ && top == 0 && (width_ + kFrameAllowance > usable.w || height_ + kFrameAllowance > usable.h))
+    for (int tries = 0; tries < 10 && top == 0; ++tries) {
+      SDL_Delay(20);
+      SDL_PumpEvents();
+      SDL_GetWindowBordersSize(sdl_, &top, &left, &bottom, &right);
+    }
   int width = 0, height = 0;
   FitInside(width_, height_, usable.w - left - right, usable.h - top - bottom, &width, &height);
   bool changed = width != width_ || height != height_;
