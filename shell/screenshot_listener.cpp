@@ -7,7 +7,7 @@
 #include "app/demo_app.h"
 #include "shell/progress_line.h"
 #include "platform/win/presenters.h"
-#include "render/screenshot.h"
+#include "platform/png/png_file.h"
 
 ScreenshotListener::ScreenshotListener(std::vector<ShotRequest> shots, const volatile std::sig_atomic_t* stop,
                                        ProgressLine* progress)

@@ -49,7 +49,8 @@ TEST(HeadlessRuns, CtrlCAndSigtermEndThemAtOnceWithStatusOne) {
     std::vector<std::string> arguments;
     int signal;
   } cases[] = {
-      // A fine step makes both runs last far longer than the test waits.
+      // A fine step makes both runs last far longer than the test waits (start-up included,
+      // which in a sanitizer build on a busy machine takes seconds).
       {{"--shot", "430", shot, "--fps", "1000"}, SIGINT},
       {{"--bench", "--fps", "1000"}, SIGINT},
       {{"--bench", "--fps", "1000"}, SIGTERM},
@@ -60,7 +61,7 @@ TEST(HeadlessRuns, CtrlCAndSigtermEndThemAtOnceWithStatusOne) {
     arguments.insert(arguments.end(), {"--size", "160x120"});
     Spawned program(QUILLON_BINARY_DIR "/quillon", arguments);
     ASSERT_TRUE(program.Started());
-    ASSERT_EQ(program.Wait(std::chrono::seconds(2)), Spawned::kRunning) << "ended before the signal";
+    ASSERT_EQ(program.Wait(std::chrono::seconds(4)), Spawned::kRunning) << "ended before the signal";
     program.Signal(c.signal);
     EXPECT_EQ(program.Wait(std::chrono::seconds(1)), 1);
   }
