@@ -13,7 +13,7 @@
 #include "app/viewer_keys.h"
 #include "platform/win/presenters.h"
 #include "render/render_device.h"
-#include "render/screenshot.h"
+#include "platform/png/png_file.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "scene/mdl_reader.h"
 #include "assets/resource_file.h"
 #include "platform/crt/message_text.h"
-#include "render/matrices.h"
+#include "platform/types/d3d_matrix.h"
 #include "scene/animation.h"
 #include "scene/lighting_bake.h"
 

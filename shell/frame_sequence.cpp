@@ -5,7 +5,7 @@
 
 #include "app/demo_app.h"
 #include "platform/win/presenters.h"
-#include "render/screenshot.h"
+#include "platform/png/png_file.h"
 
 namespace fs = std::filesystem;
 

@@ -1,7 +1,6 @@
 // The real program with and without a display: in a window on a private X server it shows its
 // icon, presents its frames and ends on Escape with status 0; without any display --shot writes the frame as a PNG.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -12,7 +11,7 @@
 #include "tests/support/spawned.h"
 #include "tests/support/x_screen.h"
 #include "tests/support/xvfb.h"
-#include "tests/support/png_files.h"
+#include "platform/png/png_file.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
@@ -125,7 +124,7 @@ TEST(ProgramWithoutADisplay, ShotWritesTheFrameAsAPng) {
   ASSERT_EQ(program.Wait(std::chrono::seconds(60)), 0);
 
   PngPicture shot = ReadPng(file);
-  ASSERT_FALSE(shot.rgb.empty()) << file;
+  ASSERT_FALSE(shot.pixels.empty()) << file;
   EXPECT_EQ(shot.width, 640);
   EXPECT_EQ(shot.height, 480);
 }

@@ -2,7 +2,6 @@
 // the very frame that playing there draws, the part keys follow the play order, a pause holds the
 // show time, the screenshot key saves what --shot saves, and Alt+Enter toggles full screen on X.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <SDL.h>
 
@@ -24,7 +23,7 @@
 #include "tests/support/spawned.h"
 #include "tests/support/system_leaks.h"
 #include "tests/support/xvfb.h"
-#include "tests/support/png_files.h"
+#include "platform/png/png_file.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/one_display.h"
 
@@ -214,7 +213,7 @@ TEST_F(ViewerFixture, TheScreenshotKeySavesWhatShotSavesAtThatTime) {
     app.Run();
   }
   ASSERT_TRUE(shot.Written()) << shot.Error();
-  std::vector<uint8_t> key = ReadPng(saved).rgb, expected = ReadPng(shotFile).rgb;
+  std::vector<uint8_t> key = ReadPng(saved).pixels, expected = ReadPng(shotFile).pixels;
   ASSERT_FALSE(key.empty());
   EXPECT_TRUE(key == expected) << "F12 at " << savedAt << " s differs from --shot";
 }

@@ -10,7 +10,7 @@
 
 #include "assets/texture.h"
 #include "render/render_device.h"
-#include "render/screenshot.h"
+#include "platform/png/png_file.h"
 #include "scene/text_line.h"
 #include "tests/support/test_window.h"
 #include "tests/support/one_display.h"

@@ -13,7 +13,7 @@
 #include "assets/texture.h"
 #include "platform/d3d/d3d.h"
 #include "render/render_device.h"
-#include "render/screenshot.h"
+#include "platform/png/png_file.h"
 #include "scene/scene.h"
 #include "tests/support/test_window.h"
 #include "tests/support/one_display.h"

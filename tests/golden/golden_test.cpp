@@ -14,8 +14,7 @@
 #include "app/demo_app.h"
 #include "platform/clock/clock.h"
 #include "platform/win/presenters.h"
-#include "render/screenshot.h"
-#include "tests/support/png_files.h"
+#include "platform/png/png_file.h"
 #include "tests/support/one_display.h"
 
 namespace {
@@ -94,14 +93,14 @@ TEST(Golden, ShotsOfEveryPartMatchTheirPictures) {
     const std::vector<uint8_t>& shown = frames.pictures[i];
     PngPicture golden = ReadPng(file);
     if (update) {
-      if (golden.rgb == shown) continue;
+      if (golden.pixels == shown) continue;
       ASSERT_EQ(WritePng(file.string(), shown, kWidth, kHeight), "") << file;
       std::printf("changed: %s\n", file.filename().c_str());
       continue;
     }
     ASSERT_EQ(golden.width, kWidth) << file << " is missing or of another size (scripts/update-goldens makes it)";
     ASSERT_EQ(golden.height, kHeight) << file;
-    EXPECT_LE(DifferingPixels(golden.rgb, shown), allowed)
+    EXPECT_LE(DifferingPixels(golden.pixels, shown), allowed)
         << kShots[i].name << " (" << kShots[i].seconds << " s) no longer looks like " << file
         << "; if the change is meant, run scripts/update-goldens";
   }

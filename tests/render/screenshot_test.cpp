@@ -1,15 +1,13 @@
 // Screenshots: a frame with text drawn through the device's font, written as PNG and read back
 // with libpng, pixel for pixel; and a path that cannot be written leaves nothing behind.
-#include "render/screenshot.h"
+#include "platform/png/png_file.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdio>
 #include <filesystem>
 
 #include "tests/render/device_rig.h"
-#include "tests/support/png_files.h"
 #include "tests/support/scratch_folder.h"
 
 TEST(Screenshot, PresentedTextFrameRoundTripsThroughPng) {
@@ -26,7 +24,7 @@ TEST(Screenshot, PresentedTextFrameRoundTripsThroughPng) {
   ASSERT_EQ(WritePng(path, screen.Rgb(), screen.Width(), screen.Height()), "");
   EXPECT_FALSE(std::filesystem::exists(path + ".part"));
   PngPicture read = ReadPng(path);
-  const std::vector<uint8_t>& back = read.rgb;
+  const std::vector<uint8_t>& back = read.pixels;
   EXPECT_EQ(read.width, 640);
   EXPECT_EQ(read.height, 480);
   EXPECT_TRUE(back == screen.Rgb());
