@@ -119,7 +119,19 @@ void DemoApp::CreateMainWindow() {
   window->SetVsyncChoice(options_.vsync);
   if (window->Presenter()) window->Presenter()->SetScaling(options_.scaling);
   if (windowed) window->SetSize(width + 2 * frame, height + caption + 2 * frame);
-  if (windowed) window->Show(SW_SHOWNORMAL);
+  if (windowed) {
+    // Where the window would not fit the screen it is scaled down (the picture keeps the mode's
+    // size) and moved onto it: before it shows, and again once the window manager's frame is known.
+    window->FitOnScreen();
+    window->Show(SW_SHOWNORMAL);
+    window->FitOnScreen();
+    RECT client;
+    window->GetClientRect(&client);
+    if (client.right != width || client.bottom != height)
+      std::fprintf(stderr, "quillon: a %dx%d window does not fit the screen: shown at %dx%d, the picture still %dx%d\n",
+                   width, height, static_cast<int>(client.right), static_cast<int>(client.bottom), width, height);
+  }
+
 
   device_->windowed = windowed;
   device_->CreateDevice(0, 0, 0);
@@ -196,6 +208,7 @@ int DemoApp::Run() {
       TranslateMessage(&msg);
       DispatchMessage(&msg);
     }
+    if (!ShowToDraw()) continue;
     if (musicToMove_ && director_->player->durationMs > 0) MoveMusicTo(ShowSeconds());
     if (paused_ && !quitting)
       ShowPausedFrame();
@@ -204,6 +217,8 @@ int DemoApp::Run() {
   }
   return 1;
 }
+
+bool DemoApp::ShowToDraw() const { return director_ != nullptr && director_->currentPart != kQuitPart; }
 
 void DemoApp::RenderFrame() {
   IDirect3DDevice3* d3d = device_->device;
@@ -220,8 +235,8 @@ void DemoApp::RenderFrame() {
     frameCount = 0;
     frameTimeBase = now;
   }
-  if (overlayShown)
-    DrawInfoOverlay(*device_, OverlayFacts{director_->partTime, director_->currentPart, framesPerSecond, paused_, muted_});
+  frameRate_.FrameDrawn();
+  DrawViewerOverlays();
   device_->DrawText(10, 10, 0x000000FF, "%s", "");
   device_->Present();
   if (listener_ && !listener_->FramePresented(*this, director_->partTime)) {

@@ -3,11 +3,13 @@
 // one frame of the current part on every turn. Everything happens on the main thread; the whole
 // start sequence runs inside construction, which throws a message text on failure.
 #pragma once
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/app_options.h"
+#include "app/frame_rate_meter.h"
 #include "app/frame_listener.h"
 #include "platform/clock/clock.h"
 #include "platform/clock/show_clock.h"
@@ -39,7 +41,11 @@ class DemoApp {
   DemoApp(const DemoApp&) = delete;
   DemoApp& operator=(const DemoApp&) = delete;
 
-  // The main loop; returns the quit message's code when it arrives.
+  static constexpr int kQuitPart = 1;  // the parts table's quit row
+
+  // The main loop; returns the quit message's code when it arrives. It draws a frame on every
+  // turn while there is a show to draw: none after a quit setup dialog, none once the quit row
+  // is current.
   int Run();
   // One frame: BeginScene, the current part, EndScene, present, clear for the next.
   void RenderFrame();
@@ -96,11 +102,14 @@ class DemoApp {
   // Frees the current part with the transforms restored, hands back the player, drops the director.
   std::unique_ptr<SoundtrackPlayer> StopDirector();
   void NotePartReached();
+  bool ShowToDraw() const;
   // The back buffer's pixels now: raw 16-bit rows (pitch width * 2) and as RGB.
   bool ReadBackBuffer(std::vector<uint8_t>* raw);
   void WriteScreenshot(const std::vector<uint8_t>& raw, double showSeconds);
   void WriteBackBuffer(const std::vector<uint8_t>& raw);
   void ShowPausedFrame();
+  // The F1 overlay and a standing notice, drawn over the finished picture (never saved with it).
+  void DrawViewerOverlays();
   void AfterFrameDrawn();  // the pause and screenshot requests, on the finished picture
   // Seeks the music to the show time and plays it unless paused or muted.
   void MoveMusicTo(double showSeconds);
@@ -119,6 +128,9 @@ class DemoApp {
   std::vector<uint8_t> pausedFrame_;  // the back buffer's raw pixels while paused
   double pausedSeconds_ = 0;
   std::vector<PartStart> partsStarted_;
+  FrameRateMeter frameRate_;  // F1's rate, on real time
+  std::string notice_;        // shown at the bottom until noticeUntil_
+  std::chrono::steady_clock::time_point noticeUntil_{};
 };
 
 // The published application object, for the main window's procedure; null outside a run.

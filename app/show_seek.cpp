@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int kQuitPart = 1;
 constexpr int kFirstPart = 10;
 
 }  // namespace

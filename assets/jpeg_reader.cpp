@@ -20,12 +20,14 @@ struct JpegErrors {
   jpeg_error_mgr manager;  // first: the library sees a jpeg_error_mgr*
   std::jmp_buf exit;
   HWND owner;
+  const std::string* file;  // the name the operation was given
+  char last[JMSG_LENGTH_MAX];  // the last message shown
 };
 
 void OutputMessage(j_common_ptr info) {
-  char text[JMSG_LENGTH_MAX];
-  (*info->err->format_message)(info, text);
-  ShowJpegMessage(reinterpret_cast<JpegErrors*>(info->err)->owner, text);
+  JpegErrors* errors = reinterpret_cast<JpegErrors*>(info->err);
+  (*info->err->format_message)(info, errors->last);
+  ShowJpegMessage(errors->owner, *errors->file, errors->last);
 }
 
 [[noreturn]] void ErrorExit(j_common_ptr info) {
@@ -36,19 +38,22 @@ void OutputMessage(j_common_ptr info) {
 // One decompressor reading an open file, destroyed with this object.
 class JpegDecoder {
  public:
-  JpegDecoder(ResourceFile& file, HWND owner) : file_(file) {
+  JpegDecoder(ResourceFile& file, const std::string& name, HWND owner) : file_(file) {
     std::memset(&info_, 0, sizeof info_);
     info_.err = jpeg_std_error(&errors_.manager);
     errors_.manager.output_message = OutputMessage;
     errors_.manager.error_exit = ErrorExit;
     errors_.owner = owner;
+    errors_.file = &name;
+    errors_.last[0] = '\0';
   }
   ~JpegDecoder() { jpeg_destroy_decompress(&info_); }
   JpegDecoder(const JpegDecoder&) = delete;
   JpegDecoder& operator=(const JpegDecoder&) = delete;
 
   // Creates the decompressor on the file, reads the header and runs steps on it; false when the
-  // library's error exit ended them. steps must hold nothing with a destructor.
+  // library's error exit ended them (LastMessage says why). steps must hold nothing with a
+  // destructor.
   template <class Steps>
   bool Run(Steps steps) {
     if (setjmp(errors_.exit) != 0) return false;
@@ -58,6 +63,7 @@ class JpegDecoder {
     steps(&info_);
     return true;
   }
+  const char* LastMessage() const { return errors_.last; }
 
  private:
   ResourceFile& file_;
@@ -84,7 +90,8 @@ void CopyRow(j_decompress_ptr info, const JSAMPLE* row, std::span<uint8_t> desti
 
 }  // namespace
 
-void ShowJpegMessage(HWND owner, const char* text) {
+void ShowJpegMessage(HWND owner, const std::string& file, const char* text) {
+  std::fputs(FileLine(file).c_str(), stderr);
   if (owner != nullptr)
     owner->Owner().MessageBox(owner, text, "JPEG Error", MB_OK);
   else
@@ -95,11 +102,15 @@ JpegSize ReadJpegSize(const std::string& name, HWND owner) {
   ResourceFile file;
   OpenJpegFile(file, name);
   JpegSize size;
+  std::string failure;
   {
-    JpegDecoder decoder(file, owner);
-    decoder.Run([&size](j_decompress_ptr info) { size = {info->image_width, info->image_height}; });
+    JpegDecoder decoder(file, name, owner);
+    if (!decoder.Run([&size](j_decompress_ptr info) { size = {info->image_width, info->image_height}; }))
+      failure = decoder.LastMessage();
   }
   file.Close();
+  // Its message has been shown: the picture cannot be read at all.
+  if (!failure.empty()) throw MessageText(failure, name, true);
   return size;
 }
 
@@ -107,7 +118,7 @@ void ReadJpegRGB(const std::string& name, std::span<uint8_t> destination, HWND o
   ResourceFile file;
   OpenJpegFile(file, name);
   {
-    JpegDecoder decoder(file, owner);
+    JpegDecoder decoder(file, name, owner);
     decoder.Run([destination](j_decompress_ptr info) {
       jpeg_start_decompress(info);
       JSAMPARRAY row = (*info->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(info), JPOOL_IMAGE,

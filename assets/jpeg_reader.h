@@ -1,6 +1,6 @@
 // JPEG pictures read through ResourceFile with libjpeg: the size, and the decoded picture as
-// R, G, B bytes. Library messages go to a "JPEG Error" box; a fatal library error ends the
-// operation quietly (after its message). Main thread only.
+// R, G, B bytes. Library messages go to a "JPEG Error" box, the file named before each on
+// standard error. Main thread only.
 #pragma once
 #include <cstdint>
 #include <span>
@@ -13,14 +13,16 @@ struct JpegSize {
 };
 
 // Opens name, else "gfx\" + name; throws "Error opening file : [%s]" (name) when neither opens.
-// A library error leaves the size 0 x 0. owner: the window owning the message box (or null).
+// A fatal library error (not a JPEG, an empty file) throws its message, already shown, naming
+// the file. owner: the window owning the message box (or null).
 JpegSize ReadJpegSize(const std::string& name, HWND owner);
 
 // Decodes the picture that ReadJpegSize measured into destination: rows top first, width x 3
 // bytes each (R, G, B; a grey picture gives R = G = B). Rows past destination's end are not
-// written; rows a library error stopped short of keep what destination held. Opens as above.
+// written; rows a library error stopped short of keep what destination held (the operation
+// ends quietly after the message). Opens as above.
 void ReadJpegRGB(const std::string& name, std::span<uint8_t> destination, HWND owner);
 
-// Shows one library message: the "JPEG Error" box owned by owner, which also writes it to
-// standard error; with no owner, standard error only.
-void ShowJpegMessage(HWND owner, const char* text);
+// Shows one library message about file: the file's line on standard error, then the "JPEG Error"
+// box owned by owner, which also writes the text there; with no owner, standard error only.
+void ShowJpegMessage(HWND owner, const std::string& file, const char* text);

@@ -19,6 +19,10 @@ constexpr DWORD kSurfaceDescSize = 124;  // the DirectX 6 size of the descriptio
 
 Texture::Texture(RenderDevice& renderDevice, const std::string& fileName, COLORREF keyColor)
     : redMask(renderDevice.redMask), renderDevice_(renderDevice) {
+  ReadingFile(fileName, [&] { MakeFromFile(fileName, keyColor); });
+}
+
+void Texture::MakeFromFile(const std::string& fileName, COLORREF keyColor) {
   std::vector<uint8_t> picture = LoadGFX(fileName);
   if (width > kMaxPictureSide || height > kMaxPictureSide)
     ThrowMessageText("LoadGFX : Max Size %d*%d (is %dx%d) for file [%s]", kMaxPictureSide, kMaxPictureSide, width,

@@ -17,6 +17,7 @@ class Texture {
   // loader: "JPG" / "jpg" or "TGA" / "tga"), shrinks it to the device's maximum texture size,
   // creates the managed surface, uploads it and sets keyColor (0x00BBGGRR) as the source colour
   // key. Uses the device's ddraw4, device, redMask and window (owner of the "JPEG Error" box).
+  // Every failure names fileName (MessageText::File).
   Texture(RenderDevice& renderDevice, const std::string& fileName, COLORREF keyColor);
   // A texture of width x height pixels (1..2048), every pixel 0, no colour key.
   Texture(RenderDevice& renderDevice, uint16_t width, uint16_t height);
@@ -37,6 +38,8 @@ class Texture {
   DWORD redMask = 0;           // red mask of the display format, from the render device
 
  private:
+  // The file constructor's work; its failures name the file.
+  void MakeFromFile(const std::string& fileName, COLORREF keyColor);
   // Creates the surface at width x height, gets its texture, loads it and locks it into
   // surfaceDesc (the steps both constructors share).
   void CreateLockedSurface();

@@ -11,6 +11,7 @@
 #include "platform/crt/crt_random.h"
 #include "platform/d3d/d3d.h"
 #include "platform/d3d/device_rasterizer.h"
+#include "tests/support/one_display.h"
 
 namespace {
 
@@ -19,11 +20,7 @@ constexpr int kWidth = 640, kHeight = 480, kQuads = 3500, kGlyph = 16, kGlyphs =
 // A device on off-screen surfaces with keyed glyph textures (one on stage 0), drawing additively.
 struct DeviceFrame {
   explicit DeviceFrame(unsigned threads) {
-    DisplayCatalogue catalogue;
-    DisplayInfo display;
-    display.description = "bench display";
-    display.modes = {{kWidth, kHeight, 16}};
-    catalogue.displays.push_back(display);
+    DisplayCatalogue catalogue = OneDisplay({{kWidth, kHeight, 16}});
     catalogue.device.threads = threads;
     IDirectDraw* dd = nullptr;
     DirectDrawCreate(catalogue, nullptr, &dd, nullptr);

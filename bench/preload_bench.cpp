@@ -11,6 +11,7 @@
 #include "platform/clock/clock.h"
 #include "platform/win/desktop.h"
 #include "render/render_device.h"
+#include "tests/support/one_display.h"
 
 namespace {
 
@@ -26,11 +27,7 @@ void BM_Preload(benchmark::State& state) {
   desktop.RegisterClass(windowClass);
   HWND window = desktop.CreateWindowEx(0, "PreloadBench", "preload", 0, 0, 0, 640, 480, nullptr, nullptr, nullptr,
                                        nullptr);
-  DisplayCatalogue catalogue;
-  DisplayInfo display;
-  display.description = "bench display";
-  display.modes = {{640, 480, 16}};
-  catalogue.displays.push_back(display);
+  DisplayCatalogue catalogue = OneDisplay({{640, 480, 16}});
   catalogue.device.threads = 1;
   RenderDevice device(window, catalogue);
   device.windowed = true;

@@ -2,6 +2,7 @@
 #include "bench/raster_workloads.h"
 
 #include "platform/crt/crt_random.h"
+#include "platform/types/d3d_matrix.h"
 
 namespace raster_bench {
 
@@ -10,12 +11,6 @@ namespace {
 std::shared_ptr<const raster::TextureCopy> Pattern(int size, int seed, bool keyed) {
   std::vector<uint16_t> texels = PatternTexels(size, seed, keyed);
   return raster::ConvertTexture(reinterpret_cast<const uint8_t*>(texels.data()), 2 * size, size, size, PixelFormat565(), keyed, 0);
-}
-
-D3DMATRIX Identity() {
-  D3DMATRIX m;
-  m._11 = m._22 = m._33 = m._44 = 1;
-  return m;
 }
 
 }  // namespace
@@ -49,47 +44,23 @@ void BuildMesh(int columns, std::vector<D3DVERTEX>& vertices, std::vector<WORD>&
       indices.insert(indices.end(), {v(r, c), v(r, c + 1), v(r + 1, c), v(r + 1, c), v(r, c + 1), v(r + 1, c + 1)});
 }
 
-Frame::Frame(int w, int h, unsigned threads)
-    : width(w), height(h), color(static_cast<size_t>(w * h)), depth(static_cast<size_t>(w * h)), pipeline(threads) {
-  auto& rs = state.render;
-  rs[D3DRENDERSTATE_ZENABLE] = TRUE;
-  rs[D3DRENDERSTATE_ZWRITEENABLE] = TRUE;
-  rs[D3DRENDERSTATE_ZFUNC] = D3DCMP_LESSEQUAL;
-  rs[D3DRENDERSTATE_CULLMODE] = D3DCULL_NONE;
-  rs[D3DRENDERSTATE_SHADEMODE] = D3DSHADE_GOURAUD;
-  rs[D3DRENDERSTATE_DITHERENABLE] = TRUE;
+// Dithered, bilinear, seen through a 90-degree projection (near 1, far 1000: w is the eye depth).
+Frame::Frame(int w, int h, unsigned threads) : RasterFrame(w, h, threads) {
+  state.render[D3DRENDERSTATE_DITHERENABLE] = TRUE;
   for (DWORD s = 0; s < 2; ++s) {
-    auto& st = state.stage[s];
-    st[D3DTSS_COLORARG1] = D3DTA_TEXTURE;
-    st[D3DTSS_COLORARG2] = s == 0 ? D3DTA_DIFFUSE : D3DTA_CURRENT;
-    st[D3DTSS_ALPHAARG1] = D3DTA_TEXTURE;
-    st[D3DTSS_TEXCOORDINDEX] = s;
-    st[D3DTSS_ADDRESS] = D3DTADDRESS_WRAP;
-    st[D3DTSS_MAGFILTER] = D3DTFG_LINEAR;
-    st[D3DTSS_MINFILTER] = D3DTFN_LINEAR;
+    state.stage[s][D3DTSS_MAGFILTER] = D3DTFG_LINEAR;
+    state.stage[s][D3DTSS_MINFILTER] = D3DTFN_LINEAR;
   }
-  state.world = state.view = Identity();
-  D3DMATRIX p;  // 90 degrees, near 1, far 1000: w is the eye depth
+  D3DMATRIX p;
   float q = 1000.0f / 999.0f;
   p._11 = p._22 = 1;
   p._33 = q;
   p._34 = 1;
   p._43 = -q;
   state.projection = p;
-  inputs.state = &state;
-  inputs.viewport.dwWidth = static_cast<DWORD>(w);
-  inputs.viewport.dwHeight = static_cast<DWORD>(h);
   picture = Pattern(256, 0, false);
   second = Pattern(256, 7, false);
   glyph = Pattern(16, 3, true);
-  raster::RenderTargets t;
-  t.color = reinterpret_cast<uint8_t*>(color.data());
-  t.colorPitch = 2 * w;
-  t.depth = reinterpret_cast<uint8_t*>(depth.data());
-  t.depthPitch = 2 * w;
-  t.width = w;
-  t.height = h;
-  pipeline.SetTargets(t);
 }
 
 void Frame::Clear() {
@@ -142,7 +113,7 @@ void Frame::GlyphQuads(int count, uint32_t seed) {
   inputs.textures[0] = glyph;
   state.render[D3DRENDERSTATE_COLORKEYENABLE] = TRUE;
   D3DMATRIX savedProjection = state.projection;
-  state.projection = Identity();
+  state.projection = IdentityMatrix();
   CrtRandom random;
   random.srand(seed);
   float gw = 20.0f / static_cast<float>(width), gh = 28.0f / static_cast<float>(height);  // 10 x 14 pixels

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/raster/draw_pipeline.h"
+#include "tests/support/raster_frame.h"
 
 namespace raster_bench {
 
@@ -22,12 +22,7 @@ std::vector<uint16_t> PatternTexels(int size, int seed, bool keyed);
 // The lit mesh: a gently waved grid of columns x (columns * 4 / 5) quads about 10 units ahead.
 void BuildMesh(int columns, std::vector<D3DVERTEX>& vertices, std::vector<WORD>& indices);
 
-struct Frame {
-  int width, height;
-  std::vector<uint16_t> color, depth;
-  DeviceState state;
-  raster::DrawInputs inputs;
-  raster::DrawPipeline pipeline;
+struct Frame : RasterFrame {
   std::shared_ptr<const raster::TextureCopy> picture, second, glyph;
   std::vector<D3DVERTEX> meshVertices;  // made by the first LitMesh
   std::vector<WORD> meshIndices;

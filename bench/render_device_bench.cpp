@@ -8,15 +8,13 @@
 #include "platform/d3d/device_rasterizer.h"
 #include "render/render_device.h"
 #include "tests/support/test_window.h"
+#include "tests/support/one_display.h"
 
 namespace {
 
 struct Frame {
   explicit Frame(int width, int height) : screen(width, height) {
-    DisplayInfo display;
-    display.description = "bench display";
-    display.modes = {{width, height, 16}};
-    catalogue.displays.push_back(display);
+    catalogue = OneDisplay({{width, height, 16}});
     device = std::make_unique<RenderDevice>(screen.window, catalogue);
     device->CreateDevice(width, height, 16);
   }

@@ -9,6 +9,7 @@
 #include "render/render_device.h"
 #include "scene/scene.h"
 #include "tests/support/test_window.h"
+#include "tests/support/one_display.h"
 
 namespace {
 
@@ -51,11 +52,7 @@ BENCHMARK_CAPTURE(LoadScene, metaball, "METABALL.MDL")->Unit(benchmark::kMillise
 void DrawLargestScene(benchmark::State& state) {
   const std::string fileName = LargestScene();
   TestWindow screen(640, 480);
-  DisplayCatalogue catalogue;
-  DisplayInfo display;
-  display.description = "Primary display";
-  display.modes = {{640, 480, 16}};
-  catalogue.displays.push_back(display);
+  DisplayCatalogue catalogue = OneDisplay({{640, 480, 16}});
   RenderDevice device(screen.window, catalogue);
   device.CreateDevice(0, 0, 0);
   device.SetClipPlanes(10, 55000);

@@ -5,17 +5,14 @@
 #include "app/demo_app.h"
 #include "show/show_director.h"
 #include "platform/win/desktop.h"
+#include "tests/support/one_display.h"
 
 namespace {
 
 void BM_SeekToTheEnd(benchmark::State& state) {
   const int stepsPerSecond = static_cast<int>(state.range(0));
   Desktop desktop(DesktopOptions{.headless = true, .messageBoxes = false});
-  DisplayCatalogue catalogue;
-  DisplayInfo display;
-  display.description = "bench";
-  display.modes = {{640, 480, 16}};
-  catalogue.displays.push_back(display);
+  DisplayCatalogue catalogue = OneDisplay({{640, 480, 16}});
   AppOptions options;
   options.noSetup = true;
   options.fullScreen = false;

@@ -7,7 +7,7 @@
 #include "assets/texture.h"
 #include "parts/part_helpers.h"
 #include "parts/parts.h"
-#include "render/matrices.h"
+#include "platform/types/d3d_matrix.h"
 #include "render/render_device.h"
 #include "render/texture_stages.h"
 #include "render/vertex_buffer.h"

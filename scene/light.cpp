@@ -1,12 +1,11 @@
-// The light's special kinds, told by its name.
+// The light's special kinds, told by its name (kept lower-cased).
 #include "scene/light.h"
 
 #include <algorithm>
 #include <cctype>
 
 Light::Light(std::string lightName) : name(std::move(lightName)) {
-  std::string lower = name;
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-  isLensFlare = lower.find("lensflare") != std::string::npos;
-  isFly = !isLensFlare && lower.find("fly") != std::string::npos;
+  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  isLensFlare = name.find("lensflare") != std::string::npos;
+  isFly = !isLensFlare && name.find("fly") != std::string::npos;
 }

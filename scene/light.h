@@ -10,11 +10,11 @@
 class Texture;
 
 struct Light {
-  // Sets isLensFlare / isFly from the name.
+  // Keeps the name lower-cased and sets isLensFlare / isFly from it.
   explicit Light(std::string lightName);
   virtual ~Light() = default;
 
-  std::string name;
+  std::string name;  // lower case: a light track matches only a name written in lower case
   D3DVECTOR position;
   D3DVECTOR colour{1, 1, 1};  // red, green, blue 0..1
   float range = 15.0f;        // distance scale of the falloff

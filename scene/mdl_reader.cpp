@@ -2,6 +2,7 @@
 // orientations as they are read; frame numbers are doubled into scene frames.
 #include "scene/mdl_reader.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -211,6 +212,13 @@ void Reader::TrackKeys(Track& track) {
 uint32_t ResourceFileSource::Read(void* destination, uint32_t count) { return file_.Read(destination, count); }
 uint64_t ResourceFileSource::Remaining() const { return file_.Remaining(); }
 std::string ResourceFileSource::Name() const { return file_.Name(); }
+
+uint32_t MemoryMdlSource::Read(void* destination, uint32_t count) {
+  uint32_t n = static_cast<uint32_t>(std::min<uint64_t>(count, Remaining()));
+  if (n) std::memcpy(destination, bytes_.data() + position_, n);
+  position_ += n;
+  return n;
+}
 
 void ReadMdl(MdlSource& source, Scene& scene) {
   Reader reader(source, scene);

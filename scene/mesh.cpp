@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "render/matrices.h"
+#include "platform/types/d3d_matrix.h"
 #include "scene/scene.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "scene/mdl_reader.h"
 #include "assets/resource_file.h"
 #include "platform/crt/message_text.h"
-#include "render/matrices.h"
+#include "platform/types/d3d_matrix.h"
 #include "scene/animation.h"
 #include "scene/lighting_bake.h"
 
@@ -22,12 +22,14 @@ Scene::Scene()
                 FlareCorner(-0.1f, -0.1f, 0, 1)} {}
 
 void Scene::Load(const std::string& fileName) {
-  ResourceFile file;
-  if (!file.Open(fileName)) ThrowMessageText("Can't open file [ %s ]\n", fileName.c_str());
-  ResourceFileSource source(file);
-  ReadMdl(source, *this);  // a refused file is closed by the ResourceFile's destructor
-  file.Close();
-  FinishLoading();
+  ReadingFile(fileName, [&] {
+    ResourceFile file;
+    if (!file.Open(fileName)) ThrowMessageText("Can't open file [ %s ]\n", fileName.c_str());
+    ResourceFileSource source(file);
+    ReadMdl(source, *this);  // a refused file is closed by the ResourceFile's destructor
+    file.Close();
+    FinishLoading();
+  });
 }
 
 void Scene::Load(MdlSource& source) {

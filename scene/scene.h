@@ -27,7 +27,8 @@ class Scene {
 
   // Reads the file (embedded resource or disk, through ResourceFile), then precomputes the
   // animation, links the materials and bakes the lighting. Throws "Can't open file [ %s ]\n",
-  // the reader's messages and the animation's; a refused file leaves what was made before it.
+  // the reader's messages and the animation's, each naming the file; a refused file leaves what
+  // was made before it.
   void Load(const std::string& fileName);
   // The same from an open source (tests, tools).
   void Load(MdlSource& source);

@@ -6,7 +6,7 @@
 
 #include "assets/texture.h"
 #include "platform/d3d/d3d.h"
-#include "render/matrices.h"
+#include "platform/types/d3d_matrix.h"
 #include "render/render_device.h"
 #include "render/texture_stages.h"
 #include "scene/scene.h"

@@ -5,6 +5,8 @@
 #include <backends/imgui_impl_sdl.h>
 #include <backends/imgui_impl_sdlrenderer.h>
 
+#include "platform/crt/message_text.h"
+
 namespace {
 
 // The dialog's layout in dialog units (414 x 223), as pixels: 3/2 across, 13/8 down.
@@ -53,7 +55,7 @@ std::string Fitted(const std::string& text, float width, bool* cut) {
 
 // The whole text as a tooltip over the last item, when it was cut.
 void WholeOnHover(bool cut, const std::string& text) {
-  if (cut && ImGui::IsItemHovered()) ImGui::SetTooltip("%s", text.c_str());
+  if (cut && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) ImGui::SetTooltip("%s", text.c_str());
 }
 
 // A dotted rectangle around the last item, as Windows marks the focused control.
@@ -216,9 +218,14 @@ void SetupDialog::Draw(void* picture, bool* start, bool* quit) {
 bool SetupDialog::Run(const std::string& caption, SetupChoice* choice, const std::function<void(int)>& onFrame) {
   SDL_Window* window = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight,
                                         SDL_WINDOW_SHOWN);
-  if (window == nullptr) return false;
+  if (window == nullptr) ThrowMessageText("Can't open the setup dialog's window (%s)", SDL_GetError());
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
   if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (renderer == nullptr) {
+    std::string why = SDL_GetError();
+    SDL_DestroyWindow(window);
+    ThrowMessageText("Can't draw the setup dialog's window (%s)", why.c_str());
+  }
   SDL_Texture* picture = nullptr;
   if (renderer && !picture_.rgb.empty()) {
     picture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STATIC, picture_.width, picture_.height);

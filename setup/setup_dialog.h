@@ -22,7 +22,8 @@ class SetupDialog {
   SetupDialog(const DriverList& drivers, DialogPicture picture, const DialogPreset& preset = {});
 
   // Shows the dialog until Start (true, *choice set) or Quit / Escape / closing (false, *choice
-  // untouched). Needs SDL's video. onFrame (tests) is called before each turn, drawn or waited.
+  // untouched). Needs SDL's video; throws a MessageText when its window cannot be made.
+  // onFrame (tests) is called before each turn, drawn or waited.
   bool Run(const std::string& caption, SetupChoice* choice, const std::function<void(int frame)>& onFrame = {});
 
   // Window-pixel centre of a control, for tests that click it: "Loop Demo", "&Start", ...

@@ -8,10 +8,18 @@
 #include "app/demo_app.h"
 #include "platform/crt/message_text.h"
 
-int ReportFailure(Desktop& desktop, const char* text) {
-  char message[1200];
-  std::snprintf(message, sizeof message, "Error : %s.\n", text);
-  desktop.MessageBox(nullptr, message, "Error", MB_OK | MB_ICONERROR);
+int ReportFailure(Desktop& desktop, const MessageText& failure) {
+  if (!failure.Shown()) {
+    const std::string text = failure.what();
+    // Standard error: which file, then the box's text once, with one full stop.
+    const bool stopped = !text.empty() && text.back() == '.';
+    std::fprintf(stderr, "%sError : %s%s\n", failure.File().empty() ? "" : FileLine(failure.File()).c_str(),
+                 text.c_str(), stopped ? "" : ".");
+    std::fflush(stderr);
+    char message[1200];
+    std::snprintf(message, sizeof message, "Error : %s.\n", text.c_str());
+    desktop.ShowBox(message, "Error", MB_OK | MB_ICONERROR);
+  }
   desktop.Queue().PostQuitMessage(0);
   return 1;
 }
@@ -30,7 +38,7 @@ int RunShow(Desktop& desktop, Clock& clock, const DisplayCatalogue& catalogue, c
   } catch (const MessageText& failure) {
     app.reset();  // a failure during construction left nothing published
     g_application = nullptr;
-    return ReportFailure(desktop, failure.what());
+    return ReportFailure(desktop, failure);
   } catch (...) {
     const char* systemText = std::strerror(errno);
     app.reset();

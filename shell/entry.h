@@ -5,6 +5,7 @@
 #include "app/app_options.h"
 #include "app/frame_listener.h"
 #include "platform/clock/clock.h"
+#include "platform/crt/message_text.h"
 #include "platform/d3d/ddraw.h"
 #include "platform/win/desktop.h"
 
@@ -12,5 +13,7 @@
 int RunShow(Desktop& desktop, Clock& clock, const DisplayCatalogue& catalogue, const AppOptions& options,
             FrameListener* listener = nullptr);
 
-// Shows "Error : <text>.\n" captioned "Error" (and on standard error). Returns 1.
-int ReportFailure(Desktop& desktop, const char* text);
+// Shows "Error : <text>.\n" captioned "Error"; on standard error the failure's file (if it names
+// one) on a line of its own, then the text with a single full stop. A failure already shown by
+// its loader is not shown again. Returns 1.
+int ReportFailure(Desktop& desktop, const MessageText& failure);

@@ -5,13 +5,14 @@
 
 #include "app/demo_app.h"
 #include "platform/win/presenters.h"
-#include "render/screenshot.h"
+#include "platform/png/png_file.h"
 
 namespace fs = std::filesystem;
 
 bool FrameSequence::Prepare(std::string* error) {
+  // The folder itself, never missing parents: a mistyped path is refused, not built.
   std::error_code ec;
-  fs::create_directories(folder_, ec);
+  fs::create_directory(folder_, ec);
   if (ec || !fs::is_directory(folder_)) {
     *error = "cannot make the folder " + folder_ + (ec ? ": " + ec.message() : "");
     return false;

@@ -7,7 +7,7 @@
 
 #include "app/info_overlay.h"
 #include "platform/win/bitmap_font.h"
-#include "render/screenshot.h"
+#include "platform/png/png_file.h"
 
 namespace {
 

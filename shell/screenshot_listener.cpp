@@ -3,7 +3,7 @@
 
 #include "app/demo_app.h"
 #include "platform/win/presenters.h"
-#include "render/screenshot.h"
+#include "platform/png/png_file.h"
 
 bool ScreenshotListener::FramePresented(DemoApp& app, double showTime) {
   lastShowTime_ = showTime;

@@ -1,14 +1,13 @@
 #include "show/show_director.h"
 
+#include "platform/types/d3d_matrix.h"
 #include "show/soundtrack_player.h"
 #include "assets/texture.h"
 #include "render/render_device.h"
 #include "scene/scene.h"
 
 ShowDirector::ShowDirector(Clock& c, MessageQueue& q, std::span<const PartEntry> table)
-    : clock(c), queue(q), partsTable(table) {
-  identityMatrix._11 = identityMatrix._22 = identityMatrix._33 = identityMatrix._44 = 1.0f;
-}
+    : identityMatrix(IdentityMatrix()), clock(c), queue(q), partsTable(table) {}
 
 ShowDirector::~ShowDirector() {
   delete player;  // its hidden window, then the kit's player

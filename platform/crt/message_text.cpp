@@ -11,3 +11,5 @@ void ThrowMessageText(const char* format, ...) {
   va_end(args);
   throw MessageText(text);
 }
+
+std::string FileLine(const std::string& file) { return "quillon: while reading " + file + ":\n"; }

@@ -5,14 +5,9 @@
 
 #include "platform/d3d/d3d.h"
 #include "platform/d3d/device_rasterizer.h"
+#include "platform/types/d3d_matrix.h"
 
 namespace {
-
-D3DMATRIX Identity() {
-  D3DMATRIX m;
-  m._11 = m._22 = m._33 = m._44 = 1.0f;
-  return m;
-}
 
 void SetDefaults(DeviceState& s, bool hasZBuffer) {
   s.render[D3DRENDERSTATE_ANTIALIAS] = D3DANTIALIAS_NONE;
@@ -54,7 +49,7 @@ void SetDefaults(DeviceState& s, bool hasZBuffer) {
     st[D3DTSS_MINFILTER] = D3DTFN_POINT;
     st[D3DTSS_MIPFILTER] = D3DTFP_NONE;
   }
-  s.world = s.view = s.projection = Identity();
+  s.world = s.view = s.projection = IdentityMatrix();
 }
 
 }  // namespace

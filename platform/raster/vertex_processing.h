@@ -8,6 +8,7 @@
 #include "platform/types/device_state.h"
 #include "platform/raster/lighting.h"
 #include "platform/raster/pixel_state.h"
+#include "platform/types/d3d_matrix.h"
 
 namespace raster {
 
@@ -15,8 +16,6 @@ struct ClipVertex {
   float x, y, z, w;  // clip space: visible where 0 <= z <= w
   float attr[kAttributeCount];
 };
-
-D3DMATRIX Multiply(const D3DMATRIX& a, const D3DMATRIX& b);
 
 // One draw's vertex work, prepared once from the device state.
 struct VertexStage {

@@ -53,9 +53,11 @@ class Desktop {
                       int width, int height, HWND parent, void* menu, HINSTANCE instance, void* param);
   BOOL DestroyWindow(HWND window);
 
-  // Writes "caption: text" to standard error and, with a display and messageBoxes, shows an SDL
-  // message box and waits for it to be closed. Returns 1 (IDOK).
+  // Writes "caption: text" to standard error and shows the box (ShowBox). Returns 1 (IDOK).
   int MessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type);
+  // With a display and messageBoxes, shows an SDL message box and waits for it to be closed;
+  // writes nothing to standard error (for callers that word that themselves).
+  void ShowBox(const std::string& text, const std::string& caption, UINT type);
   // Null hides the mouse cursor over our windows.
   void SetCursor(HCURSOR cursor);
   int GetSystemMetrics(int index) const;

@@ -6,35 +6,30 @@
 #include <filesystem>
 #include <string>
 
+#include <SDL.h>
+
 #include "shell/entry.h"
 #include "show/show_director.h"
 #include "show/soundtrack_player.h"
+#include "tests/support/spawned.h"
+#include "tests/support/one_display.h"
+#include "tests/support/system_leaks.h"
+#include "tests/support/xvfb.h"
 
 namespace {
 
-DisplayCatalogue OneDisplay() {
-  DisplayCatalogue c;
-  DisplayInfo d;
-  d.description = "test display";
-  d.modes = {{640, 480, 16}, {320, 240, 16}};
-  c.displays.push_back(d);
+DisplayCatalogue FourWorkerDisplay() {
+  DisplayCatalogue c = OneDisplay({{640, 480, 16}, {320, 240, 16}});
   c.device.threads = 4;  // the sanitizer build draws the whole show in the time allowed
   return c;
 }
 
-AppOptions Windowed() {
-  AppOptions o;
-  o.noSetup = true;
-  o.fullScreen = false;
-  o.modeWidth = 320;
-  o.modeHeight = 240;
-  return o;
-}
+AppOptions Windowed() { return WindowedShow(320, 240); }
 
 struct AppFixture : ::testing::Test {
   Desktop desktop{DesktopOptions{.headless = true}};
   FixedStepClock clock{4};  // coarse steps: the whole show is drawn
-  DisplayCatalogue catalogue = OneDisplay();
+  DisplayCatalogue catalogue = FourWorkerDisplay();
 };
 
 }  // namespace
@@ -46,10 +41,9 @@ TEST_F(AppFixture, TheShowEndsByItselfAndNoFrameFollowsTheQuitRow) {
   g_application = nullptr;
   EXPECT_EQ(app.Director()->currentPart, 1);
   // At 4 steps a second frame n shows time n / 4; the last part hands over on the first frame
-  // past 437 s (n = 1749), and that frame is the last one drawn, unless the player's refusal of
-  // the quit row's stop (there is no soundtrack here) is queued before the quit: one more turn.
-  EXPECT_GE(app.framesRendered, 1750u);
-  EXPECT_LE(app.framesRendered, 1751u);
+  // past 437 s (n = 1749), and that frame is the last one drawn, even when the player's refusal
+  // of the quit row's stop (there is no soundtrack here) is queued before the quit.
+  EXPECT_EQ(app.framesRendered, 1750u);
 }
 
 TEST_F(AppFixture, WithoutItsSoundtrackTheShowRunsToItsEndSilentlyWithOneLineOfExplanation) {
@@ -82,6 +76,31 @@ TEST_F(AppFixture, EscapeEndsTheLoopOnALaterTurnAndEveryTurnUntilThenRendersAFra
   EXPECT_FALSE(app.active);
 }
 
+TEST(DemoAppDialog, AMessageArrivingAfterTheDialogsQuitEndsTheLoopWithNoFrame) {
+  Xvfb x;
+  if (!x.Available()) GTEST_SKIP() << "Xvfb is not available";
+  SystemLibraryAllocations systemLibraries;  // SDL's X11 and D-Bus keep some for the process
+  Desktop desktop{DesktopOptions{.messageBoxes = false}};
+  ASSERT_TRUE(desktop.HasDisplay()) << desktop.NoDisplayReason();
+  FixedStepClock clock{4};
+  DisplayCatalogue catalogue = OneDisplay();
+  AppOptions options;  // the dialog is shown
+  // A message waiting in the queue, and the dialog's Quit (Escape) waiting for the dialog.
+  desktop.Queue().PostMessage(nullptr, WM_USER, 0, 0);
+  SDL_Event escape{};
+  escape.type = SDL_KEYDOWN;
+  escape.key.keysym.sym = SDLK_ESCAPE;
+  escape.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+  ASSERT_EQ(SDL_PushEvent(&escape), 1);
+  DemoApp app(desktop, clock, catalogue, options);
+  g_application = &app;
+  EXPECT_TRUE(app.quitting);
+  EXPECT_EQ(app.Run(), 0);
+  g_application = nullptr;
+  EXPECT_EQ(app.Director(), nullptr);
+  EXPECT_EQ(app.framesRendered, 0u);
+}
+
 TEST_F(AppFixture, ClosingTheWindowEndsTheShow) {
   DemoApp app(desktop, clock, catalogue, Windowed());
   g_application = &app;
@@ -92,33 +111,31 @@ TEST_F(AppFixture, ClosingTheWindowEndsTheShow) {
   EXPECT_TRUE(app.window->Destroyed());
 }
 
-TEST_F(AppFixture, AFailureIsReportedWithTheErrorFormatAndStatusOne) {
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(ReportFailure(desktop, "Error during app init."), 1);
-  std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(err, "Error: Error : Error during app init..\n");
-  MSG m;
-  EXPECT_FALSE(desktop.Queue().GetMessage(&m));  // the quit message was posted
+TEST(FailureReport, NamesTheFileThenTheTextOnceWithOneFullStopAndStatusOne) {
+  struct Case {
+    MessageText failure;
+    const char* errors;  // standard error
+  } cases[] = {
+      {MessageText("Error during app init."), "Error : Error during app init.\n"},
+      {MessageText("LoadJPG : Max Size 2048*2048 (is 65000x10)", "lens2.jpg"),
+       "quillon: while reading lens2.jpg:\nError : LoadJPG : Max Size 2048*2048 (is 65000x10).\n"},
+      {MessageText("Empty input file", "lens2.jpg", true), ""},  // its loader's box said it
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.failure.what());
+    Desktop desktop{DesktopOptions{.headless = true}};
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ReportFailure(desktop, c.failure), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.errors);
+    MSG m;
+    EXPECT_FALSE(desktop.Queue().GetMessage(&m));  // the quit message was posted
+  }
 }
 
 namespace {
 
-struct ProcessResult {
-  int status;
-  std::string out;
-};
-
-ProcessResult RunQuillon(const std::string& args) {
-  std::string command = std::string(QUILLON_BINARY_DIR) + "/quillon " + args + " 2>&1";
-  ProcessResult r{-1, {}};
-  FILE* p = popen(command.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-  int status = pclose(p);
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+CommandRun RunQuillon(const std::string& args) {
+  return RunCommand(std::string(QUILLON_BINARY_DIR) + "/quillon " + args + " 2>&1");
 }
 
 }  // namespace
@@ -136,8 +153,8 @@ TEST(QuillonProgram, CommandLine) {
       {"--shot 100 --no-setup", 2, "--shot needs a show time in seconds and a PNG file name"},
   };
   for (const Case& c : cases) {
-    ProcessResult r = RunQuillon(c.args);
+    CommandRun r = RunQuillon(c.args);
     EXPECT_EQ(r.status, c.status) << c.args;
-    EXPECT_NE(r.out.find(c.contains), std::string::npos) << c.args << ": " << r.out;
+    EXPECT_NE(r.output.find(c.contains), std::string::npos) << c.args << ": " << r.output;
   }
 }

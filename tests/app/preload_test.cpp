@@ -15,18 +15,17 @@
 #include "assets/texture.h"
 #include "platform/d3d/device_rasterizer.h"
 #include "render/render_device.h"
-#include "render/screenshot.h"
+#include "platform/png/png_file.h"
 #include "scene/scene.h"
 #include "tests/support/test_window.h"
+#include "tests/support/spawned.h"
+#include "tests/support/one_display.h"
 
 namespace {
 
 struct Preload : ::testing::Test {
   Preload() {
-    DisplayInfo display;
-    display.description = "test display";
-    display.modes = {{640, 480, 16}};
-    catalogue.displays.push_back(display);
+    catalogue = OneDisplay({{640, 480, 16}});
     device = std::make_unique<RenderDevice>(screen.window, catalogue);
     device->windowed = true;
     device->CreateDevice(0, 0, 0);
@@ -156,14 +155,10 @@ StartUp StartWithout(const std::string& missing) {
   }
   const std::string command = "cd '" + folder.string() + "' && '" QUILLON_BINARY_DIR "/quillon-disk-art' " +
                               "--no-setup --window --shot 0 shot.png 2>&1";
+  const CommandRun run = RunCommand(command);
   StartUp result;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
-    int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
+  result.status = run.status;
+  result.output = run.output;
   result.shotWritten = fs::exists(folder / "shot.png");
   fs::remove_all(folder);
   return result;

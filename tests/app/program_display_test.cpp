@@ -1,7 +1,6 @@
 // The real program with and without a display: in a window on a private X server it shows its
 // icon, presents its frames and ends on Escape with status 0; without any display --shot writes the frame as a PNG.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -12,6 +11,8 @@
 #include "tests/support/spawned.h"
 #include "tests/support/x_screen.h"
 #include "tests/support/xvfb.h"
+#include "platform/png/png_file.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -67,18 +68,63 @@ TEST(ProgramOnADisplay, OpensItsWindowWithItsIconPresentsAndEndsOnEscape) {
   EXPECT_EQ(program.Wait(std::chrono::seconds(60)), 0) << "Escape ends the show with status 0";
 }
 
+TEST(ProgramOnADisplay, AWindowLargerThanTheScreenIsScaledDownOntoIt) {
+  Xvfb server;  // 1024 x 768
+  if (!server.Available()) GTEST_SKIP() << "Xvfb is not available";
+  XScreen x(server.Display());
+  ASSERT_TRUE(x.Connected());
+  ScopedEnv env{{"SDL_AUDIODRIVER", "dummy"}, {"LSAN_OPTIONS", "detect_leaks=0"}};
+  Spawned program(kProgram, {"--no-setup", "--window", "--mode", "1600x1200", "--no-audio"});
+  ASSERT_TRUE(program.Started()) << kProgram;
+  unsigned long window = 0;
+  int left = 0, top = 0, width = 0, height = 0;
+  std::vector<uint32_t> shown;
+  auto painted = [&] { return std::count(shown.begin(), shown.end(), 0u) < static_cast<long>(shown.size() / 2); };
+  for (int tries = 0; tries < 3000 && (shown.empty() || !painted()); ++tries) {
+    ASSERT_EQ(program.Wait(std::chrono::milliseconds(20)), Spawned::kRunning) << "the program ended on its own";
+    window = x.FindWindow("Quillon");
+    if (window && x.Placement(window, &left, &top, &width, &height)) shown = x.Grab(left, top, width, height);
+  }
+  EXPECT_EQ(width, 1024);
+  EXPECT_EQ(height, 768);  // 4:3 as the mode
+  EXPECT_GE(left, 0);
+  EXPECT_GE(top, 0);
+  EXPECT_LE(left + width, 1024);
+  EXPECT_LE(top + height, 768);
+  x.PressEscape(x.FindWindow("Quillon"));
+  EXPECT_EQ(program.Wait(std::chrono::seconds(60)), 0);
+}
+
+// Refused before the dialog: a dialog would wait for the user, so the run returning at all shows
+// that no window was opened.
+TEST(ProgramOnADisplay, RefusesAModeOrDisplayItDoesNotOfferBeforeAnyWindow) {
+  Xvfb server;
+  if (!server.Available()) GTEST_SKIP() << "Xvfb is not available";
+  struct Case {
+    const char* args;
+    const char* says;
+  } cases[] = {
+      {"--mode 123x45", "quillon: display 0 does not offer the mode 123x45; it offers 640x480, 800x600, 1024x768"},
+      {"--mode=123x45 --no-setup --window", "it offers 640x480, 800x600"},
+      {"--display 4", "quillon: there is no display 4: only display 0 is found"},
+  };
+  for (const Case& c : cases) {
+    CommandRun run = RunCommand("SDL_AUDIODRIVER=dummy LSAN_OPTIONS=detect_leaks=0 timeout 60 " + kProgram + " " + c.args + " 2>&1");
+    EXPECT_EQ(run.status, 2) << c.args << ": " << run.output;
+    EXPECT_NE(run.output.find(c.says), std::string::npos) << c.args << ": " << run.output;
+  }
+}
+
 TEST(ProgramWithoutADisplay, ShotWritesTheFrameAsAPng) {
-  auto file = std::filesystem::path(::testing::TempDir()) / "program_shot.png";
-  std::filesystem::remove(file);
+  ScratchFolder scratch(ScratchFolder::Current::kStay);
+  const std::filesystem::path file = scratch / "program_shot.png";
   ScopedEnv env{{"DISPLAY", ":9999"}, {"SDL_VIDEODRIVER", "dummy"}};
   Spawned program(kProgram, {"--shot", "1", file.string()});
   ASSERT_TRUE(program.Started());
   ASSERT_EQ(program.Wait(std::chrono::seconds(60)), 0);
 
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  ASSERT_TRUE(png_image_begin_read_from_file(&image, file.c_str())) << file;
-  EXPECT_EQ(image.width, 640u);
-  EXPECT_EQ(image.height, 480u);
-  png_image_free(&image);
+  PngPicture shot = ReadPng(file);
+  ASSERT_FALSE(shot.pixels.empty()) << file;
+  EXPECT_EQ(shot.width, 640);
+  EXPECT_EQ(shot.height, 480);
 }

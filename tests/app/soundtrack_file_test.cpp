@@ -9,7 +9,7 @@
 namespace fs = std::filesystem;
 
 TEST(SoundtrackFile, TheWorkingFolderComesFirstThenTheInstallationBesideTheProgram) {
-  pictures::ScratchFolder folder;  // the working folder
+  ScratchFolder folder;  // the working folder
   const fs::path prefix = folder.Path() / "somewhere" / "opt";
   const fs::path program = prefix / "bin" / "quillon";
   const fs::path installed = prefix / "share" / "quillon" / "sfx" / "wb-quillon.mp3";

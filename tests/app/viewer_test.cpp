@@ -2,7 +2,6 @@
 // the very frame that playing there draws, the part keys follow the play order, a pause holds the
 // show time, the screenshot key saves what --shot saves, and Alt+Enter toggles full screen on X.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <SDL.h>
 
@@ -24,24 +23,14 @@
 #include "tests/support/spawned.h"
 #include "tests/support/system_leaks.h"
 #include "tests/support/xvfb.h"
+#include "platform/png/png_file.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/one_display.h"
 
 namespace {
 
-DisplayCatalogue SmallDisplay() {
-  DisplayCatalogue c;
-  DisplayInfo d;
-  d.description = "test display";
-  d.modes = {{320, 240, 16}};
-  c.displays.push_back(d);
-  return c;
-}
-
 AppOptions Quiet() {
-  AppOptions o;
-  o.noSetup = true;
-  o.fullScreen = false;
-  o.modeWidth = 320;
-  o.modeHeight = 240;
+  AppOptions o = WindowedShow(320, 240);
   o.noAudio = true;
   return o;
 }
@@ -76,19 +65,9 @@ struct OnFrame final : FrameListener {
   std::vector<double> times;
 };
 
-std::vector<uint8_t> ReadPng(const std::filesystem::path& file) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, file.c_str())) return {};
-  image.format = PNG_FORMAT_RGB;
-  std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) rgb.clear();
-  return rgb;
-}
-
 struct ViewerFixture : ::testing::Test {
   Desktop desktop{DesktopOptions{.headless = true, .messageBoxes = false}};
-  DisplayCatalogue catalogue = SmallDisplay();
+  DisplayCatalogue catalogue = OneDisplay({{320, 240, 16}});
 };
 
 }  // namespace
@@ -133,6 +112,19 @@ TEST_F(ViewerFixture, PageDownInsidePartSixLandsAtPartThreesStartAndPageUpGoesBa
   EXPECT_TRUE(app.TakeViewerKey(WM_KEYDOWN, VK_HOME, 0));
   EXPECT_EQ(app.Director()->currentPart, 10);
   EXPECT_DOUBLE_EQ(app.ShowSeconds(), 0.0);
+}
+
+TEST_F(ViewerFixture, PageDownOnTheLastPartGoesToItsStartInsteadOfEndingTheShow) {
+  ShowClock clock(nullptr, kSteps);
+  DemoApp app(desktop, clock, catalogue, Quiet());
+  app.SeekTo(SeekTarget{0, 10});  // the end credits, id 11
+  ASSERT_EQ(app.Director()->currentPart, 11);
+  const double start = app.PartsStarted().back().showSeconds;
+  app.SeekTo(SeekTarget{app.ShowSeconds() + 2, 1});
+  EXPECT_TRUE(app.TakeViewerKey(WM_KEYDOWN, VK_NEXT, 0));
+  EXPECT_EQ(app.Director()->currentPart, 11);
+  EXPECT_FALSE(app.quitting);
+  EXPECT_DOUBLE_EQ(app.ShowSeconds(), start + 1.0 / kSteps);
 }
 
 TEST_F(ViewerFixture, AfterASeekTheMusicPlaysFromTheShowTime) {
@@ -189,8 +181,8 @@ TEST_F(ViewerFixture, SpaceHoldsTheShowTimeAndTheShowResumesWhereItStopped) {
 }
 
 TEST_F(ViewerFixture, TheScreenshotKeySavesWhatShotSavesAtThatTime) {
-  auto folder = std::filesystem::path(::testing::TempDir()) / "viewer_pictures";
-  std::filesystem::remove_all(folder);
+  ScratchFolder scratch(ScratchFolder::Current::kStay);
+  const std::filesystem::path& folder = scratch.Path();
   ScopedEnv env{{"XDG_PICTURES_DIR", folder.string()}};
   ShowClock clock(nullptr, kSteps);
   double savedAt = -1;
@@ -221,7 +213,7 @@ TEST_F(ViewerFixture, TheScreenshotKeySavesWhatShotSavesAtThatTime) {
     app.Run();
   }
   ASSERT_TRUE(shot.Written()) << shot.Error();
-  std::vector<uint8_t> key = ReadPng(saved), expected = ReadPng(shotFile);
+  std::vector<uint8_t> key = ReadPng(saved).pixels, expected = ReadPng(shotFile).pixels;
   ASSERT_FALSE(key.empty());
   EXPECT_TRUE(key == expected) << "F12 at " << savedAt << " s differs from --shot";
 }
@@ -271,8 +263,8 @@ TEST(ViewerOptions, ParsedAndRefused) {
 }
 
 TEST(ViewerPlaces, PictureFolderAndScreenshotNames) {
-  auto home = std::filesystem::path(::testing::TempDir()) / "viewer_home";
-  std::filesystem::remove_all(home);
+  ScratchFolder scratch(ScratchFolder::Current::kStay);
+  const std::filesystem::path& home = scratch.Path();
   std::filesystem::create_directories(home / ".config");
   {
     ScopedEnv env{{"HOME", home.string()}, {"XDG_CONFIG_HOME", (home / ".config").string()}};
@@ -294,7 +286,7 @@ TEST(ViewerOnADisplay, AltEnterTogglesTheWindowsFullScreenFlag) {
   if (!server.Available()) GTEST_SKIP() << "Xvfb is not available";
   Desktop desktop(DesktopOptions{.messageBoxes = false});
   ASSERT_TRUE(desktop.HasDisplay()) << desktop.NoDisplayReason();
-  DisplayCatalogue catalogue = SmallDisplay();
+  DisplayCatalogue catalogue = OneDisplay({{320, 240, 16}});
   ShowClock clock(nullptr, kSteps);
   DemoApp app(desktop, clock, catalogue, Quiet());
   g_application = &app;

@@ -10,9 +10,10 @@
 
 #include "assets/texture.h"
 #include "render/render_device.h"
-#include "render/screenshot.h"
+#include "platform/png/png_file.h"
 #include "scene/text_line.h"
 #include "tests/support/test_window.h"
+#include "tests/support/one_display.h"
 
 namespace {
 
@@ -33,11 +34,7 @@ int LitColumnGroups(const std::vector<uint8_t>& rgb, int width, int y0, int y1, 
 TEST(ArtFont, PoemAndTitleLettersStandApartOnScreen) {
   const int width = 640, height = 480;
   TestWindow screen(width, height);
-  DisplayCatalogue catalogue;
-  DisplayInfo display;
-  display.description = "Primary display";
-  display.modes = {{width, height, 16}};
-  catalogue.displays.push_back(display);
+  DisplayCatalogue catalogue = OneDisplay({{width, height, 16}});
   RenderDevice device(screen.window, catalogue);
   device.CreateDevice(0, 0, 0);
   IDirect3DDevice3* d3d = device.device;

@@ -13,9 +13,10 @@
 #include "assets/texture.h"
 #include "platform/d3d/d3d.h"
 #include "render/render_device.h"
-#include "render/screenshot.h"
+#include "platform/png/png_file.h"
 #include "scene/scene.h"
 #include "tests/support/test_window.h"
+#include "tests/support/one_display.h"
 
 namespace {
 
@@ -73,10 +74,7 @@ void ExpectVehiclesDriveForwards(const Scene& scene, int32_t frame) {
 // The show's device on a headless window of one 16-bit mode.
 struct ShowDevice {
   ShowDevice(int w, int h) : screen(w, h) {
-    DisplayInfo display;
-    display.description = "Primary display";
-    display.modes = {{w, h, 16}};
-    catalogue.displays.push_back(display);
+    catalogue = OneDisplay({{w, h, 16}});
     device = std::make_unique<RenderDevice>(screen.window, catalogue);
     device->CreateDevice(0, 0, 0);
   }

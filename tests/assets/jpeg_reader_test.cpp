@@ -1,5 +1,6 @@
 // The JPEG operations on pictures the test encodes into a scratch folder: sizes, colours, grey,
-// the "gfx\" retry, and damaged files (their library messages on standard error, no crash).
+// the "gfx\" retry, and damaged files (their library messages on standard error after the file's
+// name; a file that cannot be read at all is a failure, no crash).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -22,7 +23,7 @@ std::vector<uint8_t> Decode(const std::string& name, JpegSize* size = nullptr) {
 }
 
 TEST(JpegReader, ReadsTheSizeAndTheColoursRowsTopFirst) {
-  pictures::ScratchFolder scratch;
+  ScratchFolder scratch;
   // Top half red, bottom half blue, in 8-pixel blocks so the colours stay clean.
   pictures::WriteFile("test-two.jpg", pictures::EncodeJpeg(24, 16, 3, [](int, int y) {
                         return y < 8 ? Rgb{250, 0, 0} : Rgb{0, 0, 250};
@@ -39,7 +40,7 @@ TEST(JpegReader, ReadsTheSizeAndTheColoursRowsTopFirst) {
 }
 
 TEST(JpegReader, AGreyPictureGivesEqualChannels) {
-  pictures::ScratchFolder scratch;
+  ScratchFolder scratch;
   pictures::WriteFile("test-grey.jpg", pictures::EncodeJpeg(16, 16, 1, [](int x, int y) {
                         return Rgb{static_cast<uint8_t>(x * 15 + y), 0, 0};
                       }));
@@ -54,7 +55,7 @@ TEST(JpegReader, AGreyPictureGivesEqualChannels) {
 }
 
 TEST(JpegReader, RetriesUnderGfxThenNamesTheMissingFile) {
-  pictures::ScratchFolder scratch;
+  ScratchFolder scratch;
   pictures::WriteFile("DATA/gfx/test-deep.jpg", pictures::FlatJpeg(8, 8, {10, 200, 10}));
   EXPECT_EQ(ReadJpegSize("test-deep.jpg", nullptr).width, 8u);  // found as DATA\gfx\test-deep.jpg
   try {
@@ -66,7 +67,7 @@ TEST(JpegReader, RetriesUnderGfxThenNamesTheMissingFile) {
 }
 
 TEST(JpegReader, DamagedFilesGiveTheLibraryMessageAndNoCrash) {
-  pictures::ScratchFolder scratch;
+  ScratchFolder scratch;
   std::vector<uint8_t> whole = pictures::EncodeJpeg(64, 64, 3, [](int x, int y) {
     return Rgb{static_cast<uint8_t>(x * 4), static_cast<uint8_t>(y * 4), 128};
   });
@@ -76,23 +77,35 @@ TEST(JpegReader, DamagedFilesGiveTheLibraryMessageAndNoCrash) {
   pictures::WriteFile("test-text.jpg", {'n', 'o', 't', ' ', 'a', ' ', 'J', 'P', 'E', 'G'});
   struct Case {
     const char* name;
-    const char* message;
+    const char* message;  // on standard error, after the file's line
+    bool readable;        // else the size read fails, its message already shown
     uint32_t width;
   };
-  for (Case c : {Case{"test-empty.jpg", "JPEG Error: Empty input file", 0}, {"test-cut.jpg", "JPEG Error: Premature end of JPEG file", 64},
-                 {"test-header.jpg", "JPEG Error: Premature end of JPEG file", 0},
-                 {"test-text.jpg", "JPEG Error: Not a JPEG file: starts with 0x6e 0x6f", 0}}) {
+  for (Case c : {Case{"test-empty.jpg", "Empty input file", false, 0},
+                 {"test-cut.jpg", "Premature end of JPEG file", true, 64},
+                 {"test-header.jpg", "Premature end of JPEG file", false, 0},
+                 {"test-text.jpg", "Not a JPEG file: starts with 0x6e 0x6f", false, 0}}) {
+    SCOPED_TRACE(c.name);
     testing::internal::CaptureStderr();
     JpegSize size;
-    std::vector<uint8_t> rgb = Decode(c.name, &size);
+    try {
+      Decode(c.name, &size);
+      EXPECT_TRUE(c.readable);
+    } catch (const MessageText& failure) {
+      EXPECT_FALSE(c.readable);
+      EXPECT_EQ(failure.File(), c.name);
+      EXPECT_TRUE(failure.Shown());
+    }
     std::string messages = testing::internal::GetCapturedStderr();
-    EXPECT_NE(messages.find(c.message), std::string::npos) << c.name << ": " << messages;
-    EXPECT_EQ(size.width, c.width) << c.name;
+    EXPECT_NE(messages.find(std::string("quillon: while reading ") + c.name + ":\nJPEG Error: " + c.message),
+              std::string::npos)
+        << messages;
+    EXPECT_EQ(size.width, c.width);
   }
 }
 
 TEST(JpegReader, RowsBeyondTheDestinationAreNotWritten) {
-  pictures::ScratchFolder scratch;
+  ScratchFolder scratch;
   pictures::WriteFile("test-tall.jpg", pictures::FlatJpeg(8, 32, {255, 255, 255}));
   std::vector<uint8_t> half(8 * 16 * 3 + 1, 7);  // room for 16 rows and one guard byte
   ReadJpegRGB("test-tall.jpg", std::span(half).first(8 * 16 * 3), nullptr);

@@ -38,7 +38,7 @@ TEST(ResourceFile, OpensAnEmbeddedNameWhateverItsLetterCase) {
 }
 
 TEST(ResourceFile, FindsDiskFilesUnderThePrefixesInOrder) {
-  pictures::ScratchFolder scratch;
+  ScratchFolder scratch;
   // Each row adds one more file; the earliest prefix that has the name wins.
   struct Row {
     const char* path;
@@ -56,7 +56,7 @@ TEST(ResourceFile, FindsDiskFilesUnderThePrefixesInOrder) {
 }
 
 TEST(ResourceFile, BackslashesAreFoldersAndLetterCaseIsIgnoredOnDisk) {
-  pictures::ScratchFolder scratch;
+  ScratchFolder scratch;
   pictures::WriteFile("gfx/lune.jpg", Bytes("moon"));
   pictures::WriteFile("data/maps/Stone.JPG", Bytes("stone"));
   for (auto [name, expected] : {std::pair{"Lune.jpg", "moon"}, {"GFX\\LUNE.JPG", "moon"}, {"maps\\stone.jpg", "stone"}}) {
@@ -68,7 +68,7 @@ TEST(ResourceFile, BackslashesAreFoldersAndLetterCaseIsIgnoredOnDisk) {
 }
 
 TEST(ResourceFile, RefusesAnOpenObjectAnEmptyNameAndAMissingName) {
-  pictures::ScratchFolder scratch;
+  ScratchFolder scratch;
   std::filesystem::create_directories("gfx/folder.jpg");  // a folder is not a file
   ResourceFile file(kTestResources);
   EXPECT_FALSE(file.Open(static_cast<const char*>(nullptr)));
@@ -85,7 +85,7 @@ TEST(ResourceFile, RefusesAnOpenObjectAnEmptyNameAndAMissingName) {
 }
 
 TEST(ResourceFile, AReadNearTheEndGivesTheRestThenNothing) {
-  pictures::ScratchFolder scratch;
+  ScratchFolder scratch;
   pictures::WriteFile("disk.txt", Bytes("twelve bytes"));
   for (const char* name : {"notes.txt", "disk.txt"}) {
     ResourceFile file(kTestResources);
@@ -137,7 +137,7 @@ TEST(JpegSource, AfterTheLastBytesItWarnsAndSuppliesAnEndOfImageMarker) {
 TEST(JpegSource, SkipsAcrossBufferRefills) {
   std::vector<uint8_t> big(3 * kJpegSourceBufferBytes);
   for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<uint8_t>(i / 7);
-  pictures::ScratchFolder scratch;
+  ScratchFolder scratch;
   pictures::WriteFile("big.bin", big);
   ResourceFile file(kTestResources);
   ASSERT_TRUE(file.Open("big.bin"));

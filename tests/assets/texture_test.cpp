@@ -30,12 +30,13 @@ class TextureTest : public testing::Test {
     try {
       Texture texture(*device_, name, 0);
     } catch (const MessageText& e) {
+      EXPECT_FALSE(e.File().empty()) << e.what();  // every failure names its file
       return e.what();
     }
     return "";
   }
 
-  pictures::ScratchFolder scratch_;
+  ScratchFolder scratch_;
   DeviceRig rig_;
   std::unique_ptr<RenderDevice> device_;
 };
@@ -141,8 +142,8 @@ TEST_F(TextureTest, OversizedAndDamagedPicturesAreRefusedWithTheirMessage) {
   testing::internal::CaptureStderr();
   for (Case c : {Case{"test-wide.jpg", "LoadJPG : Max Size 2048*2048 (is 3000x10)"},
                  {"test-huge.jpg", "LoadJPG : Max Size 2048*2048 (is 60000x10)"},
-                 {"test-wrap.jpg", "Error initialising Texture surface."},
-                 {"test-empty.jpg", "Error initialising Texture surface."},
+                 {"test-wrap.jpg", "Maximum supported image dimension is 65500 pixels"},
+                 {"test-empty.jpg", "Empty input file"},
                  {"test-wide.tga", "LoadTGA : Max Size 2048*2048 (is 2049x4)"}})
     EXPECT_EQ(LoadError(c.name), c.message) << c.name;
   std::string messages = testing::internal::GetCapturedStderr();

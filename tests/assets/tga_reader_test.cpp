@@ -37,7 +37,7 @@ std::string DecodeError(const std::vector<uint8_t>& tga) {
 }
 
 TEST(TgaReader, HeaderBytes128And0And255AreARunOfOneARawPixelAndARunOf128) {
-  pictures::ScratchFolder scratch;
+  ScratchFolder scratch;
   std::vector<uint8_t> tga = pictures::TgaHeader(130, 1);
   pictures::AddPacket(tga, 128, {kRed});
   pictures::AddPacket(tga, 0, {kGreen});
@@ -49,7 +49,7 @@ TEST(TgaReader, HeaderBytes128And0And255AreARunOfOneARawPixelAndARunOf128) {
 }
 
 TEST(TgaReader, FileRowsRunBottomUpAndAPacketStopsAtThePicturesEnd) {
-  pictures::ScratchFolder scratch;
+  ScratchFolder scratch;
   std::vector<uint8_t> tga = pictures::TgaHeader(2, 2);
   pictures::AddPacket(tga, 1, {kRed, kGreen});  // the bottom row
   pictures::AddPacket(tga, 255, {kWhite});      // 128 pixels for the two left
@@ -64,7 +64,7 @@ TEST(TgaReader, FileRowsRunBottomUpAndAPacketStopsAtThePicturesEnd) {
 }
 
 TEST(TgaReader, AShortFileKeepsTheRowsDecodedSoFar) {
-  pictures::ScratchFolder scratch;
+  ScratchFolder scratch;
   std::vector<uint8_t> tga = pictures::TgaHeader(4, 3);
   pictures::AddPacket(tga, 128 + 3, {kWhite});  // the bottom row
   pictures::AddPacket(tga, 3, {kRed});          // a raw packet of four, cut after one pixel and a half
@@ -79,7 +79,7 @@ TEST(TgaReader, AShortFileKeepsTheRowsDecodedSoFar) {
 }
 
 TEST(TgaReader, RefusesSixteenBitsOtherSubTypesAndOversizedPictures) {
-  pictures::ScratchFolder scratch;
+  ScratchFolder scratch;
   EXPECT_EQ(DecodeError(pictures::TgaHeader(2, 2, 16)),
             "Please forget 16Bit TGA depth in file [test-bad.tga]\nThe ONLY allowed format for loading is TGA "
             "24Bits/**Compressed**");
@@ -97,7 +97,7 @@ TEST(TgaReader, RefusesSixteenBitsOtherSubTypesAndOversizedPictures) {
 }
 
 TEST(TgaReader, PixelsTakeTheTopBitsOfEachChannelInBothLayouts) {
-  pictures::ScratchFolder scratch;
+  ScratchFolder scratch;
   const std::vector<Rgb> colours = {{0, 0, 0}, {255, 255, 255}, {0x12, 0x34, 0x56}, {0x80, 0x40, 0x08}};
   std::vector<uint8_t> tga = pictures::TgaHeader(4, 1);
   pictures::AddPacket(tga, 3, colours);

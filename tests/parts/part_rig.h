@@ -14,15 +14,13 @@
 #include "platform/d3d/device_rasterizer.h"
 #include "render/render_device.h"
 #include "tests/support/test_window.h"
+#include "tests/support/one_display.h"
 
 struct PartRig {
   static constexpr int kWidth = 160, kHeight = 120;
 
   explicit PartRig(DeviceSettings settings = Fast(), bool fixVoodoo = false) : screen(kWidth, kHeight) {
-    DisplayInfo display;
-    display.description = "test display";
-    display.modes = {{kWidth, kHeight, 16}};
-    catalogue.displays.push_back(display);
+    catalogue = OneDisplay({{kWidth, kHeight, 16}});
     catalogue.device = settings;
     device = std::make_unique<RenderDevice>(screen.window, catalogue);
     device->windowed = true;

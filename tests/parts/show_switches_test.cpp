@@ -7,6 +7,7 @@
 #include "app/demo_app.h"
 #include "shell/entry.h"
 #include "show/show_director.h"
+#include "tests/support/one_display.h"
 
 namespace {
 
@@ -40,18 +41,10 @@ double FirstStepPast(double bound, int rate) {
 std::vector<Switch> PlayToTheTower(int rate) {
   Desktop desktop{DesktopOptions{.headless = true}};
   FixedStepClock clock{rate};
-  DisplayCatalogue catalogue;
-  DisplayInfo display;
-  display.description = "test display";
-  display.modes = {{160, 120, 16}};
-  catalogue.displays.push_back(display);
+  DisplayCatalogue catalogue = OneDisplay({{160, 120, 16}});
   catalogue.device.threads = 1;
   catalogue.device.skipRasterization = true;
-  AppOptions options;
-  options.noSetup = true;
-  options.fullScreen = false;
-  options.modeWidth = 160;
-  options.modeHeight = 120;
+  AppOptions options = WindowedShow(160, 120);
   DemoApp app(desktop, clock, catalogue, options);
   SwitchRecorder recorder;
   app.SetFrameListener(&recorder);

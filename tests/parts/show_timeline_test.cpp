@@ -9,6 +9,7 @@
 #include "app/demo_app.h"
 #include "shell/entry.h"
 #include "show/show_director.h"
+#include "tests/support/one_display.h"
 
 namespace {
 
@@ -48,10 +49,7 @@ class TimelineListener final : public FrameListener {
 
 struct TimelineFixture : ::testing::Test {
   TimelineFixture() {
-    DisplayInfo d;
-    d.description = "test display";
-    d.modes = {{160, 120, 16}};
-    catalogue.displays.push_back(d);
+    catalogue = OneDisplay({{160, 120, 16}});
     catalogue.device.threads = 1;
     catalogue.device.skipRasterization = true;
     options.noSetup = true;

@@ -1,7 +1,7 @@
 // The program started on an art folder with one file made bad: each bad file stops the show with
-// its own message through the failure report and status 1, before any frame is shot; the faults
-// the loaders are meant to live with (a picture ending early, face indices past the vertices)
-// let it play on.
+// its name and its own message through the failure report and status 1, before any frame is
+// shot (nothing said twice); the faults the loaders are meant to live with (a picture ending
+// early, face indices past the vertices) let it play on.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -15,6 +15,7 @@
 #include "assets/mdl_writer.h"
 #include "tests/support/memory_mdl_source.h"
 #include "tests/support/picture_files.h"
+#include "tests/support/spawned.h"
 
 namespace {
 
@@ -40,14 +41,10 @@ ProgramRun RunWithArt(const std::string& label, const std::map<std::string, Byte
   for (const auto& [name, bytes] : files) pictures::WriteFile(art / name, bytes);
   const std::string command = "cd '" + art.string() + "' && '" QUILLON_BINARY_DIR "/quillon-disk-art' " +
                               "--no-setup --window --shot 0 shot.png 2>&1 >/dev/null";
+  const CommandRun run = RunCommand(command);
   ProgramRun result;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.errors.append(buffer, n);
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
+  result.status = run.status;
+  result.errors = run.output;
   result.shotWritten = fs::exists(art / "shot.png");
   fs::remove_all(root);
   return result;
@@ -91,45 +88,66 @@ Bytes TgaEndingEarly() {
   return tga;
 }
 
+// What the failure report writes: the bad file's line, then the text once with one full stop.
+std::string Reported(const std::string& file, const std::string& text) {
+  return "quillon: while reading " + file + ":\nError : " + text + (text.back() == '.' ? "" : ".") + "\n";
+}
+
+// A 4 x 4 run-length TGA with all its pixels.
+Bytes SmallTga() {
+  Bytes tga = pictures::TgaHeader(4, 4);
+  for (int row = 0; row < 4; ++row) pictures::AddPacket(tga, 0x80 | 3, {{200, 10, 10}});
+  return tga;
+}
+
 struct BadFile {
   const char* label;
   std::map<std::string, Bytes> files;
-  std::string message;  // the failure report's text
+  std::string errors;  // all the program writes on standard error
 };
 
-TEST(BadFiles, EachStopsTheShowWithItsMessageAndStatusOneBeforeAnyFrame) {
+TEST(BadFiles, EachStopsTheShowNamingTheFileOnceThenItsMessageWithStatusOne) {
   const Bytes scene = mdl::Write(SmallScene());
   const Bytes outside = pictures::FlatJpeg(8, 8, {1, 2, 3});
+  const std::string absolute = QUILLON_BINARY_DIR "/bad_files_absolute_path/outside.jpg";
   const std::vector<BadFile> cases = {
-      {"wrong_magic", {{"ville.mdl", Patched(scene, 0, {'M', 'D', 'X'})}}, "File [ville.mdl] is not a valid MDL file."},
+      {"wrong_magic", {{"ville.mdl", Patched(scene, 0, {'M', 'D', 'X'})}},
+       Reported("ville.mdl", "File [ville.mdl] is not a valid MDL file.")},
       {"wrong_version", {{"ville.mdl", Patched(scene, 3, {6, 1})}},
-       "Wrong MDL Version for file [ville.mdl]\n (is 1.6, should be 1.5)"},
-      {"truncated_header", {{"ville.mdl", Cut(scene, 12)}}, "MDL file [ville.mdl] ends before its last record."},
+       Reported("ville.mdl", "Wrong MDL Version for file [ville.mdl]\n (is 1.6, should be 1.5)")},
+      {"truncated_header", {{"ville.mdl", Cut(scene, 12)}},
+       Reported("ville.mdl", "MDL file [ville.mdl] ends before its last record.")},
       {"truncated_records", {{"ville.mdl", Cut(scene, scene.size() - 3)}},
-       "MDL file [ville.mdl] is corrupt: its counts ask for more data than the file holds."},
+       Reported("ville.mdl", "MDL file [ville.mdl] is corrupt: its counts ask for more data than the file holds.")},
       {"oversized_count", {{"ville.mdl", Patched(scene, 5, {0xFF, 0xFF, 0xFF, 0x7F})}},
-       "MDL file [ville.mdl] is corrupt: its counts ask for more data than the file holds."},
+       Reported("ville.mdl", "MDL file [ville.mdl] is corrupt: its counts ask for more data than the file holds.")},
       {"oversized_frames", {{"ville.mdl", Patched(scene, 17, {0xFF, 0xFF, 0xFF, 0xFF})}},
-       "MDL file [ville.mdl] is corrupt: 4294967295 frames is more than a scene can hold (131072)."},
-      {"absurd_jpeg", {{"lens2.jpg", JpegClaiming(65500, 65500)}}, "LoadJPG : Max Size 2048*2048 (is 65500x65500)"},
+       Reported("ville.mdl", "MDL file [ville.mdl] is corrupt: 4294967295 frames is more than a scene can hold (131072).")},
+      {"no_frames", {{"ville.mdl", Patched(scene, 17, {0, 0, 0, 0})}},
+       Reported("ville.mdl", "Set the number of frames before generating positions.")},
+      {"absurd_jpeg", {{"lens2.jpg", JpegClaiming(65500, 65500)}},
+       Reported("lens2.jpg", "LoadJPG : Max Size 2048*2048 (is 65500x65500)")},
+      {"wide_jpeg", {{"lens2.jpg", JpegClaiming(65000, 10)}}, Reported("lens2.jpg", "LoadJPG : Max Size 2048*2048 (is 65000x10)")},
+      // Files the decoder cannot read at all: its own message, shown once, is the report.
+      {"empty_jpeg", {{"lens2.jpg", {}}}, "quillon: while reading lens2.jpg:\nJPEG Error: Empty input file\n"},
+      {"tga_named_jpg", {{"lens2.jpg", SmallTga()}},
+       "quillon: while reading lens2.jpg:\nJPEG Error: Not a JPEG file: starts with 0x00 0x00\n"},
       {"oversized_tga", {{"ville.mdl", mdl::Write(SmallScene("wide.tga"))}, {"wide.tga", pictures::TgaHeader(4096, 2)}},
-       "LoadTGA : Max Size 2048*2048 (is 4096x2)"},
+       Reported("wide.tga", "LoadTGA : Max Size 2048*2048 (is 4096x2)")},
       {"unknown_type", {{"ville.mdl", mdl::Write(SmallScene("skin.bmp"))}},
-       "LoadGFX : Unable to load file [skin.bmp], unknown type [bmp]"},
+       Reported("skin.bmp", "LoadGFX : Unable to load file [skin.bmp], unknown type [bmp]")},
       {"parent_folder", {{"ville.mdl", mdl::Write(SmallScene("../outside.jpg"))}, {"../outside.jpg", outside}},
-       "Error opening file : [../outside.jpg]"},
+       Reported("../outside.jpg", "Error opening file : [../outside.jpg]")},
       {"folder_in_name", {{"ville.mdl", mdl::Write(SmallScene("maps/outside.jpg"))}, {"maps/outside.jpg", outside}},
-       "Error opening file : [maps/outside.jpg]"},
-      {"absolute_path",
-       {{"ville.mdl", mdl::Write(SmallScene(QUILLON_BINARY_DIR "/bad_files_absolute_path/outside.jpg"))},
-        {"../outside.jpg", outside}},
-       "Error opening file : [" QUILLON_BINARY_DIR "/bad_files_absolute_path/outside.jpg]"},
+       Reported("maps/outside.jpg", "Error opening file : [maps/outside.jpg]")},
+      {"absolute_path", {{"ville.mdl", mdl::Write(SmallScene(absolute))}, {"../outside.jpg", outside}},
+       Reported(absolute, "Error opening file : [" + absolute + "]")},
   };
   for (const BadFile& bad : cases) {
     SCOPED_TRACE(bad.label);
     const ProgramRun run = RunWithArt(bad.label, bad.files);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.errors, "Error: Error : " + bad.message + ".\n");
+    EXPECT_EQ(run.errors, bad.errors);
     EXPECT_FALSE(run.shotWritten);
   }
 }

@@ -19,6 +19,7 @@
 #include "tests/support/spawned.h"
 #include "tests/support/x_screen.h"
 #include "tests/support/xvfb.h"
+#include "tests/support/one_display.h"
 
 namespace {
 
@@ -48,16 +49,8 @@ TEST(ShowEndings, ClosingTheWindowInTheMiddleOfAPartEndsTheShowWithStatusZero) {
     SCOPED_TRACE(part);
     Desktop desktop{DesktopOptions{.headless = true}};
     FixedStepClock clock{1};
-    DisplayCatalogue catalogue;
-    DisplayInfo display;
-    display.description = "test display";
-    display.modes = {{160, 120, 16}};
-    catalogue.displays.push_back(display);
-    AppOptions options;
-    options.noSetup = true;
-    options.fullScreen = false;
-    options.modeWidth = 160;
-    options.modeHeight = 120;
+    DisplayCatalogue catalogue = OneDisplay({{160, 120, 16}});
+    AppOptions options = WindowedShow(160, 120);
     CloseDuringPart closer(part);
     EXPECT_EQ(RunShow(desktop, clock, catalogue, options, &closer), 0);
     EXPECT_TRUE(closer.closed);
@@ -65,40 +58,27 @@ TEST(ShowEndings, ClosingTheWindowInTheMiddleOfAPartEndsTheShowWithStatusZero) {
   }
 }
 
-struct Result {
-  int status = -1;
-  std::string errors;
-};
-
-Result RunProgram(const std::string& environment, const std::string& arguments) {
-  const std::string command = environment + " '" QUILLON_BINARY_DIR "/quillon' " + arguments + " 2>&1 >/dev/null";
-  Result result;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.errors.append(buffer, n);
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  return result;
+// The program's exit status and what it wrote on its standard error.
+CommandRun RunProgram(const std::string& environment, const std::string& arguments) {
+  return RunCommand(environment + " '" QUILLON_BINARY_DIR "/quillon' " + arguments + " 2>&1 >/dev/null");
 }
 
 TEST(ShowEndings, WithoutAnAudioDeviceTheShowPlaysOnSilently) {
   const std::filesystem::path shot = std::filesystem::path(QUILLON_BINARY_DIR) / "no_audio_shot.png";
   std::filesystem::remove(shot);
-  const Result run = RunProgram("SDL_AUDIODRIVER=no-such-driver", "--shot 12 '" + shot.string() + "' --size 160x120");
-  EXPECT_EQ(run.status, 0) << run.errors;
-  EXPECT_NE(run.errors.find("going on without sound"), std::string::npos) << run.errors;
+  const CommandRun run = RunProgram("SDL_AUDIODRIVER=no-such-driver", "--shot 12 '" + shot.string() + "' --size 160x120");
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("going on without sound"), std::string::npos) << run.output;
   EXPECT_TRUE(std::filesystem::exists(shot));
   std::filesystem::remove(shot);
 }
 
 TEST(ShowEndings, ABrokenSoundtrackLeavesTheShowSilentButPlaying) {
-  pictures::ScratchFolder folder;  // the show looks for its soundtrack under the current folder
+  ScratchFolder folder;  // the show looks for its soundtrack under the current folder
   pictures::WriteFile(folder.Path() / "sfx" / "wb-quillon.mp3", std::vector<uint8_t>(4096, 0x5A));
-  const Result run = RunProgram("SDL_AUDIODRIVER=dummy", "--shot 12 shot.png --size 160x120");
-  EXPECT_EQ(run.status, 0) << run.errors;
-  EXPECT_NE(run.errors.find("is not MPEG audio"), std::string::npos) << run.errors;
+  const CommandRun run = RunProgram("SDL_AUDIODRIVER=dummy", "--shot 12 shot.png --size 160x120");
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("is not MPEG audio"), std::string::npos) << run.output;
   EXPECT_TRUE(std::filesystem::exists(folder.Path() / "shot.png"));
 }
 
@@ -130,10 +110,18 @@ TEST(ShowEndings, EscapeDuringTheLoadingScreenEndsTheShowOnceLoadedWithStatusZer
 }
 
 TEST(ShowEndings, WithoutADisplayTheShowRefusesToStartAndSaysHowToRenderInstead) {
-  const Result run = RunProgram("DISPLAY=:9999 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy", "--no-setup --window");
+  const CommandRun run = RunProgram("DISPLAY=:9999 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy", "--no-setup --window");
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.errors.find("quillon: no display"), std::string::npos) << run.errors;
-  EXPECT_NE(run.errors.find("--shot SECONDS FILE.png"), std::string::npos) << run.errors;
+  EXPECT_NE(run.output.find("quillon: no display"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("--shot SECONDS FILE.png"), std::string::npos) << run.output;
+
+  // As a user's shell has it: no video driver asked for, no Wayland session. The one line names
+  // the display tried, and libwayland says nothing first.
+  const CommandRun plain = RunProgram("env -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR -u WAYLAND_DISPLAY DISPLAY=:9999 SDL_AUDIODRIVER=dummy",
+                                  "--no-setup --window");
+  EXPECT_EQ(plain.status, 1);
+  EXPECT_EQ(plain.output.rfind("quillon: no display (the X display :9999 cannot be opened); use --capture", 0), 0u)
+      << plain.output;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "app/demo_app.h"
 #include "shell/entry.h"
+#include "tests/support/one_display.h"
 
 namespace {
 
@@ -54,17 +55,9 @@ TEST(Soak, TenLoopedPassesHoldNoMoreMemoryThanTheFirst) {
   if (std::getenv("QUILLON_SOAK") == nullptr) GTEST_SKIP() << "set QUILLON_SOAK to run the ten-pass soak";
   Desktop desktop{DesktopOptions{.headless = true}};
   FixedStepClock clock{2};
-  DisplayCatalogue catalogue;
-  DisplayInfo display;
-  display.description = "soak display";
-  display.modes = {{320, 240, 16}};
-  catalogue.displays.push_back(display);
-  AppOptions options;
-  options.noSetup = true;
-  options.fullScreen = false;
+  DisplayCatalogue catalogue = OneDisplay({{320, 240, 16}});
+  AppOptions options = WindowedShow(320, 240);
   options.loop = true;
-  options.modeWidth = 320;
-  options.modeHeight = 240;
   PassCounter passes;
   EXPECT_EQ(RunShow(desktop, clock, catalogue, options, &passes), 0);
   ASSERT_EQ(passes.passes, 10);

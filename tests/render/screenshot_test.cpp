@@ -1,30 +1,14 @@
 // Screenshots: a frame with text drawn through the device's font, written as PNG and read back
 // with libpng, pixel for pixel; and a path that cannot be written leaves nothing behind.
-#include "render/screenshot.h"
+#include "platform/png/png_file.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdio>
 #include <filesystem>
 
 #include "tests/render/device_rig.h"
-
-namespace {
-
-std::vector<uint8_t> ReadPng(const std::string& path, int* width, int* height) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
-  image.format = PNG_FORMAT_RGB;
-  std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return {};
-  *width = static_cast<int>(image.width);
-  *height = static_cast<int>(image.height);
-  return rgb;
-}
-
-}  // namespace
+#include "tests/support/scratch_folder.h"
 
 TEST(Screenshot, PresentedTextFrameRoundTripsThroughPng) {
   DeviceRig rig;
@@ -35,15 +19,14 @@ TEST(Screenshot, PresentedTextFrameRoundTripsThroughPng) {
   d->Present();
   const OffscreenPresenter& screen = rig.Screen();
 
-  auto dir = std::filesystem::path(::testing::TempDir()) / "screenshot_test";
-  std::filesystem::create_directories(dir);
-  std::string path = (dir / "text.png").string();
+  ScratchFolder scratch(ScratchFolder::Current::kStay);
+  std::string path = (scratch / "text.png").string();
   ASSERT_EQ(WritePng(path, screen.Rgb(), screen.Width(), screen.Height()), "");
   EXPECT_FALSE(std::filesystem::exists(path + ".part"));
-  int width = 0, height = 0;
-  std::vector<uint8_t> back = ReadPng(path, &width, &height);
-  EXPECT_EQ(width, 640);
-  EXPECT_EQ(height, 480);
+  PngPicture read = ReadPng(path);
+  const std::vector<uint8_t>& back = read.pixels;
+  EXPECT_EQ(read.width, 640);
+  EXPECT_EQ(read.height, 480);
   EXPECT_TRUE(back == screen.Rgb());
   size_t lit = 0;
   for (uint8_t v : back) lit += v != 0;

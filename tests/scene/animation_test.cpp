@@ -97,11 +97,13 @@ TEST(Animation, MeshAndLightTracks) {
   mdl::MeshRecord car = Triangle("Car");
   car.pivot = {1, 2, 3};
   f.meshes = {car, Triangle("Still")};
-  f.lights = {{"Omni01", {}, {1, 1, 1}, 1}};
+  f.lights = {{"Omni01", {}, {1, 1, 1}, 1}, {"Omni02", {}, {1, 1, 1}, 1}};
   mdl::TrackRecord moving = PositionTrack("Car", {{0, {5, 5, 5}}, {5, {5, 5, 5}}});
   mdl::TrackRecord still = PositionTrack("Still", {{0, {5, 5, 5}}});
   still.rotationKeys = {{0, {0, 1, 0}, 1}};
-  f.tracks = {moving, still, PositionTrack("Omni01", {{0, {4, 4, 4}}, {5, {4, 4, 4}}})};
+  // A light keeps its name lower-cased: only a track named so moves it.
+  f.tracks = {moving, still, PositionTrack("omni01", {{0, {4, 4, 4}}, {5, {4, 4, 4}}}),
+              PositionTrack("Omni02", {{0, {4, 4, 4}}, {5, {4, 4, 4}}})};
   auto scene = LoadScene(f);
   const Mesh& mesh = *scene->FindMesh("Car");
   ASSERT_EQ(mesh.positionSamples.size(), 20u);
@@ -112,6 +114,7 @@ TEST(Animation, MeshAndLightTracks) {
   EXPECT_TRUE(scene->FindMesh("Still")->rotationSamples.empty());
   ASSERT_EQ(scene->lights.first->positionSamples.size(), 20u);
   EXPECT_FLOAT_EQ(scene->lights.first->positionSamples[5].y, 4);
+  EXPECT_TRUE(scene->lights.first->next->positionSamples.empty());
 }
 
 // The angle about y of the mesh "Car"'s rotation sample f (keys: no turn, then `turn` about y).

@@ -7,7 +7,7 @@
 
 #include "assets/texture.h"
 #include "platform/d3d/device_rasterizer.h"
-#include "render/screenshot.h"
+#include "platform/png/png_file.h"
 #include "tests/render/device_rig.h"
 #include "tests/support/memory_mdl_source.h"
 

@@ -41,17 +41,19 @@ TEST(Scene, MeshesLinkTheLastMaterialOfTheirNameOrNone) {
   EXPECT_EQ(LoadScene(particle)->meshes.first->material, nullptr);
 }
 
-TEST(Scene, LightKindsComeFromTheName) {
+TEST(Scene, LightKindsComeFromTheNameWhichIsKeptLowerCased) {
   struct Case {
     const char* name;
     bool lensFlare, fly;
+    const char* kept;
   };
-  for (const Case& c : {Case{"Omni01", false, false}, Case{"LensFlare02", true, false}, Case{"FLY_lensflare", true, false},
-                        Case{"Firefly", false, true}, Case{"", false, false}}) {
+  for (const Case& c : {Case{"Omni01", false, false, "omni01"}, Case{"LensFlare02", true, false, "lensflare02"},
+                        Case{"FLY_lensflare", true, false, "fly_lensflare"}, Case{"Firefly", false, true, "firefly"},
+                        Case{"", false, false, ""}}) {
     Light light(c.name);
     EXPECT_EQ(light.isLensFlare, c.lensFlare) << c.name;
     EXPECT_EQ(light.isFly, c.fly) << c.name;
-    EXPECT_EQ(light.name, c.name);
+    EXPECT_EQ(light.name, c.kept);
   }
 }
 

@@ -12,8 +12,8 @@
 #include "setup/setup_dialog.h"
 #include "platform/crt/message_text.h"
 #include "platform/win/desktop.h"
-#include "tests/support/system_leaks.h"
 #include "tests/support/scoped_env.h"
+#include "tests/support/system_leaks.h"
 #include "tests/support/xvfb.h"
 
 namespace {
@@ -179,6 +179,22 @@ TEST(SetupDialog, ClickingLoopDemoAndPressingEnterStartsWithLoopingOn) {
   EXPECT_TRUE(choice.fullScreen);
   EXPECT_FALSE(choice.fixVoodoo);
   EXPECT_EQ(choice.mode, c.list.Driver(0)->Device(0)->Mode(4));
+}
+
+TEST(SetupDialog, AWindowThatCannotBeMadeIsAFailureThatSaysWhy) {
+  // A video driver that does not exist: SDL cannot make the window, as on a display that will
+  // not open one.
+  ASSERT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+  ScopedEnv driver{{"SDL_VIDEODRIVER", "no-such-driver"}};
+  Catalogue c;
+  SetupDialog dialog(c.list, {});
+  SetupChoice choice;
+  try {
+    dialog.Run("Quillon test", &choice);
+    ADD_FAILURE() << "no failure";
+  } catch (const MessageText& m) {
+    EXPECT_EQ(std::string(m.what()).rfind("Can't open the setup dialog's window (", 0), 0u) << m.what();
+  }
 }
 
 namespace {

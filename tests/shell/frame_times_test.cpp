@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "shell/frame_time_chart.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -58,9 +59,8 @@ TEST(FrameTimes, CsvHoldsEveryFrameAndAFailureLeavesNoFile) {
   FrameTimes times;
   times.Add({0.0167, 10, 12.5});
   times.Add({34.5, 8, 3.25});
-  auto dir = std::filesystem::path(::testing::TempDir()) / "frame_times_test";
-  std::filesystem::create_directories(dir);
-  std::string path = (dir / "frames.csv").string();
+  ScratchFolder scratch(ScratchFolder::Current::kStay);
+  std::string path = (scratch / "frames.csv").string();
   ASSERT_EQ(times.WriteCsv(path), "");
   std::ifstream in(path);
   std::stringstream text;
@@ -136,9 +136,8 @@ TEST(FrameTimeChart, BudgetsBandsAndFramesAreWhereTheTimesSay) {
 TEST(FrameTimeChart, IsWrittenAsPng) {
   FrameTimes times;
   for (int i = 0; i < 50; ++i) times.Add({i * 0.1, 7, 4.0 + i % 3});
-  auto dir = std::filesystem::path(::testing::TempDir()) / "frame_times_test";
-  std::filesystem::create_directories(dir);
-  std::string path = (dir / "chart.png").string();
+  ScratchFolder scratch(ScratchFolder::Current::kStay);
+  std::string path = (scratch / "chart.png").string();
   ASSERT_EQ(WriteFrameTimeChart(path, times, "chart"), "");
   std::ifstream in(path, std::ios::binary);
   char magic[4] = {};

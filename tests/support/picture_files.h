@@ -1,6 +1,5 @@
-// Picture files made by the tests themselves: JPEGs through libjpeg's compressor, run-length TGAs
-// written byte by byte, and a scratch folder that is the current directory while it lives (the
-// loaders look for disk files relative to it).
+// Picture files made by the tests themselves: JPEGs through libjpeg's compressor and run-length
+// TGAs written byte by byte, for the loaders to read (often from a ScratchFolder).
 #pragma once
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -14,6 +13,8 @@
 #include <vector>
 
 #include <jpeglib.h>
+
+#include "tests/support/scratch_folder.h"
 
 namespace pictures {
 
@@ -85,28 +86,5 @@ inline void WriteFile(const std::filesystem::path& path, const std::vector<uint8
   ASSERT_TRUE(out.good()) << path;
 }
 
-// A fresh folder under the system's temporary folder, made current; removed (and the previous
-// current folder restored) on destruction. Resources come before disk files: name the pictures
-// written here "test-..." so that no file of the embedded art set shadows them.
-class ScratchFolder {
- public:
-  ScratchFolder() : previous_(std::filesystem::current_path()) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quillon-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "no scratch folder";
-    path_ = pattern;
-    std::filesystem::current_path(path_);
-  }
-  ~ScratchFolder() {
-    std::filesystem::current_path(previous_);
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path previous_, path_;
-};
 
 }  // namespace pictures

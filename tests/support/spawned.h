@@ -1,11 +1,13 @@
-// A program the test starts (looked up in PATH, the test's environment), waited for with a time
-// limit, and killed if it is still running when the test ends.
+// Running programs from a test: Spawned starts one (looked up in PATH, the test's environment),
+// waits for it with a time limit and kills it if it is still running when the test ends;
+// RunCommand runs a shell line to its end and keeps what it wrote.
 #pragma once
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <csignal>
 #include <string>
 #include <thread>
@@ -59,3 +61,23 @@ class Spawned {
   int status_ = 0;
 };
 
+// What a finished command line did: its exit status (-1 when a signal ended it or it could not
+// start) and everything it wrote on its standard output.
+struct CommandRun {
+  int status = -1;
+  std::string output;
+};
+
+// Runs line through the shell from the test's current folder and waits for its end. The line is
+// the test's own; add 2>&1 to keep the errors too.
+inline CommandRun RunCommand(const std::string& line) {
+  CommandRun run;
+  FILE* pipe = popen(line.c_str(), "r");
+  if (pipe == nullptr) return run;
+  char buffer[4096];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
+  const int status = pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}

@@ -4,13 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/d3d/d3d.h"
+#include "tests/support/one_display.h"
 
 struct TestDevice {
   explicit TestDevice(int width = 64, int height = 48, DeviceSettings settings = {}) {
-    DisplayInfo display;
-    display.description = "test display";
-    display.modes = {{640, 480, 16}};
-    catalogue.displays.push_back(display);
+    catalogue = OneDisplay({{640, 480, 16}});
     catalogue.device = settings;
     IDirectDraw* dd = nullptr;
     EXPECT_EQ(DirectDrawCreate(catalogue, nullptr, &dd, nullptr), DD_OK);

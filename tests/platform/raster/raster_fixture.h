@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/raster/draw_pipeline.h"
+#include "tests/support/raster_frame.h"
 
 namespace raster_test {
 
@@ -15,54 +15,23 @@ namespace raster_test {
 enum class PixelLoops { kReference, kFastest };
 inline const char* PixelLoopsName(PixelLoops loops) { return loops == PixelLoops::kReference ? "Reference" : "Fastest"; }
 
-// Pixels -> clip space under identity transforms and a viewport covering the frame.
-struct TestFrame {
-  int width, height;
-  std::vector<uint16_t> color, depth;
-  DeviceState state;
-  raster::DrawInputs inputs;
-  raster::DrawPipeline pipeline;
-
+// Pixels -> clip space under identity transforms and a viewport covering the frame; opaque
+// drawing, stage 0 modulating texture by diffuse, point sampling.
+struct TestFrame : RasterFrame {
   explicit TestFrame(int w = 16, int h = 16, unsigned threads = 1, bool is565 = true,
                      PixelLoops loops = PixelLoops::kFastest)
-      : width(w), height(h), color(static_cast<size_t>(w * h), 0), depth(static_cast<size_t>(w * h), 0xFFFF), pipeline(threads) {
+      : RasterFrame(w, h, threads, is565) {
     UseLoops(loops);
-    auto& rs = state.render;
-    rs[D3DRENDERSTATE_ZENABLE] = TRUE;
-    rs[D3DRENDERSTATE_ZWRITEENABLE] = TRUE;
-    rs[D3DRENDERSTATE_ZFUNC] = D3DCMP_LESSEQUAL;
-    rs[D3DRENDERSTATE_CULLMODE] = D3DCULL_NONE;
-    rs[D3DRENDERSTATE_SHADEMODE] = D3DSHADE_GOURAUD;
-    rs[D3DRENDERSTATE_SRCBLEND] = D3DBLEND_ONE;
-    rs[D3DRENDERSTATE_DESTBLEND] = D3DBLEND_ZERO;
+    state.render[D3DRENDERSTATE_SRCBLEND] = D3DBLEND_ONE;
+    state.render[D3DRENDERSTATE_DESTBLEND] = D3DBLEND_ZERO;
     for (DWORD s = 0; s < 2; ++s) {
       auto& st = state.stage[s];
       st[D3DTSS_COLOROP] = s == 0 ? D3DTOP_MODULATE : D3DTOP_DISABLE;
-      st[D3DTSS_COLORARG1] = D3DTA_TEXTURE;
-      st[D3DTSS_COLORARG2] = s == 0 ? D3DTA_DIFFUSE : D3DTA_CURRENT;
       st[D3DTSS_ALPHAOP] = s == 0 ? D3DTOP_SELECTARG1 : D3DTOP_DISABLE;
-      st[D3DTSS_ALPHAARG1] = D3DTA_TEXTURE;
       st[D3DTSS_ALPHAARG2] = D3DTA_CURRENT;
-      st[D3DTSS_TEXCOORDINDEX] = s;
-      st[D3DTSS_ADDRESS] = D3DTADDRESS_WRAP;
       st[D3DTSS_MAGFILTER] = D3DTFG_POINT;
       st[D3DTSS_MINFILTER] = D3DTFN_POINT;
     }
-    D3DMATRIX identity;
-    identity._11 = identity._22 = identity._33 = identity._44 = 1;
-    state.world = state.view = state.projection = identity;
-    inputs.state = &state;
-    inputs.viewport.dwWidth = static_cast<DWORD>(w);
-    inputs.viewport.dwHeight = static_cast<DWORD>(h);
-    raster::RenderTargets t;
-    t.color = reinterpret_cast<uint8_t*>(color.data());
-    t.colorPitch = 2 * w;
-    t.format.is565 = is565;
-    t.depth = reinterpret_cast<uint8_t*>(depth.data());
-    t.depthPitch = 2 * w;
-    t.width = w;
-    t.height = h;
-    pipeline.SetTargets(t);
   }
 
   void UseLoops(PixelLoops loops) {

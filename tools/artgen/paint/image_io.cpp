@@ -1,5 +1,5 @@
-// libjpeg and libpng in memory. The JPEG settings are fixed (integer DCT, no chroma subsampling,
-// optimised Huffman tables) so the same canvas always gives the same bytes.
+// JPEG through libjpeg in memory, PNG through platform/png. The JPEG settings are fixed (integer
+// DCT, no chroma subsampling, optimised Huffman tables) so the same canvas always gives the same bytes.
 #include "tools/artgen/paint/image_io.h"
 
 #include <csetjmp>
@@ -7,9 +7,10 @@
 #include <cstdlib>
 
 #include <jpeglib.h>
-#include <png.h>
 #include <stdexcept>
 #include <string>
+
+#include "platform/png/png_file.h"
 
 namespace paint {
 
@@ -104,18 +105,8 @@ std::vector<uint8_t> EncodePng(const Canvas& c, const Mask* alpha) {
     }
     pixels.swap(rgba);
   }
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = png_uint_32(c.width);
-  image.height = png_uint_32(c.height);
-  image.format = alpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
-  png_alloc_size_t size = 0;
-  if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr))
-    throw std::runtime_error("PNG encoding failed");
-  std::vector<uint8_t> out(size);
-  if (!png_image_write_to_memory(&image, out.data(), &size, 0, pixels.data(), 0, nullptr))
-    throw std::runtime_error("PNG encoding failed");
-  out.resize(size);
+  std::vector<uint8_t> out = ::EncodePng(pixels.data(), c.width, c.height, alpha ? 4 : 3);
+  if (out.empty()) throw std::runtime_error("PNG encoding failed");
   return out;
 }
 

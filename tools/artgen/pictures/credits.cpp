@@ -26,13 +26,12 @@ using paint::Vec2;
 
 namespace {
 
-// Roles start with '*'; empty strings are blank lines.
+// Roles start with '*'; empty strings are blank lines. The crew go by falcons' names, as a
+// group called KESTREL would.
 const std::vector<std::string> kCredits = {
-    "QUILLON", "a KESTREL production", "", "*direction", "Kestrel lead", "", "*3d rasterizer",
-    "Kestrel raster crew", "", "*show parts", "Kestrel show crew", "", "*pictures and scenes",
-    "artgen painters", "", "*music", "artgen synth", "", "*lettering", "DejaVu fonts", "",
-    "*made with", "SDL2 libjpeg", "libmpg123 FreeType", "", "*thank you", "for watching", "", "",
-    "KESTREL", "", ""};
+    "QUILLON", "a KESTREL production", "", "*code", "MERLIN", "HOBBY", "", "*graphics", "LANNER", "SAKER", "",
+    "*music", "PEREGRINE", "", "*made with", "SDL2 libjpeg", "libmpg123", "FreeType", "DejaVu fonts", "",
+    "*thank you", "for watching", "", "", "KESTREL", "", ""};
 
 // The credits as two masks (roles, names) of w x h, lines every `pitch` pixels from `first`,
 // centred on cx; letters `size` pixels, squeezed by `squeeze`.
@@ -68,7 +67,9 @@ Canvas PaintStackedCredits(int piece) {
   const int w = 256, h = 768;
   Mask roles(w, h), names(w, h);
   // Each picture reaches the screen 0.93 times as wide as tall: letters drawn a little wider.
-  LayCredits(roles, names, w * 0.5f, 40, (h - 40.0f) / kCredits.size(), 17, 1.07f);
+  // Ten lines a picture, placed so that the joins fall in the gaps between lines: a letter cut
+  // by a join would show where the two pictures' compression differs.
+  LayCredits(roles, names, w * 0.5f, 43, 25.6f, 17, 1.07f);
   return paint::Crop(Colour(roles, names), 0, piece * 256, 256, 256);
 }
 

@@ -57,10 +57,10 @@ const std::vector<SceneView>& SceneViews() {
     auto cityCamera = [](uint32_t f) { return f > 2630 ? 3 : f > 1640 ? 2 : f > 700 ? 1 : 0; };
     const float quarter = 1.5707964f;
     return std::vector<SceneView>{
-        {"ville.mdl", MakeVille, 0.03f, 5, 5, false, true, true, quarter, 6470, cityCamera},
-        {"Cimetierre.mdl", MakeCimetierre, 0.01f, 8, 7, true, true, false, quarter, 3270, one},
-        {"Grotte.mdl", MakeGrotte, 0.3f, 28, 0, true, false, false, quarter, 1549, one},
-        {"tour.mdl", MakeTour, 0.01f, 10, 6, true, true, false, quarter, 3565, one, "Fantome", 2780},
+        {"ville.mdl", MakeCity, 0.03f, 5, 5, false, true, true, quarter, 6470, cityCamera},
+        {"Cimetierre.mdl", MakeCemetery, 0.01f, 8, 7, true, true, false, quarter, 3270, one},
+        {"Grotte.mdl", MakeCave, 0.3f, 28, 0, true, false, false, quarter, 1549, one},
+        {"tour.mdl", MakeTower, 0.01f, 10, 6, true, true, false, quarter, 3565, one, "Fantome", 2780},
         {"Particle.mdl", MakeParticle, 0.05f, 5, 0, false, false, false, 1.2f, 0, one},
         {"MetaBall.mdl", MakeMetaBall, 0.05f, 40, 0, false, true, false, quarter, 0, one},
     };

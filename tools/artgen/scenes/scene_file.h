@@ -39,10 +39,10 @@ struct SceneView {
   uint32_t ghostAdditiveAfter = 0;  // ... after this scene frame
 };
 
-mdl::SceneFile MakeGrotte();
-mdl::SceneFile MakeCimetierre();
-mdl::SceneFile MakeTour();
-mdl::SceneFile MakeVille();
+mdl::SceneFile MakeCave();
+mdl::SceneFile MakeCemetery();
+mdl::SceneFile MakeTower();
+mdl::SceneFile MakeCity();
 mdl::SceneFile MakeMetaBall();
 mdl::SceneFile MakeParticle();
 

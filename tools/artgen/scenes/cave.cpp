@@ -67,7 +67,7 @@ void AddSpike(Mesh& m, Vec3 base, Vec3 axis, float radius, float length) {
 
 }  // namespace
 
-mdl::SceneFile MakeGrotte() {
+mdl::SceneFile MakeCave() {
   const Path& path = FlightPath();
   const float length = path.Length();
   mdl::SceneFile scene;

@@ -78,7 +78,7 @@ float Ground(float x, float z) {
 
 }  // namespace
 
-mdl::SceneFile MakeTour() {
+mdl::SceneFile MakeTower() {
   mdl::SceneFile scene;
   scene.frameCount = kFileFrames;
   char name[40];

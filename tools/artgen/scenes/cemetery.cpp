@@ -107,7 +107,7 @@ Mesh DeadTree(Random& rng, float height) {
 
 }  // namespace
 
-mdl::SceneFile MakeCimetierre() {
+mdl::SceneFile MakeCemetery() {
   mdl::SceneFile scene;
   scene.frameCount = kFileFrames;
   Random rng(11);

@@ -1,5 +1,6 @@
-// The row-vector matrices the parts build their world transforms from: the standard rotations
-// about x, y and z, a scale, and the product (a point p becomes p * a * b). Single precision.
+// Row-vector D3DMATRIX helpers, the one set of the show and its rasterizer: identity, the standard
+// rotations about x, y and z, a scale, and the product (a point p becomes p * a * b). Single
+// precision, each product term added in a fixed order.
 #pragma once
 #include <cmath>
 
@@ -51,12 +52,9 @@ inline D3DMATRIX Scaling(float x, float y, float z) {
 
 // a * b: apply a first, then b.
 inline D3DMATRIX Multiply(const D3DMATRIX& a, const D3DMATRIX& b) {
-  D3DMATRIX r;
-  for (int i = 0; i < 4; ++i)
-    for (int j = 0; j < 4; ++j) {
-      float s = 0;
-      for (int k = 0; k < 4; ++k) s += a.at(i, k) * b.at(k, j);
-      r.at(i, j) = s;
-    }
-  return r;
+  D3DMATRIX m;
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c)
+      m.at(r, c) = a.at(r, 0) * b.at(0, c) + a.at(r, 1) * b.at(1, c) + a.at(r, 2) * b.at(2, c) + a.at(r, 3) * b.at(3, c);
+  return m;
 }

@@ -83,7 +83,7 @@ struct Driver {
 
 }  // namespace
 
-mdl::SceneFile MakeVille() {
+mdl::SceneFile MakeCity() {
   mdl::SceneFile scene;
   scene.frameCount = kFileFrames;
   Random rng(23);

@@ -1,0 +1,82 @@
+// libpng's simplified interface in memory; files are read whole and written through a partial
+// file renamed into place.
+#include "platform/png/png_file.h"
+
+#include <png.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+png_uint_32 FormatOf(int channels) { return channels == 4 ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB; }
+
+}  // namespace
+
+std::vector<uint8_t> EncodePng(const uint8_t* pixels, int width, int height, int channels) {
+  if (pixels == nullptr || width <= 0 || height <= 0 || (channels != 3 && channels != 4)) return {};
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
+  image.format = FormatOf(channels);
+  png_alloc_size_t size = 0;
+  if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels, 0, nullptr)) return {};
+  std::vector<uint8_t> out(size);
+  if (!png_image_write_to_memory(&image, out.data(), &size, 0, pixels, 0, nullptr)) return {};
+  out.resize(size);
+  return out;
+}
+
+PngPicture DecodePng(const void* bytes, size_t size, int channels, int maxSide) {
+  if (bytes == nullptr || (channels != 3 && channels != 4)) return {};
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, bytes, size)) return {};
+  const auto largest = static_cast<png_uint_32>(maxSide);
+  if (image.width == 0 || image.height == 0 || image.width > largest || image.height > largest) {
+    png_image_free(&image);
+    return {};
+  }
+  image.format = FormatOf(channels);
+  PngPicture picture;
+  picture.width = static_cast<int>(image.width);
+  picture.height = static_cast<int>(image.height);
+  picture.channels = channels;
+  picture.pixels.resize(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, picture.pixels.data(), 0, nullptr)) {
+    png_image_free(&image);
+    return {};
+  }
+  return picture;
+}
+
+PngPicture ReadPng(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {};
+  std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return DecodePng(bytes.data(), bytes.size(), 3);
+}
+
+std::string WritePng(const std::string& path, const std::vector<uint8_t>& rgb, int width, int height) {
+  if (width <= 0 || height <= 0 || rgb.size() != static_cast<size_t>(width) * height * 3)
+    return "there is no frame to write";
+  std::vector<uint8_t> png = EncodePng(rgb.data(), width, height, 3);
+  if (png.empty()) return "cannot write " + path + ": the PNG encoder failed";
+  std::string partial = path + ".part";
+  std::FILE* file = std::fopen(partial.c_str(), "wb");
+  if (file == nullptr) return "cannot create " + partial + ": " + std::strerror(errno);
+  std::string error;
+  if (std::fwrite(png.data(), 1, png.size(), file) != png.size()) error = std::strerror(errno);
+  if (std::fclose(file) != 0 && error.empty()) error = std::strerror(errno);
+  if (error.empty() && std::rename(partial.c_str(), path.c_str()) != 0)
+    error = std::string("cannot rename into place: ") + std::strerror(errno);
+  if (!error.empty()) {
+    std::remove(partial.c_str());
+    return "cannot write " + path + ": " + error;
+  }
+  return "";
+}
