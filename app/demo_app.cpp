@@ -114,7 +114,9 @@ void DemoApp::CreateMainWindow() {
   width = choice.mode->width;
   height = choice.mode->height;
   windowed = !choice.fullScreen;
-  window->SetFullScreenDisplay(options_.display);
+  // The drivers are the displays in order: full screen opens on the chosen one.
+  for (int i = 0; i < device_->drivers.Count(); ++i)
+    if (device_->drivers.Driver(i) == choice.driver) window->SetFullScreenDisplay(i);
   window->SetModeSwitch(options_.modeSwitch);
   window->SetVsyncChoice(options_.vsync);
   if (window->Presenter()) window->Presenter()->SetScaling(options_.scaling);
