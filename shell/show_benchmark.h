@@ -14,6 +14,8 @@ class ShowBenchmark final : public FrameListener {
   // until: seconds of show time to stop at (< 0: the whole show). stop: the Ctrl+C flag, or null.
   explicit ShowBenchmark(double until, const volatile std::sig_atomic_t* stop = nullptr) : until_(until), stop_(stop) {}
   bool FramePresented(DemoApp& app, double showTime) override;
+  // The replay up to --start ends at once on Ctrl+C.
+  bool FrameReplayed(DemoApp&, double) override { return !(stop_ && *stop_); }
   // Prints the table to out.
   void Report(FILE* out, unsigned threads) const;
   const FrameTimes& Times() const { return times_; }

@@ -54,6 +54,7 @@ TEST(HeadlessRuns, CtrlCAndSigtermEndThemAtOnceWithStatusOne) {
       {{"--shot", "430", shot, "--fps", "1000"}, SIGINT},
       {{"--bench", "--fps", "1000"}, SIGINT},
       {{"--bench", "--fps", "1000"}, SIGTERM},
+      {{"--frames", (dir / "frames").string(), "--start", "430", "--fps", "1000"}, SIGINT},  // while replaying
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments[0] + " " + std::to_string(c.signal));
