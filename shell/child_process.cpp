@@ -12,6 +12,12 @@
 
 extern char** environ;
 
+namespace {
+
+constexpr int kPipeBytes = 1 << 20;
+
+}  // namespace
+
 std::string FindInPath(const std::string& program) {
   if (program.find('/') != std::string::npos) return access(program.c_str(), X_OK) == 0 ? program : "";
   const char* path = std::getenv("PATH");
@@ -50,6 +56,9 @@ bool ChildProcess::Start(const std::string& program, const std::vector<std::stri
       closeAll();
       return false;
     }
+    // A frame of video is megabytes: a pipe of 64 KiB makes the two sides take turns dozens of
+    // times a frame. A larger one where the system allows it (best effort).
+    fcntl(fds[1], F_SETPIPE_SZ, kPipeBytes);
     readEnds.push_back(fds[0]);
     inputFds_.push_back(fds[1]);
   }

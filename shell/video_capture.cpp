@@ -65,7 +65,7 @@ bool VideoCapture::StartEncoder(int width, int height, double showTime, std::str
   if (withSound_) args.insert(args.end(), {"-map", "1:a", "-c:a", "aac", "-b:a", "192k"});
   std::string ext = fs::path(settings_.file).extension().string();
   if (ext == ".mp4" || ext == ".mkv" || ext == ".mov") {
-    args.insert(args.end(), {"-c:v", "libx264", "-preset", "superfast", "-crf", "18"});
+    args.insert(args.end(), {"-c:v", "libx264", "-preset", "ultrafast", "-crf", "18"});
     if (settings_.encoderThreads > 0) args.insert(args.end(), {"-threads", std::to_string(settings_.encoderThreads)});
   }
   if (ext == ".mp4" || ext == ".mov") args.insert(args.end(), {"-movflags", "+faststart"});
