@@ -27,7 +27,7 @@ struct CameraRecord {
 struct LightRecord {
   std::string name;  // "lensflare" or "fly" in it (any case) marks a special light
   Vec3 position;
-  Vec3 colour{1, 1, 1};  // red, green, blue 0..1
+  Vec3 color{1, 1, 1};  // red, green, blue 0..1
   float range = 15;
 };
 
@@ -43,7 +43,7 @@ struct MeshRecord {
 struct MaterialRecord {
   std::string name;
   std::string textureFile;  // as an exporter writes it; may hold drive and folders
-  std::array<float, 9> colours{1, 1, 1, 0, 0, 0, 0, 0, 0};  // three colours; the reader ignores them
+  std::array<float, 9> colors{1, 1, 1, 0, 0, 0, 0, 0, 0};  // three colours; the reader ignores them
 };
 
 struct VectorKey {
@@ -186,14 +186,14 @@ inline std::vector<uint8_t> Write(const SceneFile& scene) {
   for (const LightRecord& l : scene.lights) {
     w.String(l.name);
     w.Vector(l.position);
-    w.Vector(l.colour);
+    w.Vector(l.color);
     w.F32(l.range);
   }
   for (const MeshRecord& m : scene.meshes) WriteMesh(w, m);
   for (const MaterialRecord& m : scene.materials) {
     w.String(m.name);
     w.String(m.textureFile);
-    for (float c : m.colours) w.F32(c);
+    for (float c : m.colors) w.F32(c);
   }
   for (const TrackRecord& t : scene.tracks) WriteTrack(w, t);
   return bytes;

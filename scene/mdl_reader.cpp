@@ -111,9 +111,9 @@ void Reader::Lights(uint32_t count) {
   for (uint32_t i = 0; i < count; ++i) {
     Light* light = scene_.AddLight(String());
     light->position = Vector();
-    D3DVECTOR colour = Vector();
+    D3DVECTOR color = Vector();
     light->range = F32();
-    light->colour = colour;
+    light->color = color;
   }
 }
 
@@ -148,8 +148,8 @@ void Reader::Materials(uint32_t count) {
   for (uint32_t i = 0; i < count; ++i) {
     Material* material = scene_.AddMaterial(String());
     material->textureFile = String();
-    uint8_t colours[36];  // three colours the show does not use
-    Bytes(colours, sizeof colours);
+    uint8_t colors[36];  // three colours the show does not use
+    Bytes(colors, sizeof colors);
   }
 }
 
