@@ -32,6 +32,6 @@ struct AppOptions {
   bool noAudio = false;        // no soundtrack at all
   double startSeconds = 0;     // > 0: begin at this show time, replayed as a seek is
   FrameScaling scaling = FrameScaling::kFit;
-  int vsync = -1;              // -1: in full screen only; 0: never; 1: always
+  int vsync = -1;              // -1: unset (always); 0: never; 1: always
   bool modeSwitch = false;     // full screen switches the display's mode (else the desktop's own)
 };

@@ -114,12 +114,26 @@ void DemoApp::CreateMainWindow() {
   width = choice.mode->width;
   height = choice.mode->height;
   windowed = !choice.fullScreen;
-  window->SetFullScreenDisplay(options_.display);
+  // The drivers are the displays in order: full screen opens on the chosen one.
+  for (int i = 0; i < device_->drivers.Count(); ++i)
+    if (device_->drivers.Driver(i) == choice.driver) window->SetFullScreenDisplay(i);
   window->SetModeSwitch(options_.modeSwitch);
   window->SetVsyncChoice(options_.vsync);
   if (window->Presenter()) window->Presenter()->SetScaling(options_.scaling);
   if (windowed) window->SetSize(width + 2 * frame, height + caption + 2 * frame);
-  if (windowed) window->Show(SW_SHOWNORMAL);
+  if (windowed) {
+    // Where the window would not fit the screen it is scaled down (the picture keeps the mode's
+    // size) and moved onto it: before it shows, and again once the window manager's frame is known.
+    window->FitOnScreen();
+    window->Show(SW_SHOWNORMAL);
+    window->FitOnScreen();
+    RECT client;
+    window->GetClientRect(&client);
+    if (client.right != width || client.bottom != height)
+      std::fprintf(stderr, "quillon: a %dx%d window does not fit the screen: shown at %dx%d, the picture still %dx%d\n",
+                   width, height, static_cast<int>(client.right), static_cast<int>(client.bottom), width, height);
+  }
+
 
   device_->windowed = windowed;
   device_->CreateDevice(0, 0, 0);
@@ -223,8 +237,8 @@ void DemoApp::RenderFrame() {
     frameCount = 0;
     frameTimeBase = now;
   }
-  if (overlayShown)
-    DrawInfoOverlay(*device_, OverlayFacts{director_->partTime, director_->currentPart, framesPerSecond, paused_, muted_});
+  frameRate_.FrameDrawn();
+  DrawViewerOverlays();
   device_->DrawText(10, 10, 0x000000FF, "%s", "");
   device_->Present();
   if (listener_ && !listener_->FramePresented(*this, director_->partTime)) {

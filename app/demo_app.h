@@ -3,11 +3,13 @@
 // one frame of the current part on every turn. Everything happens on the main thread; the whole
 // start sequence runs inside construction, which throws a message text on failure.
 #pragma once
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/app_options.h"
+#include "app/frame_rate_meter.h"
 #include "app/frame_listener.h"
 #include "platform/clock/clock.h"
 #include "platform/clock/show_clock.h"
@@ -106,6 +108,8 @@ class DemoApp {
   void WriteScreenshot(const std::vector<uint8_t>& raw, double showSeconds);
   void WriteBackBuffer(const std::vector<uint8_t>& raw);
   void ShowPausedFrame();
+  // The F1 overlay and a standing notice, drawn over the finished picture (never saved with it).
+  void DrawViewerOverlays();
   void AfterFrameDrawn();  // the pause and screenshot requests, on the finished picture
   // Seeks the music to the show time and plays it unless paused or muted.
   void MoveMusicTo(double showSeconds);
@@ -124,6 +128,9 @@ class DemoApp {
   std::vector<uint8_t> pausedFrame_;  // the back buffer's raw pixels while paused
   double pausedSeconds_ = 0;
   std::vector<PartStart> partsStarted_;
+  FrameRateMeter frameRate_;  // F1's rate, on real time
+  std::string notice_;        // shown at the bottom until noticeUntil_
+  std::chrono::steady_clock::time_point noticeUntil_{};
 };
 
 // The published application object, for the main window's procedure; null outside a run.

@@ -45,7 +45,10 @@ std::vector<std::string> OverlayLines(const OverlayFacts& facts) {
   else
     std::snprintf(line, sizeof line, "part -");
   lines.emplace_back(line);
-  std::snprintf(line, sizeof line, "%.1f fps", static_cast<double>(facts.framesPerSecond));
+  if (facts.framesPerSecond >= 0)
+    std::snprintf(line, sizeof line, "%.1f fps%s", facts.framesPerSecond, facts.paused ? " (before the pause)" : "");
+  else
+    line[0] = '\0';
   lines.emplace_back(line);
   return lines;
 }
@@ -57,4 +60,10 @@ void DrawInfoOverlay(RenderDevice& device, const OverlayFacts& facts) {
     device.DrawText(8, y, 0x0000FFFF, "%s", text.c_str());
     y += 16;
   }
+}
+
+void DrawNotice(RenderDevice& device, bool belowOverlay, const std::string& text) {
+  const int y = belowOverlay ? 8 + 16 * 3 + 8 : 8;
+  device.DrawText(9, y + 1, 0x00000000, "%s", text.c_str());
+  device.DrawText(8, y, 0x0000FFFF, "%s", text.c_str());
 }

@@ -15,6 +15,12 @@
 #include "render/render_device.h"
 #include "platform/png/png_file.h"
 
+namespace {
+
+constexpr int kLastPart = 11;  // the end credits: after them the show ends (or loops)
+
+}  // namespace
+
 bool DemoApp::TakeViewerKey(UINT message, WPARAM key, LPARAM modifiers) {
   ViewerKey viewer = ViewerKeyOf(message, key, modifiers);
   if (viewer.command == ViewerCommand::kNone || director_ == nullptr) return false;
@@ -31,7 +37,12 @@ bool DemoApp::TakeViewerKey(UINT message, WPARAM key, LPARAM modifiers) {
     case ViewerCommand::kOverlay: overlayShown = !overlayShown; break;
     case ViewerCommand::kForward: SeekTo(SeekTarget{ShowSeconds() + viewer.seconds, 1}); break;
     case ViewerCommand::kBack: SeekTo(SeekTarget{std::max(0.0, ShowSeconds() - viewer.seconds), 1}); break;
-    case ViewerCommand::kNextPart: SeekTo(SeekTarget{0, parts + 1}); break;
+    case ViewerCommand::kNextPart:
+      if (partsStarted_.back().id == kLastPart)  // nothing follows but the end: its start again
+        SeekTo(SeekTarget{partsStarted_.back().showSeconds, parts});
+      else
+        SeekTo(SeekTarget{0, parts + 1});
+      break;
     case ViewerCommand::kPreviousPart:
       if (parts >= 2) SeekTo(SeekTarget{partsStarted_[parts - 2].showSeconds, parts - 1});
       else SeekTo(SeekTarget{0, 1});
@@ -107,8 +118,11 @@ void DemoApp::WriteScreenshot(const std::vector<uint8_t>& raw, double showSecond
   }
   std::string path = ScreenshotPath(folder, showSeconds);
   std::string failure = WritePng(path, rgb, width, height);
-  if (failure.empty())
+  if (failure.empty()) {
     std::fprintf(stderr, "quillon: screenshot saved to %s\n", path.c_str());
+    notice_ = "Saved " + std::filesystem::path(path).filename().string();
+    noticeUntil_ = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  }
   else
     std::fprintf(stderr, "quillon: no screenshot written: %s\n", failure.c_str());
 }
@@ -153,8 +167,14 @@ void DemoApp::AfterFrameDrawn() {
 
 void DemoApp::ShowPausedFrame() {
   WriteBackBuffer(pausedFrame_);
-  if (overlayShown)
-    DrawInfoOverlay(*device_, OverlayFacts{pausedSeconds_, director_->currentPart, framesPerSecond, true, muted_});
+  DrawViewerOverlays();
   device_->Present();
   device_->ClearFrame(false);
+}
+
+void DemoApp::DrawViewerOverlays() {
+  if (overlayShown)
+    DrawInfoOverlay(*device_, OverlayFacts{paused_ ? pausedSeconds_ : director_->partTime, director_->currentPart,
+                                           frameRate_.Rate(), paused_, muted_});
+  if (!notice_.empty() && std::chrono::steady_clock::now() < noticeUntil_) DrawNotice(*device_, overlayShown, notice_);
 }

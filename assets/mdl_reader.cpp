@@ -2,6 +2,7 @@
 // against what is left of the file before anything is allocated for it.
 #include "assets/mdl_reader.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -190,6 +191,13 @@ void Reader::TrackKeys(mdl::TrackRecord& track) {
 uint32_t ResourceFileSource::Read(void* destination, uint32_t count) { return file_.Read(destination, count); }
 uint64_t ResourceFileSource::Remaining() const { return file_.Remaining(); }
 std::string ResourceFileSource::Name() const { return file_.Name(); }
+
+uint32_t MemoryMdlSource::Read(void* destination, uint32_t count) {
+  uint32_t n = static_cast<uint32_t>(std::min<uint64_t>(count, Remaining()));
+  if (n) std::memcpy(destination, bytes_.data() + position_, n);
+  position_ += n;
+  return n;
+}
 
 mdl::SceneFile ReadMdl(MdlSource& source) {
   mdl::SceneFile file;

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "assets/mdl_records.h"
 
@@ -31,6 +33,21 @@ class ResourceFileSource final : public MdlSource {
 
  private:
   ResourceFile& file_;
+};
+
+// The reader's view of bytes in memory (a file read whole, or made by a test).
+class MemoryMdlSource final : public MdlSource {
+ public:
+  explicit MemoryMdlSource(std::vector<uint8_t> bytes, std::string name = "test.mdl")
+      : bytes_(std::move(bytes)), name_(std::move(name)) {}
+  uint32_t Read(void* destination, uint32_t count) override;
+  uint64_t Remaining() const override { return bytes_.size() - position_; }
+  std::string Name() const override { return name_; }
+
+ private:
+  std::vector<uint8_t> bytes_;
+  size_t position_ = 0;
+  std::string name_;
 };
 
 // Reads a whole scene file's records. Throws a MessageText: "File [%s] is not a valid MDL file.",

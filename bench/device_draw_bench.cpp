@@ -10,7 +10,7 @@
 #include "bench/raster_workloads.h"
 #include "platform/crt/crt_random.h"
 #include "platform/d3d/d3d.h"
-#include "platform/d3d/rasterizer.h"
+#include "platform/d3d/device_rasterizer.h"
 #include "tests/support/one_display.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "platform/d3d/rasterizer.h"
+#include "platform/d3d/device_rasterizer.h"
 #include "render/render_device.h"
 #include "tests/support/test_window.h"
 #include "tests/support/one_display.h"

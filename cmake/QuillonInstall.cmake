@@ -1,6 +1,6 @@
 # Installing the show as a Linux program (cmake --install, honouring the prefix and DESTDIR; the
-# GNUInstallDirs layout) and packaging it as a .deb (cpack -G DEB). Included at the end of the
-# top-level CMakeLists.txt, once the program and the generated files' targets exist.
+# GNUInstallDirs layout) and packaging it as a .deb (cpack -G DEB). Included by the top-level
+# CMakeLists.txt once the program's target exists.
 #
 #   bin/quillon                                   the program
 #   share/quillon/sfx/wb-quillon.mp3              its soundtrack, found from bin/ (QUILLON_DATA_FROM_PROGRAM)
@@ -29,7 +29,8 @@ configure_file(${packaging}/changelog.in ${generated}/changelog @ONLY)
 find_program(GZIP_PROGRAM gzip REQUIRED)
 foreach(name quillon.6 changelog)
   add_custom_command(OUTPUT ${generated}/${name}.gz
-                     COMMAND ${GZIP_PROGRAM} -9nc ${generated}/${name} > ${generated}/${name}.gz
+                     COMMAND ${GZIP_PROGRAM} -9nkf ${generated}/${name}
+                     COMMAND ${CMAKE_COMMAND} -E touch ${generated}/${name}.gz  # gzip keeps the input's time
                      DEPENDS ${generated}/${name} VERBATIM)
 endforeach()
 add_custom_target(install_files ALL DEPENDS ${generated}/quillon.6.gz ${generated}/changelog.gz)

@@ -8,7 +8,7 @@
 
 #include "render/render_device.h"
 
-#include "platform/d3d/rasterizer.h"
+#include "platform/d3d/device_rasterizer.h"
 
 void RenderDevice::ClearFrame(bool zOnly) {
   DWORD flags = zOnly ? D3DCLEAR_ZBUFFER : D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER;

@@ -55,7 +55,7 @@ std::string Fitted(const std::string& text, float width, bool* cut) {
 
 // The whole text as a tooltip over the last item, when it was cut.
 void WholeOnHover(bool cut, const std::string& text) {
-  if (cut && ImGui::IsItemHovered()) ImGui::SetTooltip("%s", text.c_str());
+  if (cut && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) ImGui::SetTooltip("%s", text.c_str());
 }
 
 // A dotted rectangle around the last item, as Windows marks the focused control.

@@ -162,7 +162,7 @@ void DeclareOptions(CLI::App& app, OptionTable& table, CommandLine& c) {
                 o.scaling = found->second;
                 return true;
               });
-  table.Flag("--vsync,!--no-vsync", "wait for the display's refresh always / never (default: full screen only)",
+  table.Flag("--vsync,!--no-vsync", "wait for the display's refresh (the default, in a window too) / never",
              [&o](int on) { o.vsync = on > 0 ? 1 : 0; });
   table.Flag("--mode-switch", "full screen switches the display's mode (default: the desktop's own)",
              [&o](int) { o.modeSwitch = true; });

@@ -10,8 +10,9 @@
 namespace fs = std::filesystem;
 
 bool FrameSequence::Prepare(std::string* error) {
+  // The folder itself, never missing parents: a mistyped path is refused, not built.
   std::error_code ec;
-  fs::create_directories(folder_, ec);
+  fs::create_directory(folder_, ec);
   if (ec || !fs::is_directory(folder_)) {
     *error = "cannot make the folder " + folder_ + (ec ? ": " + ec.message() : "");
     return false;

@@ -20,7 +20,7 @@ constexpr Color kBackground{18, 20, 26}, kBandShade{30, 34, 44}, kGrid{52, 56, 6
 constexpr double kBudget60Ms = 1000.0 / 60, kBudget144Ms = 1000.0 / 144;
 
 // Plot area margins, pixels.
-constexpr int kLeft = 70, kRight = 120, kTop = 64, kBottom = 44;  // the budgets are named in the right margin
+constexpr int kLeft = 70, kRight = 90, kTop = 64, kBottom = 44;  // the budgets are named in the right margin
 
 class Canvas {
  public:
@@ -74,11 +74,12 @@ ChartPicture DrawFrameTimeChart(const FrameTimes& times, const std::string& titl
   int plotW = width - kLeft - kRight, plotH = height - kTop - kBottom;
   int plotBottom = kTop + plotH;
 
-  // The time axis reaches a little past the 60 Hz budget, or past the slowest frames but the
-  // rarest (a part's first frame, which loads its pictures, would flatten all the others).
+  // The milliseconds axis reaches a little past the 60 Hz budget, or past all frames but the
+  // slowest twentieth (a part's first frame, which loads its pictures, or a stall of a busy
+  // machine would flatten all the others; those are drawn to the top).
   std::vector<double> ms;
   for (const FrameTime& f : frames) ms.push_back(f.milliseconds);
-  double top = std::max(kBudget60Ms * 1.25, Percentile(ms, 0.998) * 1.15);
+  double top = std::max(kBudget60Ms * 1.25, Percentile(ms, 0.95) * 1.25);
   double step = GridStep(top);
   top = std::ceil(top / step) * step;
   double start = frames.empty() ? 0 : frames.front().showSeconds;
@@ -109,11 +110,11 @@ ChartPicture DrawFrameTimeChart(const FrameTimes& times, const std::string& titl
     if (*name == '\0') continue;  // the quit step's single frame
     int row = 0;
     while (row + 1 < kNameRows && rowEnds[row] > band.x0) ++row;
-    int y = kTop + 4 + row * kRowHeight, width = Canvas::TextWidth(name, kNameScale);
-    int x = std::min(band.x0 + 4, kLeft + plotW - width);  // the last names end at the plot's edge
+    int y = kTop + 4 + row * kRowHeight, nameWidth = Canvas::TextWidth(name, kNameScale);
+    int x = std::min(band.x0 + 4, kLeft + plotW - nameWidth);  // the last names end at the plot's edge
     canvas.Fill(band.x0, y - 2, band.x0 + 1, y + kGlyphRows * kNameScale, kText);
     canvas.Text(x, y, name, kText, kNameScale);
-    rowEnds[row] = x + width + 8;
+    rowEnds[row] = x + nameWidth + 8;
   }
 
   // Grid lines and their milliseconds.
@@ -150,12 +151,13 @@ ChartPicture DrawFrameTimeChart(const FrameTimes& times, const std::string& titl
     }
   }
 
-  // The budgets, named at the right.
-  for (auto [budget, color, name] : {std::tuple{kBudget60Ms, k60Hz, "60 Hz"}, std::tuple{kBudget144Ms, k144Hz, "144 Hz"}}) {
+  // The budgets, named at the right: the 60 Hz one above its line, the 144 Hz one below, so
+  // that the names stay apart however close the lines.
+  for (auto [budget, color, name, above] : {std::tuple{kBudget60Ms, k60Hz, "60 Hz", true},
+                                              std::tuple{kBudget144Ms, k144Hz, "144 Hz", false}}) {
     int y = yOf(budget);
     for (int x = kLeft; x < kLeft + plotW; x += 8) canvas.Fill(x, y, std::min(x + 5, kLeft + plotW), y + 1, color);
-    canvas.Text(kLeft + plotW + 8, y - 10, name, color, 1);
-    canvas.Text(kLeft + plotW + 8, y + 3, Format("%.1f ms", budget), color, 1);
+    canvas.Text(kLeft + plotW + 6, above ? y - 10 : y + 3, std::string(name) + Format(" %.1f ms", budget), color, 1);
   }
   canvas.Fill(kLeft, kTop, kLeft + 1, plotBottom, kText);
   canvas.Fill(kLeft, plotBottom, kLeft + plotW, plotBottom + 1, kText);

@@ -13,8 +13,8 @@ struct ChartPicture {
   std::vector<uint8_t> rgb;  // rows top first, 3 bytes a pixel
 };
 
-// title: the chart's heading (the run's size and threads). Frames beyond the time axis's top are
-// drawn to its top in the colour of a missed budget.
+// title: the chart's heading (the run's size and threads). The milliseconds axis reaches past
+// all but the rarest slowest frames; those are drawn to its top, above the 60 Hz budget in red.
 ChartPicture DrawFrameTimeChart(const FrameTimes& times, const std::string& title, int width = 1600, int height = 640);
 // Draws the chart and writes it to path; returns "" or why it failed.
 std::string WriteFrameTimeChart(const std::string& path, const FrameTimes& times, const std::string& title);

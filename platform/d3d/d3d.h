@@ -17,7 +17,7 @@ class IDirect3DMaterial3;
 class IDirect3DLight;
 class IDirect3DVertexBuffer;
 namespace raster {
-class Rasterizer;
+class DeviceRasterizer;
 }
 
 using LPD3DENUMDEVICESCALLBACK = HRESULT (*)(GUID* identifier, const char* description, const char* name,
@@ -154,7 +154,7 @@ class IDirect3DDevice3 : public RefCounted {
   const D3DMATERIAL* MaterialOf(D3DMATERIALHANDLE handle) const;  // null if unknown
   D3DMATERIALHANDLE RegisterMaterial(IDirect3DMaterial3* material);
   void ForgetMaterial(IDirect3DMaterial3* material);
-  raster::Rasterizer& Rasterizer() { return *rasterizer_; }
+  raster::DeviceRasterizer& Rasterizer() { return *rasterizer_; }
   bool InScene() const { return inScene_; }
 
  private:
@@ -167,6 +167,6 @@ class IDirect3DDevice3 : public RefCounted {
   std::vector<IDirect3DViewport3*> viewports_;  // referenced
   std::vector<IDirect3DMaterial3*> materials_;  // handle n is materials_[n - 1]; not referenced
   DeviceState state_;
-  std::unique_ptr<raster::Rasterizer> rasterizer_;
+  std::unique_ptr<raster::DeviceRasterizer> rasterizer_;
   bool inScene_ = false;
 };

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/d3d/d3d.h"
-#include "platform/d3d/rasterizer.h"
+#include "platform/d3d/device_rasterizer.h"
 
 DWORD VertexStride(DWORD fvf) {
   switch (fvf) {

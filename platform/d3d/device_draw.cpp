@@ -1,6 +1,6 @@
 // The device's drawing calls and the viewport's clear: checked here, drawn by the rasterizer.
 #include "platform/d3d/d3d.h"
-#include "platform/d3d/rasterizer.h"
+#include "platform/d3d/device_rasterizer.h"
 
 HRESULT IDirect3DDevice3::DrawPrimitive(D3DPRIMITIVETYPE type, DWORD fvf, const void* vertices, DWORD count, DWORD flags) {
   return rasterizer_->Draw(type, fvf, vertices, count, nullptr, 0, flags);

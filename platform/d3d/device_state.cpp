@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "platform/d3d/d3d.h"
-#include "platform/d3d/rasterizer.h"
+#include "platform/d3d/device_rasterizer.h"
 #include "platform/types/d3d_matrix.h"
 
 namespace {
@@ -62,7 +62,7 @@ IDirect3DDevice3::IDirect3DDevice3(IDirect3D3* d3d, IDirectDrawSurface4* target)
   zbuffer_ = nullptr;
   if (FAILED(target_->GetAttachedSurface(&zcaps, &zbuffer_))) zbuffer_ = nullptr;
   SetDefaults(state_, zbuffer_ != nullptr);
-  rasterizer_ = std::make_unique<raster::Rasterizer>(*this, Settings());
+  rasterizer_ = std::make_unique<raster::DeviceRasterizer>(*this, Settings());
   target_->pendingWork = rasterizer_.get();
   if (zbuffer_) zbuffer_->pendingWork = rasterizer_.get();
 }

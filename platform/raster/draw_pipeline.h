@@ -1,6 +1,6 @@
 // The drawing pipeline without the device around it: primitive assembly over the vertex stage,
 // clipping and set-up, queued into the frame's tiles. It works on raw 16-bit buffers, so it can
-// be driven (and tested) without surfaces; the Rasterizer feeds it from a device's state.
+// be driven (and tested) without surfaces; the DeviceRasterizer feeds it from a device's state.
 // Small draws are recorded (their vertices copied) and their geometry done on the workers in
 // batches of consecutive draws, while the next draws are recorded; large draws are spread over
 // the workers at once.

@@ -7,7 +7,7 @@
 #include <type_traits>
 
 #include "platform/raster/avx2_kernels.h"
-#include "platform/raster/texture_stages.h"
+#include "platform/raster/stage_combiner.h"
 
 
 namespace raster {

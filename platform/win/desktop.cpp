@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -29,6 +31,22 @@ WPARAM VirtualKey(SDL_Keycode key) {
   }
 }
 
+// An environment variable that is set and not empty, else null.
+const char* Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value && *value ? value : nullptr;
+}
+
+// Which display the environment names and could not be opened, in words.
+std::string UnreachableDisplay() {
+  const char* x = Environment("DISPLAY");
+  const char* wayland = Environment("WAYLAND_DISPLAY");
+  if (x && wayland) return std::string("neither the Wayland display ") + wayland + " nor the X display " + x + " can be opened";
+  if (wayland) return std::string("the Wayland display ") + wayland + " cannot be opened";
+  if (x) return std::string("the X display ") + x + " cannot be opened";
+  return "neither DISPLAY nor WAYLAND_DISPLAY is set";
+}
+
 }  // namespace
 
 Desktop::Desktop(DesktopOptions options) : options_(options) {
@@ -40,15 +58,21 @@ Desktop::Desktop(DesktopOptions options) : options_(options) {
   // SDL would turn SIGINT and SIGTERM into a quit event that no window asked for; let them end
   // the process as they end any other.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // Without a runtime folder no Wayland compositor can be reached, and libwayland would say so on
+  // standard error before SDL moves on to X11: go to X11 at once (SDL_VIDEODRIVER still wins).
+  const bool driverAsked = Environment("SDL_VIDEODRIVER") != nullptr;
+  if (!driverAsked && !Environment("XDG_RUNTIME_DIR") && !Environment("WAYLAND_DISPLAY"))
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    noDisplayReason_ = SDL_GetError();
+    noDisplayReason_ = driverAsked ? SDL_GetError() : UnreachableDisplay();
     return;
   }
   const char* driver = SDL_GetCurrentVideoDriver();
   std::string name = driver ? driver : "";
   // SDL falls back to drivers that show nothing; for us that is no display.
   if (name.empty() || name == "offscreen" || name == "dummy" || SDL_GetNumVideoDisplays() < 1) {
-    noDisplayReason_ = name.empty() ? "no video driver" : "no display, only SDL's " + name + " video driver";
+    noDisplayReason_ = driverAsked ? (name.empty() ? "no video driver" : "no display, only SDL's " + name + " video driver")
+                                   : UnreachableDisplay();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return;
   }

@@ -53,7 +53,16 @@ FrameRect PlaceFrame(int width, int height, int targetWidth, int targetHeight, F
   return r;
 }
 
-SdlWindowPresenter::SdlWindowPresenter(SDL_Window* window, bool vsync) : window_(window), vsync_(vsync) {}
+SdlWindowPresenter::SdlWindowPresenter(SDL_Window* window, bool vsync) : window_(window), vsync_(vsync) {
+  // Made now, while the window is still hidden: an OpenGL renderer may recreate the window, which
+  // would undo its size and place if that came after they were set.
+  CreateRenderer();
+}
+
+void SdlWindowPresenter::CreateRenderer() {
+  renderer_ = SDL_CreateRenderer(window_, -1, vsync_ ? SDL_RENDERER_PRESENTVSYNC : 0);
+  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+}
 
 SdlWindowPresenter::~SdlWindowPresenter() {
   if (texture_) SDL_DestroyTexture(texture_);
@@ -66,16 +75,12 @@ void SdlWindowPresenter::SetVsync(bool vsync) {
 }
 
 void SdlWindowPresenter::PresentFrame(const FrameView& frame) {
-  if (renderer_ == nullptr) {
-    Uint32 flags = vsync_ ? SDL_RENDERER_PRESENTVSYNC : 0;
-    renderer_ = SDL_CreateRenderer(window_, -1, flags);
-    if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (renderer_ == nullptr) return;
-    // Whole multiples stay sharp; other scales are smoothed.
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, scaling_ == FrameScaling::kInteger ? "nearest" : "linear");
-  }
+  if (renderer_ == nullptr) CreateRenderer();
+  if (renderer_ == nullptr) return;
   if (texture_ == nullptr || textureWidth_ != frame.width || textureHeight_ != frame.height || texture565_ != frame.rgb565) {
     if (texture_) SDL_DestroyTexture(texture_);
+    // Whole multiples stay sharp; other scales are smoothed.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, scaling_ == FrameScaling::kInteger ? "nearest" : "linear");
     texture_ = SDL_CreateTexture(renderer_, frame.rgb565 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB555,
                                  SDL_TEXTUREACCESS_STREAMING, frame.width, frame.height);
     textureWidth_ = frame.width;
@@ -91,5 +96,10 @@ void SdlWindowPresenter::PresentFrame(const FrameView& frame) {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+  if (vsync_) {
+    // Held to the display's rate where the driver's vsync does not wait.
+    SDL_DisplayMode mode;
+    pacer_.Wait(SDL_GetWindowDisplayMode(window_, &mode) == 0 ? mode.refresh_rate : 0);
+  }
   SDL_RenderPresent(renderer_);
 }

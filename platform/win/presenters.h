@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/win/frame_presenter.h"
+#include "platform/win/present_pacer.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -36,20 +37,26 @@ class OffscreenPresenter final : public FramePresenter {
 
 class SdlWindowPresenter final : public FramePresenter {
  public:
-  // vsync: wait for the display's refresh in every present.
+  // vsync: wait for the display's refresh in every present (by a timer at the display's rate
+  // where the driver gives no vsync).
   SdlWindowPresenter(SDL_Window* window, bool vsync);
   ~SdlWindowPresenter() override;
+  SdlWindowPresenter(const SdlWindowPresenter&) = delete;
+  SdlWindowPresenter& operator=(const SdlWindowPresenter&) = delete;
   void PresentFrame(const FrameView& frame) override;
   void SetVsync(bool vsync) override;
   void SetScaling(FrameScaling scaling) override { scaling_ = scaling; }
 
  private:
+  void CreateRenderer();
+
   SDL_Window* window_;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   int textureWidth_ = 0, textureHeight_ = 0;
   bool texture565_ = true;
   bool vsync_;
+  PresentPacer pacer_;
   FrameScaling scaling_ = FrameScaling::kFit;
 };
 

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdint>
+
 #include "platform/win/presenters.h"
 #include "platform/win/window_icon.h"
 
@@ -67,6 +70,52 @@ void Window::SetSize(int width, int height) {
 
 void Window::GetWindowRect(RECT* rect) const { *rect = RECT{x_, y_, x_ + width_, y_ + height_}; }
 
+void FitInside(int width, int height, int roomWidth, int roomHeight, int* fitWidth, int* fitHeight) {
+  *fitWidth = width;
+  *fitHeight = height;
+  if (width <= 0 || height <= 0 || roomWidth <= 0 || roomHeight <= 0) return;
+  if (width <= roomWidth && height <= roomHeight) return;
+  // The tighter side decides: compare the two ratios without rounding.
+  if (static_cast<int64_t>(width) * roomHeight >= static_cast<int64_t>(height) * roomWidth) {
+    *fitWidth = roomWidth;
+    *fitHeight = static_cast<int>(static_cast<int64_t>(height) * roomWidth / width);
+  } else {
+    *fitHeight = roomHeight;
+    *fitWidth = static_cast<int>(static_cast<int64_t>(width) * roomHeight / height);
+  }
+}
+
+bool Window::FitOnScreen() {
+  if (sdl_ == nullptr || fullScreen_) return false;
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(sdl_)), &usable) != 0) return false;
+  int top = 0, left = 0, bottom = 0, right = 0;  // the window manager's frame, when it tells
+  SDL_GetWindowBordersSize(sdl_, &top, &left, &bottom, &right);
+  // A window manager tells its frame a moment after the window shows: where the frame may decide
+  // the fit, wait for it a little (its events stay queued for the desktop).
+  constexpr int kFrameAllowance = 64;  // pixels: more than any title bar and border
+  if (visible_ && top == 0 && (width_ + kFrameAllowance > usable.w || height_ + kFrameAllowance > usable.h))
+    for (int tries = 0; tries < 10 && top == 0; ++tries) {
+      SDL_Delay(20);
+      SDL_PumpEvents();
+      SDL_GetWindowBordersSize(sdl_, &top, &left, &bottom, &right);
+    }
+  int width = 0, height = 0;
+  FitInside(width_, height_, usable.w - left - right, usable.h - top - bottom, &width, &height);
+  bool changed = width != width_ || height != height_;
+  if (changed) SetSize(width, height);
+  int x = 0, y = 0;
+  SDL_GetWindowPosition(sdl_, &x, &y);
+  int inX = std::clamp(x, usable.x + left, std::max(usable.x + left, usable.x + usable.w - right - width));
+  int inY = std::clamp(y, usable.y + top, std::max(usable.y + top, usable.y + usable.h - bottom - height));
+  if (inX != x || inY != y) {
+    SDL_SetWindowPosition(sdl_, inX, inY);
+    NoteMoved(inX, inY);
+    changed = true;
+  }
+  return changed;
+}
+
 void Window::GetClientRect(RECT* rect) const { *rect = RECT{0, 0, width_, height_}; }
 
 void Window::EnterFullScreen(int width, int height) {
@@ -98,6 +147,7 @@ void Window::LeaveFullScreen() {
   if (sdl_) {
     SDL_SetWindowFullscreen(sdl_, 0);
     SDL_SetWindowSize(sdl_, width_, height_);
+    FitOnScreen();
   }
   if (presenter_) presenter_->SetVsync(Vsync());
 }

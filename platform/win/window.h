@@ -49,6 +49,10 @@ class Window {
   // Resizes the client area to width x height (outer size given as Win32 does, frame metrics are 0).
   void SetSize(int width, int height);
   void GetWindowRect(RECT* rect) const;  // screen position and outer size
+  // Keeps a window on the usable area of its display (the screen without panels): a client area
+  // larger than that is scaled down keeping its shape, and a window sticking out is moved in.
+  // Returns false when it already fitted (nothing changed) or there is no display.
+  bool FitOnScreen();
   void GetClientRect(RECT* rect) const;  // (0, 0, width, height)
   const std::string& Title() const { return title_; }
   const std::string& ClassName() const { return className_; }
@@ -64,7 +68,8 @@ class Window {
   // display: SDL's display index (0 .. displays - 1), -1: the one the window is on.
   void SetFullScreenDisplay(int display) { fullScreenDisplay_ = display; }
   void SetModeSwitch(bool modeSwitch) { modeSwitch_ = modeSwitch; }
-  // Whether presents wait for the vertical blank: unset, in full screen only (as a flipping chain).
+  // Whether presents wait for the vertical blank: unset or 1, always (a window is paced to the
+  // display as full screen is); 0, never.
   void SetVsyncChoice(int vsync);  // -1 unset, 0 never, 1 always
 
   // Sends WM_DESTROY once and closes the SDL window. Further messages to it are ignored.
@@ -84,7 +89,7 @@ class Window {
 
  private:
   void CreateSdlWindow();
-  bool Vsync() const { return vsyncChoice_ < 0 ? fullScreen_ : vsyncChoice_ == 1; }
+  bool Vsync() const { return vsyncChoice_ != 0; }
 
   Desktop& owner_;  // never called from here: the desktop calls its windows, not the other way
   MessageQueue& queue_;
@@ -100,4 +105,8 @@ class Window {
   uint32_t sdlId_ = 0;
   std::unique_ptr<FramePresenter> presenter_;
 };
+
+// The largest width x height of the same shape (pixels, rounded down) inside room; the size
+// itself when it fits.
+void FitInside(int width, int height, int roomWidth, int roomHeight, int* fitWidth, int* fitHeight);
 

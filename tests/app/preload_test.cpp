@@ -13,7 +13,7 @@
 #include "app/preload.h"
 #include "show/show_director.h"
 #include "assets/texture.h"
-#include "platform/d3d/rasterizer.h"
+#include "platform/d3d/device_rasterizer.h"
 #include "render/render_device.h"
 #include "platform/png/png_file.h"
 #include "scene/scene.h"
@@ -61,7 +61,7 @@ struct ProgressFrame {
 };
 
 TEST_F(Preload, RedrawsTheWholeScreenAtTenStepsInOrderAndKeepsTheSharedAssets) {
-  raster::Rasterizer& raster = device->device->Rasterizer();
+  raster::DeviceRasterizer& raster = device->device->Rasterizer();
   raster.EnableDrawLog(true);
   PreloadSharedAssets(*director);
   EXPECT_EQ(screen.Screen().FramesPresented(), 10u);

@@ -68,6 +68,53 @@ TEST(ProgramOnADisplay, OpensItsWindowWithItsIconPresentsAndEndsOnEscape) {
   EXPECT_EQ(program.Wait(std::chrono::seconds(60)), 0) << "Escape ends the show with status 0";
 }
 
+TEST(ProgramOnADisplay, AWindowLargerThanTheScreenIsScaledDownOntoIt) {
+  Xvfb server;  // 1024 x 768
+  if (!server.Available()) GTEST_SKIP() << "Xvfb is not available";
+  XScreen x(server.Display());
+  ASSERT_TRUE(x.Connected());
+  ScopedEnv env{{"SDL_AUDIODRIVER", "dummy"}, {"LSAN_OPTIONS", "detect_leaks=0"}};
+  Spawned program(kProgram, {"--no-setup", "--window", "--mode", "1600x1200", "--no-audio"});
+  ASSERT_TRUE(program.Started()) << kProgram;
+  unsigned long window = 0;
+  int left = 0, top = 0, width = 0, height = 0;
+  std::vector<uint32_t> shown;
+  auto painted = [&] { return std::count(shown.begin(), shown.end(), 0u) < static_cast<long>(shown.size() / 2); };
+  for (int tries = 0; tries < 3000 && (shown.empty() || !painted()); ++tries) {
+    ASSERT_EQ(program.Wait(std::chrono::milliseconds(20)), Spawned::kRunning) << "the program ended on its own";
+    window = x.FindWindow("Quillon");
+    if (window && x.Placement(window, &left, &top, &width, &height)) shown = x.Grab(left, top, width, height);
+  }
+  EXPECT_EQ(width, 1024);
+  EXPECT_EQ(height, 768);  // 4:3 as the mode
+  EXPECT_GE(left, 0);
+  EXPECT_GE(top, 0);
+  EXPECT_LE(left + width, 1024);
+  EXPECT_LE(top + height, 768);
+  x.PressEscape(x.FindWindow("Quillon"));
+  EXPECT_EQ(program.Wait(std::chrono::seconds(60)), 0);
+}
+
+// Refused before the dialog: a dialog would wait for the user, so the run returning at all shows
+// that no window was opened.
+TEST(ProgramOnADisplay, RefusesAModeOrDisplayItDoesNotOfferBeforeAnyWindow) {
+  Xvfb server;
+  if (!server.Available()) GTEST_SKIP() << "Xvfb is not available";
+  struct Case {
+    const char* args;
+    const char* says;
+  } cases[] = {
+      {"--mode 123x45", "quillon: display 0 does not offer the mode 123x45; it offers 640x480, 800x600, 1024x768"},
+      {"--mode=123x45 --no-setup --window", "it offers 640x480, 800x600"},
+      {"--display 4", "quillon: there is no display 4: only display 0 is found"},
+  };
+  for (const Case& c : cases) {
+    CommandRun run = RunCommand("SDL_AUDIODRIVER=dummy LSAN_OPTIONS=detect_leaks=0 timeout 60 " + kProgram + " " + c.args + " 2>&1");
+    EXPECT_EQ(run.status, 2) << c.args << ": " << run.output;
+    EXPECT_NE(run.output.find(c.says), std::string::npos) << c.args << ": " << run.output;
+  }
+}
+
 TEST(ProgramWithoutADisplay, ShotWritesTheFrameAsAPng) {
   ScratchFolder scratch(ScratchFolder::Current::kStay);
   const std::filesystem::path file = scratch / "program_shot.png";

@@ -114,6 +114,19 @@ TEST_F(ViewerFixture, PageDownInsidePartSixLandsAtPartThreesStartAndPageUpGoesBa
   EXPECT_DOUBLE_EQ(app.ShowSeconds(), 0.0);
 }
 
+TEST_F(ViewerFixture, PageDownOnTheLastPartGoesToItsStartInsteadOfEndingTheShow) {
+  ShowClock clock(nullptr, kSteps);
+  DemoApp app(desktop, clock, catalogue, Quiet());
+  app.SeekTo(SeekTarget{0, 10});  // the end credits, id 11
+  ASSERT_EQ(app.Director()->currentPart, 11);
+  const double start = app.PartsStarted().back().showSeconds;
+  app.SeekTo(SeekTarget{app.ShowSeconds() + 2, 1});
+  EXPECT_TRUE(app.TakeViewerKey(WM_KEYDOWN, VK_NEXT, 0));
+  EXPECT_EQ(app.Director()->currentPart, 11);
+  EXPECT_FALSE(app.quitting);
+  EXPECT_DOUBLE_EQ(app.ShowSeconds(), start + 1.0 / kSteps);
+}
+
 TEST_F(ViewerFixture, AfterASeekTheMusicPlaysFromTheShowTime) {
   struct InBuildFolder {  // the show opens its soundtrack relative to the working folder
     std::filesystem::path was = std::filesystem::current_path();

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "platform/d3d/rasterizer.h"
+#include "platform/d3d/device_rasterizer.h"
 #include "tests/render/device_rig.h"
 
 namespace {

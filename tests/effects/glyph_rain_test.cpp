@@ -7,7 +7,7 @@
 #include <string>
 
 #include "assets/texture.h"
-#include "platform/d3d/rasterizer.h"
+#include "platform/d3d/device_rasterizer.h"
 #include "scene/quad_vertices.h"
 #include "tests/render/device_rig.h"
 

@@ -11,7 +11,7 @@
 #include "app/parts_table.h"
 #include "app/preload.h"
 #include "show/show_director.h"
-#include "platform/d3d/rasterizer.h"
+#include "platform/d3d/device_rasterizer.h"
 #include "render/render_device.h"
 #include "tests/support/test_window.h"
 #include "tests/support/one_display.h"
@@ -49,7 +49,7 @@ struct PartRig {
     return s;
   }
 
-  raster::Rasterizer& Log() { return device->device->Rasterizer(); }
+  raster::DeviceRasterizer& Log() { return device->device->Rasterizer(); }
   IDirect3DDevice3& D3d() { return *device->device; }
 
   // Switches to part id at show time t (the part's init reads its start time then).

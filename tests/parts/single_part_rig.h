@@ -8,7 +8,7 @@
 #include <string>
 
 #include "show/show_director.h"
-#include "platform/d3d/rasterizer.h"
+#include "platform/d3d/device_rasterizer.h"
 #include "platform/win/message_queue.h"
 #include "scene/scene.h"
 #include "tests/render/device_rig.h"
@@ -38,7 +38,7 @@ struct SinglePartRig {
   }
 
   IDirect3DDevice3& d3d() { return *device->device; }
-  raster::Rasterizer& Raster() { return d3d().Rasterizer(); }
+  raster::DeviceRasterizer& Raster() { return d3d().Rasterizer(); }
   void At(double t) { clock.now = std::llround(t * 1e6); }
   // Starts the table's part id with the show clock at t.
   void Start(int id, double t) {

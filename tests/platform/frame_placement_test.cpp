@@ -1,7 +1,9 @@
-// Where the window's presenter puts a frame on a larger target, for each --scale choice.
+// Where the window's presenter puts a frame on a larger target, for each --scale choice, and the
+// size a window too large for the screen is scaled down to.
 #include <gtest/gtest.h>
 
 #include "platform/win/frame_presenter.h"
+#include "platform/win/window.h"
 
 TEST(PlaceFrame, EachScalingOnWideTallAndSmallTargets) {
   struct Case {
@@ -21,5 +23,23 @@ TEST(PlaceFrame, EachScalingOnWideTallAndSmallTargets) {
     EXPECT_EQ(r.y, c.expected.y) << c.targetWidth << "x" << c.targetHeight;
     EXPECT_EQ(r.width, c.expected.width) << c.targetWidth << "x" << c.targetHeight;
     EXPECT_EQ(r.height, c.expected.height) << c.targetWidth << "x" << c.targetHeight;
+  }
+}
+
+TEST(FitInside, KeepsTheShapeAndLeavesWhatFitsAlone) {
+  struct Case {
+    int width, height, roomWidth, roomHeight, fitWidth, fitHeight;
+  } cases[] = {
+      {1600, 1200, 1280, 1024, 1280, 960},  // width decides
+      {1600, 1200, 1920, 1000, 1333, 1000},  // height decides
+      {800, 600, 1024, 768, 800, 600},
+      {1024, 768, 1024, 768, 1024, 768},
+      {640, 480, 0, 0, 640, 480},  // no room known
+  };
+  for (const Case& c : cases) {
+    int w = 0, h = 0;
+    FitInside(c.width, c.height, c.roomWidth, c.roomHeight, &w, &h);
+    EXPECT_EQ(w, c.fitWidth) << c.width << "x" << c.height << " in " << c.roomWidth << "x" << c.roomHeight;
+    EXPECT_EQ(h, c.fitHeight) << c.width << "x" << c.height << " in " << c.roomWidth << "x" << c.roomHeight;
   }
 }

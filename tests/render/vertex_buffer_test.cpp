@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/crt/message_text.h"
-#include "platform/d3d/rasterizer.h"
+#include "platform/d3d/device_rasterizer.h"
 #include "tests/support/test_render_device.h"
 
 namespace {
@@ -76,7 +76,7 @@ TEST(VertexBuffer, LockHandsOutTheVerticesTheDrawReads) {
 
 TEST(VertexBuffer, DrawsTheWholeIndexListOrAFanOfGridSizeVertices) {
   TestRenderDevice rd;
-  raster::Rasterizer& raster = rd.test.device->Rasterizer();
+  raster::DeviceRasterizer& raster = rd.test.device->Rasterizer();
   raster.EnableDrawLog(true);
   VertexBuffer disc(rd.render.get(), 152);
   NormalVertexBuffer water(rd.render.get(), 10);

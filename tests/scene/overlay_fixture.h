@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/d3d/rasterizer.h"
+#include "platform/d3d/device_rasterizer.h"
 #include "scene/quad_vertices.h"
 #include "tests/support/test_render_device.h"
 
@@ -27,7 +27,7 @@ struct OverlayFixture : ::testing::Test {
     surface->Release();
   }
 
-  raster::Rasterizer& Log() { return t.device->Rasterizer(); }
+  raster::DeviceRasterizer& Log() { return t.device->Rasterizer(); }
   // The draws made since the last call.
   std::vector<raster::DrawRecord> TakeDraws() {
     std::vector<raster::DrawRecord> draws = Log().DrawLog();

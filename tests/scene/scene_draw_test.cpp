@@ -6,7 +6,7 @@
 #include <numbers>
 
 #include "assets/texture.h"
-#include "platform/d3d/rasterizer.h"
+#include "platform/d3d/device_rasterizer.h"
 #include "platform/png/png_file.h"
 #include "tests/render/device_rig.h"
 #include "tests/support/memory_mdl_source.h"

@@ -74,6 +74,7 @@ TEST(Capture, RefusalsSayWhyAndLeaveNothing) {
       {"PATH=/nonexistent \"$PWD/quillon\" --capture '" + (dir / "a.mp4").string() + "' --until 1", "apt-get install ffmpeg"},
       {"./quillon --capture /nonexistent-folder/b.mp4 --until 1", "cannot write in"},
       {"./quillon --capture '" + (dir / "noextension").string() + "' --until 1", "extension"},
+      {"./quillon --frames '" + (dir / "missing" / "frames").string() + "' --until 1", "cannot make the folder"},
   };
   for (const Case& c : cases) {
     CommandRun r = Shell(c.line);

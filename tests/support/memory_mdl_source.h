@@ -1,4 +1,4 @@
-// Scene files for tests: an MdlSource over bytes in memory, and a scene loaded from them.
+// Scene files for tests: a scene loaded from a scene file held in memory.
 #pragma once
 #include <algorithm>
 #include <cstring>
@@ -8,25 +8,6 @@
 #include "assets/mdl_reader.h"
 #include "assets/mdl_writer.h"
 #include "scene/scene.h"
-
-class MemoryMdlSource : public MdlSource {
- public:
-  MemoryMdlSource(std::vector<uint8_t> bytes, std::string name = "test.mdl")
-      : bytes_(std::move(bytes)), name_(std::move(name)) {}
-  uint32_t Read(void* destination, uint32_t count) override {
-    uint32_t n = uint32_t(std::min<uint64_t>(count, Remaining()));
-    if (n) std::memcpy(destination, bytes_.data() + position_, n);
-    position_ += n;
-    return n;
-  }
-  uint64_t Remaining() const override { return bytes_.size() - position_; }
-  std::string Name() const override { return name_; }
-
- private:
-  std::vector<uint8_t> bytes_;
-  size_t position_ = 0;
-  std::string name_;
-};
 
 // A scene loaded (read, animated, linked, baked) from the file; no device.
 inline std::unique_ptr<Scene> LoadScene(const mdl::SceneFile& file, std::array<uint32_t, 3> floor = {0, 0, 0}) {

@@ -1,7 +1,8 @@
 // artgen --out DIR: writes the whole art set into DIR (files written under a temporary name and
 // renamed, so an interrupted run leaves no half file). artgen --contact-sheet FILE.png [--match
 // TEXT]: a PNG of every picture (whose name contains TEXT) with its name, for review. artgen
-// --icons DIR: the program's icon at every size, and as SVG.
+// --icons DIR: the program's icon at every size, and as SVG. artgen --list FILE: the names of the
+// art set (the files the show needs), one a line, without painting them.
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
@@ -30,12 +31,14 @@ static bool WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
 }
 
 int main(int argc, char** argv) {
-  std::string out, sheet, match, icons;
+  std::string out, sheet, match, icons, list;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--preview") return artgen::PreviewMain(std::vector<std::string>(argv + i + 1, argv + argc));
     if (a == "--out" && i + 1 < argc) {
       out = argv[++i];
+    } else if (a == "--list" && i + 1 < argc) {
+      list = argv[++i];
     } else if (a == "--icons" && i + 1 < argc) {
       icons = argv[++i];
     } else if (a == "--contact-sheet" && i + 1 < argc) {
@@ -44,18 +47,30 @@ int main(int argc, char** argv) {
       match = argv[++i];
     } else if (a == "--help") {
       std::printf("usage: artgen --out DIR\n       artgen --contact-sheet FILE.png [--match TEXT]\n"
-                  "       artgen --icons DIR\n       artgen --preview FILE.mdl OUT.png [FRAME ...]\n");
+                  "       artgen --icons DIR\n       artgen --list FILE\n"
+                  "       artgen --preview FILE.mdl OUT.png [FRAME ...]\n");
       return 0;
     } else {
       std::fprintf(stderr, "artgen: unknown option %s (see --help)\n", a.c_str());
       return 2;
     }
   }
-  if (out.empty() && sheet.empty() && icons.empty()) {
-    std::fprintf(stderr, "artgen: --out DIR, --icons DIR or --contact-sheet FILE.png is required\n");
+  if (out.empty() && sheet.empty() && icons.empty() && list.empty()) {
+    std::fprintf(stderr, "artgen: --out DIR, --icons DIR, --list FILE or --contact-sheet FILE.png is required\n");
     return 2;
   }
   std::vector<artgen::ArtFile> files;
+  if (!list.empty()) {
+    artgen::AddPictures(files);
+    artgen::AddScenes(files);
+    std::string names;
+    for (const artgen::ArtFile& file : files) names += file.name + "\n";
+    if (!WriteFile(list, std::vector<uint8_t>(names.begin(), names.end()))) {
+      std::fprintf(stderr, "artgen: cannot write %s\n", list.c_str());
+      return 1;
+    }
+    return 0;
+  }
   if (!icons.empty()) {
     if (!out.empty() || !sheet.empty()) {
       std::fprintf(stderr, "artgen: --icons DIR goes alone\n");

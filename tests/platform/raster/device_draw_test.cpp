@@ -2,7 +2,7 @@
 // light objects, vertex buffers, Clear2, the draw log and skipped rasterization.
 #include <gtest/gtest.h>
 
-#include "platform/d3d/rasterizer.h"
+#include "platform/d3d/device_rasterizer.h"
 #include "tests/platform/raster/raster_fixture.h"
 #include "tests/support/test_device.h"
 
@@ -163,7 +163,7 @@ TEST(DeviceDraw, DrawLogAndSkippedRasterization) {
   skip.skipRasterization = true;
   for (bool skipping : {false, true}) {
     TestDevice t(64, 48, skipping ? skip : DeviceSettings{});
-    raster::Rasterizer& r = t.device->Rasterizer();
+    raster::DeviceRasterizer& r = t.device->Rasterizer();
     EXPECT_TRUE(r.DrawLog().empty());
     r.EnableDrawLog(true);
     t.device->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE);

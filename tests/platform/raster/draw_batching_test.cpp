@@ -134,5 +134,6 @@ TEST(RasterDrawBatching, ThousandsOfSmallDrawsKeepTheirOrderAndState) {
     return f.color;
   };
   std::vector<uint16_t> reference = frame(1, true);
-  for (unsigned threads : {1u, 2u, 16u}) EXPECT_TRUE(frame(threads, false) == reference) << threads;
+  // (0: one thread per core; 16: more than there may be cores.)
+  for (unsigned threads : {1u, 2u, 8u, 0u, 16u}) EXPECT_TRUE(frame(threads, false) == reference) << threads;
 }

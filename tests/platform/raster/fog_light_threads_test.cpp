@@ -111,8 +111,10 @@ TEST(RasterThreads, SameFrameAtAnyThreadCountAndOnEveryPixelLoop) {
     bool is565;
     bool commonStateLoops = true;
   };
-  for (Run run : {Run{1, false, true}, Run{1, true, true}, Run{2, true, true}, Run{16, true, true}, Run{1, false, false},
-                  Run{2, true, false}, Run{1, false, true, false}, Run{1, true, true, false}}) {
+  // (Threads 0: one per core.)
+  for (Run run : {Run{1, false, true}, Run{1, true, true}, Run{2, true, true}, Run{8, true, true}, Run{0, true, true},
+                  Run{16, true, true}, Run{1, false, false}, Run{2, true, false}, Run{1, false, true, false},
+                  Run{1, true, true, false}}) {
     TestFrame f(301, 203, run.threads, run.is565);
     f.inputs.settings.avx2Pixels = run.avx2;
     f.inputs.settings.commonStateLoops = run.commonStateLoops;

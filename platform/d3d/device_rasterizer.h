@@ -21,10 +21,10 @@ struct DrawRecord {
   std::vector<unsigned char> vertices;  // a copy of the vertices given, in their own format
 };
 
-class Rasterizer final : public PendingWork {
+class DeviceRasterizer final : public PendingWork {
  public:
-  Rasterizer(IDirect3DDevice3& device, const DeviceSettings& settings);
-  ~Rasterizer() override;
+  DeviceRasterizer(IDirect3DDevice3& device, const DeviceSettings& settings);
+  ~DeviceRasterizer() override;
 
   // Draws with the device's current state into its target and z-buffer. Vertices are of the FVF
   // given; indices may be null. D3DERR_INVALIDVERTEXTYPE / D3DERR_INVALIDPRIMITIVETYPE for what is

@@ -1,20 +1,20 @@
 // The device side of the rasterizer: gathers the state, targets, material, lights and texture
 // copies for each draw, keeps the draw log, and hands the work to the pipeline.
-#include "platform/d3d/rasterizer.h"
+#include "platform/d3d/device_rasterizer.h"
 
 namespace raster {
 
-Rasterizer::Rasterizer(IDirect3DDevice3& device, const DeviceSettings& settings)
+DeviceRasterizer::DeviceRasterizer(IDirect3DDevice3& device, const DeviceSettings& settings)
     : device_(device), settings_(settings), pipeline_(settings.threads) {}
 
-Rasterizer::~Rasterizer() { pipeline_.Finish(); }
+DeviceRasterizer::~DeviceRasterizer() { pipeline_.Finish(); }
 
-void Rasterizer::EnableDrawLog(bool enable) {
+void DeviceRasterizer::EnableDrawLog(bool enable) {
   logging_ = enable;
   log_.clear();
 }
 
-bool Rasterizer::BindTargets() {
+bool DeviceRasterizer::BindTargets() {
   IDirectDrawSurface4* target = device_.Target();
   if (!target || target->Format().dwRGBBitCount != 16 || !target->Bits()) return false;
   RenderTargets t;
@@ -32,7 +32,7 @@ bool Rasterizer::BindTargets() {
   return true;
 }
 
-const std::shared_ptr<const TextureCopy>& Rasterizer::TextureOf(IDirect3DTexture2* texture) {
+const std::shared_ptr<const TextureCopy>& DeviceRasterizer::TextureOf(IDirect3DTexture2* texture) {
   if (!texture || !texture->surface) return noTexture_;
   IDirectDrawSurface4& s = *texture->surface;
   bool keyed = s.HasColorKey();
@@ -46,7 +46,7 @@ const std::shared_ptr<const TextureCopy>& Rasterizer::TextureOf(IDirect3DTexture
   return s.rasterCopy;
 }
 
-HRESULT Rasterizer::Draw(D3DPRIMITIVETYPE type, DWORD fvf, const void* vertices, DWORD vertexCount, const WORD* indices,
+HRESULT DeviceRasterizer::Draw(D3DPRIMITIVETYPE type, DWORD fvf, const void* vertices, DWORD vertexCount, const WORD* indices,
                          DWORD indexCount, DWORD flags) {
   DWORD stride = VertexStride(fvf);
   if (stride == 0) return D3DERR_INVALIDVERTEXTYPE;
@@ -83,13 +83,13 @@ HRESULT Rasterizer::Draw(D3DPRIMITIVETYPE type, DWORD fvf, const void* vertices,
   return pipeline_.Draw(in, type, fvf, stride, vertices, vertexCount, indices, indices ? indexCount : 0, flags);
 }
 
-HRESULT Rasterizer::Clear(const D3DVIEWPORT2& viewport, DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z) {
+HRESULT DeviceRasterizer::Clear(const D3DVIEWPORT2& viewport, DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z) {
   if (count > 0 && !rects) return DDERR_INVALIDPARAMS;
   if (settings_.skipRasterization || !BindTargets()) return D3D_OK;
   pipeline_.Clear(viewport, count, rects, flags, color, z);
   return D3D_OK;
 }
 
-void Rasterizer::Finish() { pipeline_.Finish(); }
+void DeviceRasterizer::Finish() { pipeline_.Finish(); }
 
 }  // namespace raster
