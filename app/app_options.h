@@ -3,8 +3,15 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/win/frame_presenter.h"
+
+// One --shot: the first frame drawn at or after a show time, written as a PNG.
+struct ShotRequest {
+  double showSeconds = 0;  // >= 0
+  std::string file;
+};
 
 struct AppOptions {
   // Choices of the setup dialog. noSetup starts with these (or the dialog's defaults) unasked.
@@ -19,8 +26,7 @@ struct AppOptions {
   bool headless = false;      // never open a display
   int fixedStepFps = 0;       // > 0: the fixed-step clock at this rate instead of the real clock
   unsigned threads = 0;       // rasterizer workers; 0 = one per core
-  double shotSeconds = -1;    // >= 0: write the first frame at or after this show time, then stop
-  std::string shotFile;
+  std::vector<ShotRequest> shots;  // --shot, as given: all taken in one pass, then the show stops
   std::string captureFile;    // non-empty: capture the show to this video file
   std::string framesDir;      // non-empty: capture the show as numbered PNG frames in this folder
   double untilSeconds = -1;   // >= 0: end a capture or benchmark at this show time

@@ -140,19 +140,21 @@ void DemoApp::CreateMainWindow() {
   UpdateWindowRects();
   desktop_.SetCursor(nullptr);
   Start();
-  if (options_.startSeconds > 0) SeekTo(SeekTarget{options_.startSeconds, 1});
+  // Headless, the first turn of the main loop replays up to the start without a second preload.
+  if (options_.startSeconds > 0 && !options_.headless) SeekTo(SeekTarget{options_.startSeconds, 1});
 }
 
 void DemoApp::Start() {
   auto player = std::make_unique<SoundtrackPlayer>(desktop_, nullptr);
   player->mainWindow = window;
-  bool silent = options_.noAudio;
+  // A headless run plays nothing aloud (a capture takes the soundtrack from its file).
+  bool silent = options_.noAudio || options_.headless;
   // Found nowhere, the show's own name stays, and the player says that it cannot open it.
   std::string soundtrack = FindSoundtrack(ProgramFile());
   if (soundtrack.empty()) soundtrack = "sfx\\wb-quillon.mp3";
   if (soundtrack.size() < sizeof player->fileName) {
     std::snprintf(player->fileName, sizeof player->fileName, "%s", soundtrack.c_str());
-  } else {
+  } else if (!silent) {
     std::fprintf(stderr, "audio: the soundtrack's path is too long for the player (%zu bytes, at most %zu): %s; "
                  "going on without sound\n", soundtrack.size(), sizeof player->fileName - 1, soundtrack.c_str());
     silent = true;
@@ -214,13 +216,20 @@ int DemoApp::Run() {
     if (musicToMove_ && director_->player->durationMs > 0) MoveMusicTo(ShowSeconds());
     if (paused_ && !quitting)
       ShowPausedFrame();
-    else
+    else if (ReplayToWantedFrame())
       RenderFrame();
   }
   return 1;
 }
 
 bool DemoApp::ShowToDraw() const { return director_ != nullptr && director_->currentPart != kQuitPart; }
+
+void DemoApp::EndShow() {
+  listener_ = nullptr;  // done: frames drawn while the quit waits behind other messages are not its
+  quitting = true;
+  active = false;
+  desktop_.Queue().PostQuitMessage(0);
+}
 
 void DemoApp::RenderFrame() {
   IDirect3DDevice3* d3d = device_->device;
@@ -241,12 +250,7 @@ void DemoApp::RenderFrame() {
   DrawViewerOverlays();
   device_->DrawText(10, 10, 0x000000FF, "%s", "");
   device_->Present();
-  if (listener_ && !listener_->FramePresented(*this, director_->partTime)) {
-    listener_ = nullptr;  // done: frames drawn while the quit waits behind other messages are not its
-    quitting = true;
-    active = false;
-    desktop_.Queue().PostQuitMessage(0);
-  }
+  if (listener_ && !listener_->FramePresented(*this, director_->partTime)) EndShow();
   device_->ClearFrame(false);
   ++framesRendered;
   clock_.FrameDone();

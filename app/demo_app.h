@@ -103,6 +103,15 @@ class DemoApp {
   std::unique_ptr<SoundtrackPlayer> StopDirector();
   void NotePartReached();
   bool ShowToDraw() const;
+  // Runs frames on the clock's step without drawing a pixel or presenting, until the target; the
+  // frame drawn next is then the full run's frame there, on a target cleared as that run clears
+  // it. False when the show ended first (quit row, loop) or the listener stopped the replay.
+  bool Replay(const SeekTarget& target);
+  // Headless: replays up to --start (once) and to the frame the listener wants next. False when
+  // the show was ended instead (no frame is to be drawn).
+  bool ReplayToWantedFrame();
+  // Posts the quit message; no listener sees the frames drawn while it waits.
+  void EndShow();
   // The back buffer's pixels now: raw 16-bit rows (pitch width * 2) and as RGB.
   bool ReadBackBuffer(std::vector<uint8_t>* raw);
   void WriteScreenshot(const std::vector<uint8_t>& raw, double showSeconds);
@@ -125,6 +134,7 @@ class DemoApp {
   ShowClock* showClock_ = nullptr;  // clock_ when it is one: pause and seek need it
   bool paused_ = false, pauseRequested_ = false, muted_ = false, screenshotRequested_ = false;
   bool musicToMove_ = false;  // a seek came before the soundtrack was open
+  bool startReached_ = false; // headless: the replay to --start is done
   std::vector<uint8_t> pausedFrame_;  // the back buffer's raw pixels while paused
   double pausedSeconds_ = 0;
   std::vector<PartStart> partsStarted_;

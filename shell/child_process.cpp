@@ -34,15 +34,28 @@ ChildProcess::~ChildProcess() {
 }
 
 bool ChildProcess::Start(const std::string& program, const std::vector<std::string>& args, const std::string& errorLog,
-                         std::string* error) {
-  int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0) {
-    *error = std::strerror(errno);
-    return false;
+                         std::string* error, int inputs) {
+  std::vector<int> readEnds;
+  inputFds_.clear();
+  auto closeAll = [&] {
+    for (int fd : readEnds) close(fd);
+    for (int fd : inputFds_) close(fd);
+    readEnds.clear();
+    inputFds_.clear();
+  };
+  for (int i = 0; i < inputs; ++i) {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) {
+      *error = std::strerror(errno);
+      closeAll();
+      return false;
+    }
+    readEnds.push_back(fds[0]);
+    inputFds_.push_back(fds[1]);
   }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
+  for (int i = 0; i < inputs; ++i) posix_spawn_file_actions_adddup2(&actions, readEnds[i], i == 0 ? 0 : 2 + i);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 2, errorLog.empty() ? "/dev/null" : errorLog.c_str(),
                                    O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -52,34 +65,40 @@ bool ChildProcess::Start(const std::string& program, const std::vector<std::stri
   argv.push_back(nullptr);
   int rc = posix_spawnp(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
-  close(fds[0]);
+  for (int fd : readEnds) close(fd);
+  readEnds.clear();
   if (rc != 0) {
-    close(fds[1]);
+    closeAll();
     pid_ = -1;
     *error = std::strerror(rc);
     return false;
   }
-  stdinFd_ = fds[1];
   return true;
 }
 
-bool ChildProcess::Write(const void* data, size_t size) {
+bool ChildProcess::Write(const void* data, size_t size, int input) {
+  if (input < 0 || input >= static_cast<int>(inputFds_.size())) return false;
+  const int fd = inputFds_[input];
   const char* p = static_cast<const char*>(data);
-  while (size > 0 && stdinFd_ >= 0) {
-    ssize_t n = ::write(stdinFd_, p, size);
+  while (size > 0 && fd >= 0) {
+    ssize_t n = ::write(fd, p, size);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     p += n;
     size -= static_cast<size_t>(n);
   }
-  return stdinFd_ >= 0;
+  return fd >= 0;
+}
+
+void ChildProcess::CloseInput(int input) {
+  if (input < 0 || input >= static_cast<int>(inputFds_.size()) || inputFds_[input] < 0) return;
+  close(inputFds_[input]);
+  inputFds_[input] = -1;
 }
 
 int ChildProcess::Finish() {
-  if (stdinFd_ >= 0) {
-    close(stdinFd_);
-    stdinFd_ = -1;
-  }
+  for (int i = 0; i < static_cast<int>(inputFds_.size()); ++i) CloseInput(i);
+  inputFds_.clear();
   if (pid_ <= 0) return -1;
   int status = 0;
   while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
@@ -88,7 +107,11 @@ int ChildProcess::Finish() {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-void ChildProcess::Kill() {
+void ChildProcess::Stop() {
   if (pid_ > 0) kill(pid_, SIGTERM);
+}
+
+void ChildProcess::Kill() {
+  Stop();
   Finish();
 }

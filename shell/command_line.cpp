@@ -149,7 +149,8 @@ void DeclareOptions(CLI::App& app, OptionTable& table, CommandLine& c) {
 
   table.Group("Viewing");
   table.Flag("--no-audio", "play without the soundtrack", [&o](int) { o.noAudio = true; });
-  table.Value("--start", "SECONDS", "begin at that show time (the show is replayed up to it, as a seek)",
+  table.Value("--start", "SECONDS", "begin at that show time (the show is replayed up to it, as a seek); also for\n"
+              "--capture, --frames and --bench",
               "--start needs a show time in seconds", seconds(&o.startSeconds));
   table.Value("--scale", "MODE",
               "fit (keep 4:3 with black bars, the default), integer (whole multiples\n"
@@ -168,9 +169,13 @@ void DeclareOptions(CLI::App& app, OptionTable& table, CommandLine& c) {
              [&o](int) { o.modeSwitch = true; });
 
   table.Group("Running headless");
-  table.Value("--shot", "SECONDS FILE", "write the frame at that show time as a PNG and stop",
-              "--shot needs a show time in seconds and a PNG file name",
-              [&o](const Values& v) { return ParseSeconds(v[0], &o.shotSeconds) && ParseName(v[1], &o.shotFile); }, 2);
+  table.Value("--shot", "SECONDS FILE", "write the frame at that show time as a PNG and stop (again for more shots)",
+              "--shot needs a show time in seconds and a PNG file name", [&o](const Values& v) {
+                ShotRequest shot;
+                if (!ParseSeconds(v[0], &shot.showSeconds) || !ParseName(v[1], &shot.file)) return false;
+                o.shots.push_back(std::move(shot));
+                return true;
+              }, 2);
   table.Value("--capture", "FILE", "capture the show with its soundtrack to a video (FILE.mp4, .mkv, ...)",
               "--capture needs a video file name, for example quillon.mp4", name(&o.captureFile));
   table.Value("--frames", "DIR", "capture the show as numbered PNG frames in DIR instead",
@@ -244,9 +249,10 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     return fail("unknown option '" + parser.app.remaining().front() + "' (see quillon --help)");
   if ((!o.benchFramesFile.empty() || !o.benchChartFile.empty()) && !o.bench)
     return fail("--bench-frames and --bench-chart go with --bench");
-  if ((o.shotSeconds >= 0 || !o.captureFile.empty() || !o.framesDir.empty() || o.bench) && o.startSeconds > 0)
-    return fail("--start is for watching; --shot, --capture and --bench play from the start");
-  if (o.shotSeconds >= 0 || !o.captureFile.empty() || !o.framesDir.empty() || o.bench) {
+  if (!o.shots.empty() && o.startSeconds > 0) return fail("--start is not for --shot: a shot names its own show time");
+  if (o.untilSeconds >= 0 && o.untilSeconds <= o.startSeconds && o.startSeconds > 0)
+    return fail("--until must come after --start");
+  if (!o.shots.empty() || !o.captureFile.empty() || !o.framesDir.empty() || o.bench) {
     o.headless = true;
     o.noSetup = true;
     if (o.fixedStepFps == 0) o.fixedStepFps = 60;

@@ -14,6 +14,11 @@ class FrameSequence final : public FrameListener {
   // Creates the folder; false with *error when it cannot be made or written.
   bool Prepare(std::string* error);
   bool FramePresented(DemoApp& app, double showTime) override;
+  // The replay up to --start ends at once on Ctrl+C.
+  bool FrameReplayed(DemoApp&, double) override {
+    if (interrupted_ && *interrupted_) error_ = "interrupted";
+    return error_.empty();
+  }
 
   long Frames() const { return frames_; }
   const std::string& Error() const { return error_; }  // empty unless writing failed or was interrupted

@@ -1,5 +1,6 @@
 // quillon: parses our options, opens the desktop (or runs headless), describes the machine to the
 // 3D layer, and runs the show.
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -8,9 +9,11 @@
 #include "shell/command_line.h"
 #include "shell/frame_sequence.h"
 #include "shell/entry.h"
+#include "shell/progress_line.h"
 #include "shell/screenshot_listener.h"
 #include "shell/frame_time_chart.h"
 #include "shell/show_benchmark.h"
+#include "shell/stop_signals.h"
 #include "shell/video_capture.h"
 #include "shell/version.h"
 #include "app/setup_choice.h"
@@ -56,37 +59,52 @@ int RefuseUnofferedChoice(const DisplayCatalogue& catalogue, const AppOptions& o
   return 2;
 }
 
-int Shot(Desktop& desktop, Clock& clock, const DisplayCatalogue& catalogue, const AppOptions& options) {
-  ScreenshotListener shot(options.shotSeconds, options.shotFile);
+int Shot(Desktop& desktop, Clock& clock, const DisplayCatalogue& catalogue, const AppOptions& options,
+         const StopSignals& stop) {
+  ProgressLine progress;
+  ScreenshotListener shot(options.shots, stop.Flag(), &progress);
+  auto begin = std::chrono::steady_clock::now();
   int status = RunShow(desktop, clock, catalogue, options, &shot);
-  if (status != 0) return status;
+  if (status != 0) {
+    progress.Clear();
+    return status;
+  }
   if (!shot.Written()) {
+    progress.Clear();
     std::string why = !shot.Error().empty() ? shot.Error()
                                             : "the show ended at " + std::to_string(shot.LastShowTime()) + " s";
     std::fprintf(stderr, "quillon: no screenshot written: %s\n", why.c_str());
     return 1;
   }
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+  std::string line;
+  char part[64];
+  for (const ScreenshotListener::Shot& taken : shot.Shots()) {
+    std::snprintf(part, sizeof part, " (the frame at %.3f s)", taken.takenAt);
+    line += (line.empty() ? "" : ", ") + taken.request.file + part;
+  }
+  std::snprintf(part, sizeof part, ", in %.2f s", seconds);
+  line += part;
+  progress.Finish(line);
   return 0;
 }
 
-volatile std::sig_atomic_t g_interrupted = 0;  // Ctrl+C during a capture
-void OnInterrupt(int) { g_interrupted = 1; }
-
-int Capture(Desktop& desktop, Clock& clock, const DisplayCatalogue& catalogue, const AppOptions& options) {
+int Capture(Desktop& desktop, Clock& clock, const DisplayCatalogue& catalogue, const AppOptions& options,
+            const StopSignals& stop) {
   CaptureSettings settings;
   settings.file = options.captureFile;
   settings.fps = options.fixedStepFps;
+  settings.start = options.startSeconds;
   settings.until = options.untilSeconds;
   settings.soundtrack = FindSoundtrack(ProgramFile());
-  settings.interrupted = &g_interrupted;
+  if (settings.soundtrack.empty()) settings.soundtrack = kSoundtrackFile;  // said missing by its own name
+  settings.interrupted = stop.Flag();
   VideoCapture capture(settings);
   std::string error;
   if (!capture.Prepare(&error)) {
     std::fprintf(stderr, "quillon: %s\n", error.c_str());
     return 1;
   }
-  std::signal(SIGINT, OnInterrupt);
-  std::signal(SIGTERM, OnInterrupt);
   std::signal(SIGPIPE, SIG_IGN);
   int status = RunShow(desktop, clock, catalogue, options, &capture);
   if (!capture.Finish(status == 0, &error)) {
@@ -96,15 +114,14 @@ int Capture(Desktop& desktop, Clock& clock, const DisplayCatalogue& catalogue, c
   return 0;
 }
 
-int Frames(Desktop& desktop, Clock& clock, const DisplayCatalogue& catalogue, const AppOptions& options) {
-  FrameSequence frames(options.framesDir, options.untilSeconds, &g_interrupted);
+int Frames(Desktop& desktop, Clock& clock, const DisplayCatalogue& catalogue, const AppOptions& options,
+           const StopSignals& stop) {
+  FrameSequence frames(options.framesDir, options.untilSeconds, stop.Flag());
   std::string error;
   if (!frames.Prepare(&error)) {
     std::fprintf(stderr, "quillon: %s\n", error.c_str());
     return 1;
   }
-  std::signal(SIGINT, OnInterrupt);
-  std::signal(SIGTERM, OnInterrupt);
   int status = RunShow(desktop, clock, catalogue, options, &frames);
   if (!frames.Error().empty()) {
     std::fprintf(stderr, "quillon: frames stopped after %ld: %s\n", frames.Frames(), frames.Error().c_str());
@@ -114,9 +131,14 @@ int Frames(Desktop& desktop, Clock& clock, const DisplayCatalogue& catalogue, co
   return status;
 }
 
-int Bench(Desktop& desktop, Clock& clock, const DisplayCatalogue& catalogue, const AppOptions& options) {
-  ShowBenchmark bench(options.untilSeconds);
+int Bench(Desktop& desktop, Clock& clock, const DisplayCatalogue& catalogue, const AppOptions& options,
+          const StopSignals& stop) {
+  ShowBenchmark bench(options.untilSeconds, stop.Flag());
   int status = RunShow(desktop, clock, catalogue, options, &bench);
+  if (stop.Raised()) {
+    std::fprintf(stderr, "quillon: benchmark interrupted\n");
+    return 1;
+  }
   unsigned threads = options.threads ? options.threads : std::max(1u, std::thread::hardware_concurrency());
   bench.Report(stdout, threads);
   bool written = true;
@@ -176,9 +198,11 @@ int main(int argc, char** argv) {
     clock = std::make_unique<ShowClock>(&realTime, kSeekStepsPerSecond);
   DisplayCatalogue catalogue = DescribeMachine(desktop, options);
   if (int status = RefuseUnofferedChoice(catalogue, options)) return status;
-  if (options.shotSeconds >= 0) return Shot(desktop, *clock, catalogue, options);
-  if (!options.captureFile.empty()) return Capture(desktop, *clock, catalogue, options);
-  if (!options.framesDir.empty()) return Frames(desktop, *clock, catalogue, options);
-  if (options.bench) return Bench(desktop, *clock, catalogue, options);
+  if (!options.headless) return RunShow(desktop, *clock, catalogue, options);
+  StopSignals stop;
+  if (!options.shots.empty()) return Shot(desktop, *clock, catalogue, options, stop);
+  if (!options.captureFile.empty()) return Capture(desktop, *clock, catalogue, options, stop);
+  if (!options.framesDir.empty()) return Frames(desktop, *clock, catalogue, options, stop);
+  if (options.bench) return Bench(desktop, *clock, catalogue, options, stop);
   return RunShow(desktop, *clock, catalogue, options);
 }

@@ -14,6 +14,7 @@ bool ShowBenchmark::FramePresented(DemoApp& app, double showTime) {
     width_ = frame->Width();
     height_ = frame->Height();
   }
+  if (stop_ && *stop_) return false;
   return until_ < 0 || showTime < until_;
 }
 

@@ -3,6 +3,7 @@
 // slowest frame time and frames a second; the frames themselves are kept for a CSV or a chart.
 #pragma once
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 
 #include "app/frame_listener.h"
@@ -10,8 +11,11 @@
 
 class ShowBenchmark final : public FrameListener {
  public:
-  explicit ShowBenchmark(double until) : until_(until) {}
+  // until: seconds of show time to stop at (< 0: the whole show). stop: the Ctrl+C flag, or null.
+  explicit ShowBenchmark(double until, const volatile std::sig_atomic_t* stop = nullptr) : until_(until), stop_(stop) {}
   bool FramePresented(DemoApp& app, double showTime) override;
+  // The replay up to --start ends at once on Ctrl+C.
+  bool FrameReplayed(DemoApp&, double) override { return !(stop_ && *stop_); }
   // Prints the table to out.
   void Report(FILE* out, unsigned threads) const;
   const FrameTimes& Times() const { return times_; }
@@ -20,6 +24,7 @@ class ShowBenchmark final : public FrameListener {
 
  private:
   double until_;
+  const volatile std::sig_atomic_t* stop_;
   FrameTimes times_;
   std::chrono::steady_clock::time_point last_;
   bool started_ = false;

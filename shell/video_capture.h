@@ -1,21 +1,32 @@
-// Capture of the show to a video file: every presented frame goes as raw RGB to the ffmpeg
-// program through a pipe, with the soundtrack muxed in from its start. The file appears under its
-// name only when complete; a failure or an interruption leaves nothing under that name.
+// Capture of the show to a video file: every presented frame goes, converted to yuv420p by the
+// capture pipeline's threads while the next frame is drawn, to the ffmpeg program through a pipe,
+// and the soundtrack from the first frame's show time on through a second pipe, sample for sample
+// in step with the frames. The file appears under its name only when complete; a failure or an
+// interruption leaves nothing under that name.
 #pragma once
 #include <chrono>
 #include <csignal>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "shell/capture_pipeline.h"
+#include "shell/capture_soundtrack.h"
 #include "shell/child_process.h"
 #include "app/frame_listener.h"
+#include "shell/progress_line.h"
+#include "shell/sound_feed.h"
 
 struct CaptureSettings {
   std::string file;                  // the video to write; its extension picks the container
   int fps = 60;                      // frames a second, the fixed step
+  double start = 0;                  // seconds of show time of the first frame (for the progress)
   double until = -1;                 // seconds of show time to stop at; < 0: the whole show
   double showLength = 437.0;         // seconds, for the progress bar when there is no until
-  std::string soundtrack;            // the MP3 to mux in; empty or missing: a silent video
+  std::string soundtrack;            // the MP3 to mux in; empty, missing or not MPEG audio: a silent video
   const volatile std::sig_atomic_t* interrupted = nullptr;  // set by the program's Ctrl+C handler
+  int encoderThreads = 0;            // the H.264 encoder's threads; 0: ffmpeg's own choice
+  int converters = 2;                // threads converting frames to yuv420p
 };
 
 class VideoCapture final : public FrameListener {
@@ -23,26 +34,38 @@ class VideoCapture final : public FrameListener {
   explicit VideoCapture(CaptureSettings settings);
   ~VideoCapture() override;
 
-  // Checks for ffmpeg and a writable destination. False with *error (one or two lines) if not.
+  // Checks for ffmpeg, a writable destination and the soundtrack (a missing or broken one is
+  // said once on standard error). False with *error (one or two lines) if it cannot capture.
   bool Prepare(std::string* error);
   bool FramePresented(DemoApp& app, double showTime) override;
+  bool FrameReplayed(DemoApp& app, double showTime) override;
   // After the show: finishes the file (true) or removes what was written (false, *error set).
   bool Finish(bool showCompleted, std::string* error);
 
  private:
-  bool StartEncoder(int width, int height, std::string* error);
-  void Progress(double showTime, bool last);
+  bool StartEncoder(int width, int height, double showTime, std::string* error);
+  // On the pipeline's writer thread: one frame's picture; the sound may follow up to its end.
+  bool WriteFrame(const std::vector<uint8_t>& picture);
+  void Progress(double showTime);
+  // The most frames the capture can have from a first frame at that time; -1 without an end.
+  int64_t MostFrames(double firstShowTime) const;
+  void Abandon();  // stops ffmpeg and the pipeline, removes the unfinished file
 
   CaptureSettings settings_;
   std::string ffmpeg_;
   std::string tempFile_, logFile_;
   ChildProcess encoder_;
+  std::unique_ptr<CapturePipeline> pipeline_;
+  CaptureSoundtrack sound_;
+  bool withSound_ = false;
+  std::unique_ptr<SoundFeed> soundFeed_;
+  int64_t framesWritten_ = 0;  // by the pipeline's writer thread
   bool started_ = false;
   bool failed_ = false;
   std::string failure_;
   int width_ = 0, height_ = 0;
   long frames_ = 0;
   double lastShowTime_ = 0;
-  bool terminal_ = false;
+  ProgressLine progress_;
   std::chrono::steady_clock::time_point begin_;
 };

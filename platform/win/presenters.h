@@ -17,6 +17,10 @@ class OffscreenPresenter final : public FramePresenter {
   // Keeps a copy of the frame's 16-bit pixels; they are widened when first read (most headless
   // frames, a benchmark's, are never read: at 3840 x 2160 widening costs more than drawing them).
   void PresentFrame(const FrameView& frame) override;
+  // The last presented frame as it came (rows width * 2 bytes apart); no pixels before the first.
+  FrameView Frame() const {
+    return FrameView{reinterpret_cast<const uint8_t*>(pixels_.data()), width_, height_, width_ * 2, rgb565_};
+  }
   // The last presented frame, expanded to 8 bits per channel (R, G, B rows, no padding).
   const std::vector<uint8_t>& Rgb() const;
   int Width() const { return width_; }

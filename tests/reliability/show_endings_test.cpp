@@ -1,6 +1,6 @@
 // How the show ends when its surroundings fail it: the window closed in the middle of a part ends
 // the show cleanly with status 0, and so does Escape pressed while the loading screen shows; a
-// broken soundtrack or no audio device leaves it silent but playing; no display at all refuses to
+// broken soundtrack or no audio device leaves the viewer's show silent but playing; no display at all refuses to
 // start (status 1) unless a shot or capture is asked for.
 #include <gtest/gtest.h>
 
@@ -10,12 +10,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "app/demo_app.h"
 #include "shell/entry.h"
 #include "show/show_director.h"
 #include "tests/support/picture_files.h"
 #include "tests/support/scoped_env.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/support/spawned.h"
 #include "tests/support/x_screen.h"
 #include "tests/support/xvfb.h"
@@ -63,23 +65,57 @@ CommandRun RunProgram(const std::string& environment, const std::string& argumen
   return RunCommand(environment + " '" QUILLON_BINARY_DIR "/quillon' " + arguments + " 2>&1 >/dev/null");
 }
 
+// Plays the show as a viewer does (the soundtrack player on) for about a second of frames, long
+// enough for the player to open its file and device; returns what went to standard error.
+std::string PlayASecond() {
+  Desktop desktop{DesktopOptions{.headless = true, .messageBoxes = false}};
+  FixedStepClock clock{60};
+  DisplayCatalogue catalogue;
+  DisplayInfo display;
+  display.description = "test display";
+  display.modes = {{160, 120, 16}};
+  catalogue.displays.push_back(display);
+  AppOptions options;
+  options.noSetup = true;
+  options.fullScreen = false;
+  options.modeWidth = 160;
+  options.modeHeight = 120;
+  struct Frames final : FrameListener {
+    int left = 100;
+    bool FramePresented(DemoApp&, double) override {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));  // the player's thread runs meanwhile
+      return --left > 0;
+    }
+  } frames;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(RunShow(desktop, clock, catalogue, options, &frames), 0);
+  EXPECT_EQ(frames.left, 0) << "the show stopped early";
+  return testing::internal::GetCapturedStderr();
+}
+
+TEST(ShowEndings, TheViewerPlaysTheSoundtrackOnTheSoundDevice) {
+  ScratchFolder folder;
+  std::filesystem::copy(std::filesystem::path(QUILLON_BINARY_DIR) / "sfx", folder.Path() / "sfx");
+  const std::filesystem::path device = folder.Path() / "device.raw";
+  ScopedEnv env{{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", device.string()}};
+  PlayASecond();
+  ASSERT_TRUE(std::filesystem::exists(device));
+  EXPECT_GT(std::filesystem::file_size(device), 0u);
+}
+
 TEST(ShowEndings, WithoutAnAudioDeviceTheShowPlaysOnSilently) {
-  const std::filesystem::path shot = std::filesystem::path(QUILLON_BINARY_DIR) / "no_audio_shot.png";
-  std::filesystem::remove(shot);
-  const CommandRun run = RunProgram("SDL_AUDIODRIVER=no-such-driver", "--shot 12 '" + shot.string() + "' --size 160x120");
-  EXPECT_EQ(run.status, 0) << run.output;
-  EXPECT_NE(run.output.find("going on without sound"), std::string::npos) << run.output;
-  EXPECT_TRUE(std::filesystem::exists(shot));
-  std::filesystem::remove(shot);
+  ScopedEnv env{{"SDL_AUDIODRIVER", "no-such-driver"}};
+  ScratchFolder folder;
+  std::filesystem::copy(std::filesystem::path(QUILLON_BINARY_DIR) / "sfx", folder.Path() / "sfx");
+  const std::string said = PlayASecond();
+  EXPECT_NE(said.find("going on without sound"), std::string::npos) << said;
 }
 
 TEST(ShowEndings, ABrokenSoundtrackLeavesTheShowSilentButPlaying) {
   ScratchFolder folder;  // the show looks for its soundtrack under the current folder
   pictures::WriteFile(folder.Path() / "sfx" / "wb-quillon.mp3", std::vector<uint8_t>(4096, 0x5A));
-  const CommandRun run = RunProgram("SDL_AUDIODRIVER=dummy", "--shot 12 shot.png --size 160x120");
-  EXPECT_EQ(run.status, 0) << run.output;
-  EXPECT_NE(run.output.find("is not MPEG audio"), std::string::npos) << run.output;
-  EXPECT_TRUE(std::filesystem::exists(folder.Path() / "shot.png"));
+  const std::string said = PlayASecond();
+  EXPECT_NE(said.find("is not MPEG audio"), std::string::npos) << said;
 }
 
 TEST(ShowEndings, EscapeDuringTheLoadingScreenEndsTheShowOnceLoadedWithStatusZero) {

@@ -1,12 +1,19 @@
 // The program's captures, run as the user runs them (from the build folder, where the soundtrack
-// lies): a short stretch to a video checked with ffprobe, a PNG sequence, and the refusals that
-// must leave nothing behind.
+// lies): a short stretch to a video checked with ffprobe, a PNG sequence, a clip from the middle
+// in step with its sound, soundtracks that are short or broken, and the refusals and failures
+// that must leave nothing behind.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include "platform/audio/mp3_decoder.h"
 
 #include "tests/support/scratch_folder.h"
 #include "tests/support/spawned.h"
@@ -82,4 +89,127 @@ TEST(Capture, RefusalsSayWhyAndLeaveNothing) {
     EXPECT_NE(r.output.find(c.says), std::string::npos) << c.line << "\n" << r.output;
   }
   EXPECT_TRUE(fs::is_empty(dir)) << "a refused capture left files behind";
+}
+
+namespace {
+
+// ffprobe's duration of a file's video or audio stream (seconds); -1 without one.
+double StreamSeconds(const fs::path& file, const char* stream) {
+  CommandRun probe = Shell(std::string("ffprobe -v error -select_streams ") + stream +
+                           " -show_entries stream=duration -of csv=p=0 '" + file.string() + "'");
+  return probe.status == 0 && !probe.output.empty() && probe.output[0] != 'N' ? std::stod(probe.output) : -1;
+}
+
+// The 16-bit stereo samples of a file's first audio stream.
+std::vector<int16_t> DecodedSound(const fs::path& file) {
+  CommandRun pcm = RunCommand("ffmpeg -v error -i '" + file.string() + "' -map 0:a -f s16le -ac 2 -ar 44100 -");
+  std::vector<int16_t> samples(pcm.output.size() / 2);
+  std::memcpy(samples.data(), pcm.output.data(), samples.size() * 2);
+  return samples;
+}
+
+// How alike two stretches of sound are: their normalised correlation, 1 for the same wave.
+double Likeness(const int16_t* a, const int16_t* b, size_t count) {
+  double ab = 0, aa = 0, bb = 0;
+  for (size_t i = 0; i < count; ++i) {
+    ab += double(a[i]) * b[i];
+    aa += double(a[i]) * a[i];
+    bb += double(b[i]) * b[i];
+  }
+  return aa > 0 && bb > 0 ? ab / std::sqrt(aa * bb) : 0;
+}
+
+}  // namespace
+
+TEST(Capture, AClipFromTheMiddleStartsOnItsShotAndWithTheSoundtrackThere) {
+  if (!Have("ffmpeg") || !Have("ffprobe")) GTEST_SKIP() << "ffmpeg is not installed";
+  const fs::path soundtrack = fs::path(QUILLON_BINARY_DIR) / "sfx" / "wb-quillon.mp3";
+  ASSERT_TRUE(fs::exists(soundtrack));
+  ScratchFolder scratch(ScratchFolder::Current::kStay);
+  const fs::path clip = scratch / "clip.mp4", shot = scratch / "shot.png";
+  const std::string size = " --size 160x120 --fps 30";
+  CommandRun capture = Shell("./quillon --capture '" + clip.string() + "' --start 340 --until 350" + size);
+  ASSERT_EQ(capture.status, 0) << capture.output;
+  CommandRun still = Shell("./quillon --shot 340 '" + shot.string() + "'" + size);
+  ASSERT_EQ(still.status, 0) << still.output;
+
+  // Frames at 340, 340 + 1/30, ... up to the first at 350: 10 s and one frame, sound as long.
+  EXPECT_NEAR(StreamSeconds(clip, "v:0"), 10.0 + 1.0 / 30, 1.0 / 30);
+  EXPECT_NEAR(StreamSeconds(clip, "a:0"), 10.0 + 1.0 / 30, 1.0 / 30);
+
+  // The first frame is the shot's, as closely as the encoding keeps it.
+  CommandRun psnr = Shell("ffmpeg -v info -i '" + clip.string() + "' -i '" + shot.string() +
+                          "' -lavfi '[0:v]trim=end_frame=1[first];[first][1:v]psnr' -f null - 2>&1 | grep -o 'average:[0-9.inf]*'");
+  ASSERT_EQ(psnr.status, 0) << psnr.output;
+  std::string average = psnr.output.substr(8);
+  EXPECT_TRUE(average.rfind("inf", 0) == 0 || std::stod(average) > 35) << psnr.output;
+
+  // The sound is the soundtrack from 340 s, in step to the sample: a sample's offset already
+  // makes it less alike (0.991) than the encoding does (0.9995).
+  Mp3Decoder decoder;
+  std::string error;
+  ASSERT_TRUE(decoder.Open(soundtrack.string(), error)) << error;
+  ASSERT_EQ(decoder.Rate(), 44100);
+  ASSERT_TRUE(decoder.Seek(340 * 44100));
+  std::vector<int16_t> original, chunk;
+  while (original.size() < 2 * 44100 * 4 && decoder.Decode(chunk, error) == Mp3Decoder::Read::Data)
+    original.insert(original.end(), chunk.begin(), chunk.end());
+  std::vector<int16_t> captured = DecodedSound(clip);
+  ASSERT_GE(captured.size(), 2u * 44100 * 4);
+  const size_t from = 2 * 44100, count = 2 * 44100 * 2;  // 1 s in, 2 s of stereo
+  EXPECT_GT(Likeness(&original[from], &captured[from], count), 0.995);
+  EXPECT_LT(Likeness(&original[from], &captured[from + 2 * 1470], count), 0.9);
+}
+
+TEST(Capture, ASoundtrackThatIsShortOrNotMpegAudioNeverCostsTheVideo) {
+  if (!Have("ffmpeg") || !Have("ffprobe")) GTEST_SKIP() << "ffmpeg is not installed";
+  const fs::path soundtrack = fs::path(QUILLON_BINARY_DIR) / "sfx" / "wb-quillon.mp3";
+  struct Case {
+    const char* name;
+    std::string make;  // shell lines that put it in place of sfx/wb-quillon.mp3
+    const char* says;
+    bool sound;
+  } cases[] = {
+      {"a 1.2 s MP3", "ffmpeg -v error -i '" + soundtrack.string() + "' -t 1.2 -c copy sfx/wb-quillon.mp3",
+       "the soundtrack ends at 1.", true},
+      {"an empty file", ": > sfx/wb-quillon.mp3", "the video has no sound", false},
+      {"a text file", "echo 'not music at all' > sfx/wb-quillon.mp3", "the video has no sound", false},
+      {"a folder", "mkdir sfx/wb-quillon.mp3", "the video has no sound", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder scratch(ScratchFolder::Current::kStay);  // the program looks for sfx/ under it
+    const std::string in = "cd '" + scratch.Path().string() + "' && ";
+    ASSERT_EQ(RunCommand(in + "mkdir sfx && " + c.make).status, 0);
+    CommandRun capture = RunCommand(in + "'" QUILLON_BINARY_DIR "/quillon' --capture clip.mp4 --until 20 --size 160x120 --fps 10 2>&1");
+    ASSERT_EQ(capture.status, 0) << capture.output;
+    EXPECT_NE(capture.output.find(c.says), std::string::npos) << capture.output;
+    EXPECT_EQ(capture.output.find(c.says), capture.output.rfind(c.says)) << "said more than once: " << capture.output;
+    const fs::path clip = scratch / "clip.mp4";
+    EXPECT_NEAR(StreamSeconds(clip, "v:0"), 20.1, 0.1);
+    if (c.sound)
+      EXPECT_NEAR(StreamSeconds(clip, "a:0"), 20.1, 0.1);
+    else
+      EXPECT_LT(StreamSeconds(clip, "a:0"), 0) << "an audio stream from no sound";
+  }
+}
+
+TEST(Capture, AnEncoderThatFailsHalfwayLeavesTheMessageAndNoFile) {
+  // A stand-in for ffmpeg that takes some frames and then fails, as a full disk makes it fail.
+  ScratchFolder scratch(ScratchFolder::Current::kStay);
+  const fs::path fake = scratch / "bin" / "ffmpeg";
+  fs::create_directories(fake.parent_path());
+  {
+    std::ofstream script(fake);
+    script << "#!/bin/sh\nhead -c 2000000 >/dev/null\necho 'No space left on device' >&2\nexit 1\n";
+  }
+  fs::permissions(fake, fs::perms::owner_all);
+  const fs::path clip = scratch / "clip.mp4";
+  CommandRun capture = Shell("PATH='" + fake.parent_path().string() + ":/usr/bin:/bin' ./quillon --capture '" +
+                             clip.string() + "' --until 20 --size 160x120 --fps 10");
+  EXPECT_EQ(capture.status, 1) << capture.output;
+  EXPECT_NE(capture.output.find("no video written"), std::string::npos) << capture.output;
+  EXPECT_NE(capture.output.find("No space left on device"), std::string::npos) << capture.output;
+  EXPECT_FALSE(fs::exists(clip));
+  EXPECT_FALSE(fs::exists(scratch / ".clip.part.mp4"));
 }

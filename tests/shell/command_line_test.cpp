@@ -30,12 +30,24 @@ TEST(CommandLine, TakesValuesInBothFormsAndTheLaterOptionWins) {
   EXPECT_TRUE(c.options.loop && c.options.fixVoodoo);
   EXPECT_FALSE(c.options.headless);
 
-  CommandLine shot = Parse({"--shot=12.5", "out.png", "--size", "320x240"});
+  CommandLine shot = Parse({"--shot=12.5", "out.png", "--size", "320x240", "--shot", "3", "early.png"});
   ASSERT_LT(shot.exitStatus, 0) << shot.error;
-  EXPECT_DOUBLE_EQ(shot.options.shotSeconds, 12.5);
-  EXPECT_EQ(shot.options.shotFile, "out.png");
+  ASSERT_EQ(shot.options.shots.size(), 2u);
+  EXPECT_DOUBLE_EQ(shot.options.shots[0].showSeconds, 12.5);
+  EXPECT_EQ(shot.options.shots[0].file, "out.png");
+  EXPECT_DOUBLE_EQ(shot.options.shots[1].showSeconds, 3);
+  EXPECT_EQ(shot.options.shots[1].file, "early.png");
   EXPECT_TRUE(shot.options.headless && shot.options.noSetup);
   EXPECT_EQ(shot.options.fixedStepFps, 60);
+
+  for (const char* mode : {"--capture", "--frames", "--bench"}) {
+    std::vector<const char*> args = {mode, "--start", "340", "--until", "350"};
+    if (std::string(mode) != "--bench") args.insert(args.begin() + 1, "out");
+    CommandLine clip = Parse(args);
+    ASSERT_LT(clip.exitStatus, 0) << mode << ": " << clip.error;
+    EXPECT_DOUBLE_EQ(clip.options.startSeconds, 340) << mode;
+    EXPECT_TRUE(clip.options.headless) << mode;
+  }
 
   CommandLine bench = Parse({"--bench", "--bench-frames=frames.csv", "--bench-chart", "chart.png"});
   ASSERT_LT(bench.exitStatus, 0) << bench.error;
@@ -68,7 +80,8 @@ TEST(CommandLine, RefusesWithTheOptionsOwnWords) {
       {{"stray"}, "unknown option 'stray' (see quillon --help)"},
       {{"--shot", "1", "a.png", "--capture", "b.mp4"}, "give only one of --shot, --capture, --frames and --bench"},
       {{"--bench", "--frames", "dir"}, "give only one of --shot, --capture, --frames and --bench"},
-      {{"--start", "30", "--shot", "40", "x.png"}, "--start is for watching; --shot, --capture and --bench play from the start"},
+      {{"--start", "30", "--shot", "40", "x.png"}, "--start is not for --shot: a shot names its own show time"},
+      {{"--capture", "c.mp4", "--start", "30", "--until", "30"}, "--until must come after --start"},
   };
   for (const Case& c : cases) {
     CommandLine parsed = Parse(c.args);

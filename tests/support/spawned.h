@@ -51,8 +51,9 @@ class Spawned {
     } while (std::chrono::steady_clock::now() < end);
     return kRunning;
   }
-  void Terminate() {
-    if (pid_ > 0 && !done_) kill(pid_, SIGTERM);
+  void Terminate() { Signal(SIGTERM); }
+  void Signal(int signal) {
+    if (pid_ > 0 && !done_) kill(pid_, signal);
   }
 
  private:

@@ -1,0 +1,70 @@
+// Headless runs as the user starts them: they open no sound device and say nothing about sound,
+// and Ctrl+C or SIGTERM ends them at once with status 1.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/scratch_folder.h"
+#include "tests/support/spawned.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Runs the program from the build folder (where its soundtrack lies), its errors kept with its
+// output; the arguments are the test's own.
+CommandRun Quillon(const std::string& environment, const std::string& arguments) {
+  return RunCommand("cd '" QUILLON_BINARY_DIR "' && " + environment + " ./quillon " + arguments + " 2>&1");
+}
+
+}  // namespace
+
+TEST(HeadlessRuns, OpenNoSoundDeviceAndSayNothingAboutSound) {
+  ScratchFolder scratch(ScratchFolder::Current::kStay);
+  const fs::path& dir = scratch.Path();
+  const fs::path device = dir / "device.raw";
+  const std::string disk = "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + device.string() + "'";
+  const bool ffmpeg = std::system("command -v ffmpeg >/dev/null") == 0;
+  for (std::string arguments : {"--shot 10 '" + (dir / "shot.png").string() + "'", std::string("--bench --until 2"),
+                                "--frames '" + (dir / "frames").string() + "' --until 0.5",
+                                ffmpeg ? "--capture '" + (dir / "clip.mp4").string() + "' --until 2" : std::string()}) {
+    if (arguments.empty()) continue;
+    SCOPED_TRACE(arguments);
+    const CommandRun run = Quillon(disk, arguments + " --size 160x120");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output.find("sound device"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("audio:"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("without sound"), std::string::npos) << run.output;
+    EXPECT_FALSE(fs::exists(device)) << "something was played";
+  }
+}
+
+TEST(HeadlessRuns, CtrlCAndSigtermEndThemAtOnceWithStatusOne) {
+  ScratchFolder scratch(ScratchFolder::Current::kStay);
+  const fs::path& dir = scratch.Path();
+  const std::string shot = (dir / "never.png").string();
+  struct Case {
+    std::vector<std::string> arguments;
+    int signal;
+  } cases[] = {
+      // A fine step makes both runs last far longer than the test waits (start-up included,
+      // which in a sanitizer build on a busy machine takes seconds).
+      {{"--shot", "430", shot, "--fps", "1000"}, SIGINT},
+      {{"--bench", "--fps", "1000"}, SIGINT},
+      {{"--bench", "--fps", "1000"}, SIGTERM},
+      {{"--frames", (dir / "frames").string(), "--start", "430", "--fps", "1000"}, SIGINT},  // while replaying
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments[0] + " " + std::to_string(c.signal));
+    std::vector<std::string> arguments = c.arguments;
+    arguments.insert(arguments.end(), {"--size", "160x120"});
+    Spawned program(QUILLON_BINARY_DIR "/quillon", arguments);
+    ASSERT_TRUE(program.Started());
+    ASSERT_EQ(program.Wait(std::chrono::seconds(4)), Spawned::kRunning) << "ended before the signal";
+    program.Signal(c.signal);
+    EXPECT_EQ(program.Wait(std::chrono::seconds(1)), 1);
+  }
+  EXPECT_FALSE(fs::exists(shot));
+}
