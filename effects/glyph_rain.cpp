@@ -50,13 +50,13 @@ void GlyphRain::Draw(uint32_t ms, const RainGlyphs& glyphs, CrtRandom& random) {
       float v = n <= d.length ? (static_cast<float>(n) / static_cast<float>(d.length)) * -d.z * 0.25f * f
                               : -d.z * 0.25f * f;
       uint32_t g = static_cast<uint32_t>(static_cast<int32_t>(v * 255)) & 0xFF;
-      D3DCOLOR colour = g * 0x01010101u;
+      D3DCOLOR color = g * 0x01010101u;
       const float qx[4] = {d.x, d.x, d.x - 0.2f, d.x - 0.2f}, qy[4] = {y, y + 0.2f, y, y + 0.2f};
       for (int i = 0; i < 4; ++i) {
         vertices[i].x = qx[i];
         vertices[i].y = qy[i];
         vertices[i].z = d.z;
-        vertices[i].color = colour;
+        vertices[i].color = color;
       }
       device->DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_LVERTEX, vertices.data(), vertexCount, 0);
       if (n == d.length + 1) device->DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_LVERTEX, vertices.data(), vertexCount, 0);

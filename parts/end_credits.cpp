@@ -17,13 +17,13 @@
 
 namespace {
 
-void WriteMaskQuad(MaskQuad& q, D3DCOLOR colour) {
+void WriteMaskQuad(MaskQuad& q, D3DCOLOR color) {
   const float x[4] = {0.6f, 0.6f, -0.6f, -0.6f}, y[4] = {0.75f, -0.75f, 0.75f, -0.75f};
   const float u[4] = {0, 0, 1, 1}, v[4] = {0, 1, 0, 1};
-  for (int i = 0; i < 4; ++i) q[i] = MeshVertex{x[i], y[i], 0, colour, 0, u[i], v[i], 0, 0};
+  for (int i = 0; i < 4; ++i) q[i] = MeshVertex{x[i], y[i], 0, color, 0, u[i], v[i], 0, 0};
 }
 
-void DrawWavingCredits(ShowDirector& d, double t, float r, D3DCOLOR colour) {
+void DrawWavingCredits(ShowDirector& d, double t, float r, D3DCOLOR color) {
   EndCreditsState& s = d.endCredits;
   MeshVertex* v = s.grid->Lock();
   for (int g = 0; g <= 10; ++g)
@@ -32,7 +32,7 @@ void DrawWavingCredits(ShowDirector& d, double t, float r, D3DCOLOR colour) {
       m.z = static_cast<float>(0.06 * std::sin(0.31830987 * g + t));
       m.tu1 = static_cast<float>(1 - 0.1 * c + 0.001 * r);
       m.tv1 = static_cast<float>(1 - 0.1 * g + 0.02 * t);
-      m.diffuse = colour;
+      m.diffuse = color;
     }
   for (int i = 0; i < 121; ++i) {
     v[i].tu1 = static_cast<float>(v[i].tu1 + 0.001 * r);
@@ -43,9 +43,9 @@ void DrawWavingCredits(ShowDirector& d, double t, float r, D3DCOLOR colour) {
   s.grid->DrawIndexed();
 }
 
-void DrawStackedCredits(ShowDirector& d, float scroll, D3DCOLOR colour) {
+void DrawStackedCredits(ShowDirector& d, float scroll, D3DCOLOR color) {
   EndCreditsState& s = d.endCredits;
-  for (D3DLVERTEX& v : d.partQuad) v.color = colour;
+  for (D3DLVERTEX& v : d.partQuad) v.color = color;
   for (int k = 0; k < 3; ++k) {
     float top = scroll + 0.5f - static_cast<float>(k), bottom = scroll - 0.5f - static_cast<float>(k);
     d.partQuad[0].x = d.partQuad[1].x = 0.53f;

@@ -86,9 +86,9 @@ void DrawCloud(ShowDirector& d, double t, float q) {
     const WaterGreetingsState::Particle& p = w >= 0 ? s.cloudA[i] : s.cloudB[i];
     D3DVECTOR c{w * p.x, w * p.y, w * p.z};
     auto channel = [q](float value) { return static_cast<uint32_t>(static_cast<int64_t>(value * q * 255.0)); };
-    D3DCOLOR colour = 0xFF000000u + (channel(p.r) << 16) + (channel(p.g) << 8) + channel(p.b);
+    D3DCOLOR color = 0xFF000000u + (channel(p.r) << 16) + (channel(p.g) << 8) + channel(p.b);
     for (int k = 0; k < 4; ++k)
-      d.partQuad[k] = D3DLVERTEX{c.x + offset[k].x, c.y + offset[k].y, c.z + offset[k].z, 0, colour, 0, tu[k], tv[k]};
+      d.partQuad[k] = D3DLVERTEX{c.x + offset[k].x, c.y + offset[k].y, c.z + offset[k].z, 0, color, 0, tu[k], tv[k]};
     d3d->DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_LVERTEX, d.partQuad.data(), 4, 0);
   }
   PopTransforms(d);

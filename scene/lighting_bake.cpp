@@ -35,9 +35,9 @@ void AddLight(const Light& light, const Mesh& mesh, std::vector<VertexLight>& wo
     float q = z / (distance * light.range);
     if (q < w.factor) w.factor = q;
     if (distance <= reach) {
-      w.red += (reach - distance) * light.colour.x;
-      w.green += (reach - distance) * light.colour.y;
-      w.blue += (reach - distance) * light.colour.z;
+      w.red += (reach - distance) * light.color.x;
+      w.green += (reach - distance) * light.color.y;
+      w.blue += (reach - distance) * light.color.z;
       w.weight = uint32_t(std::min(float(w.weight) + reach, kMaxWeight));
     }
   }

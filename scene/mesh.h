@@ -22,7 +22,7 @@ enum MeshFlags : uint32_t {
   EnvironmentMap = 0x010,    // sphere-map coordinates into the second pair, `envTexture` on top
   RecomputeNormals = 0x020,  // normals recomputed from `vertices` every frame
   Wireframe = 0x040,         // a line list instead of a triangle list
-  ColourKey = 0x100,         // colour keying while drawing
+  ColorKey = 0x100,         // colour keying while drawing
 };
 
 class Mesh {

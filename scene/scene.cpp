@@ -1,8 +1,7 @@
-// Scene construction, its factories and look-ups, loading with the post-load steps, textures.
+// Scene construction, its factories and look-ups, the post-load steps, textures (loading itself:
+// scene_loading.cpp).
 #include "scene/scene.h"
 
-#include "scene/mdl_reader.h"
-#include "assets/resource_file.h"
 #include "platform/crt/message_text.h"
 #include "platform/types/d3d_matrix.h"
 #include "scene/animation.h"
@@ -20,22 +19,6 @@ Scene::Scene()
     : transform(IdentityMatrix()),
       flareQuad{FlareCorner(0.1f, 0.1f, 1, 0), FlareCorner(0.1f, -0.1f, 1, 1), FlareCorner(-0.1f, 0.1f, 0, 0),
                 FlareCorner(-0.1f, -0.1f, 0, 1)} {}
-
-void Scene::Load(const std::string& fileName) {
-  ReadingFile(fileName, [&] {
-    ResourceFile file;
-    if (!file.Open(fileName)) ThrowMessageText("Can't open file [ %s ]\n", fileName.c_str());
-    ResourceFileSource source(file);
-    ReadMdl(source, *this);  // a refused file is closed by the ResourceFile's destructor
-    file.Close();
-    FinishLoading();
-  });
-}
-
-void Scene::Load(MdlSource& source) {
-  ReadMdl(source, *this);
-  FinishLoading();
-}
 
 void Scene::FinishLoading() {
   PrecomputeAnimation(*this);

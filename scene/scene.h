@@ -25,15 +25,15 @@ class Scene {
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
 
-  // Reads the file (embedded resource or disk, through ResourceFile), then precomputes the
-  // animation, links the materials and bakes the lighting. Throws "Can't open file [ %s ]\n",
-  // the reader's messages and the animation's, each naming the file; a refused file leaves what
-  // was made before it.
+  // Reads the file's records whole (embedded resource or disk, through ResourceFile), makes the
+  // objects, then precomputes the animation, links the materials and bakes the lighting. Throws
+  // "Can't open file [ %s ]\n", the reader's messages and the animation's, each naming the file;
+  // a file the reader refuses adds nothing to the scene.
   void Load(const std::string& fileName);
   // The same from an open source (tests, tools).
   void Load(MdlSource& source);
 
-  // Create an object, append it to its list and return it (the reader's factories).
+  // Create an object, append it to its list and return it (the loading's factories).
   Mesh* AddMesh(const std::string& name);
   Material* AddMaterial(const std::string& name);
   Camera* AddCamera(const std::string& name);  // it also becomes the current camera

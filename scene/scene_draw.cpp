@@ -90,7 +90,7 @@ class MeshDrawer {
       d3d_->SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_ONE);
       d3d_->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, TRUE);
     }
-    if (flags & ColourKey) d3d_->SetRenderState(D3DRENDERSTATE_COLORKEYENABLE, TRUE);
+    if (flags & ColorKey) d3d_->SetRenderState(D3DRENDERSTATE_COLORKEYENABLE, TRUE);
     if (!(flags & DepthTest)) d3d_->SetRenderState(D3DRENDERSTATE_ZENABLE, FALSE);
     if (flags & OwnTransform) {
       D3DMATRIX world;
@@ -107,7 +107,7 @@ class MeshDrawer {
       d3d_->SetTransform(D3DTRANSFORMSTATE_WORLD, &device_.transformStack.Top());
       device_.transformStack.Pop();
     }
-    if (flags & ColourKey) d3d_->SetRenderState(D3DRENDERSTATE_COLORKEYENABLE, FALSE);
+    if (flags & ColorKey) d3d_->SetRenderState(D3DRENDERSTATE_COLORKEYENABLE, FALSE);
     if (flags & Additive) {
       d3d_->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_ONE);
       d3d_->SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_ONE);

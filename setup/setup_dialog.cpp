@@ -63,14 +63,14 @@ void DrawFocus() {
   ImDrawList* draw = ImGui::GetWindowDrawList();
   ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
   a.x -= 2, a.y -= 2, b.x += 2, b.y += 2;
-  const ImU32 colour = IM_COL32(255, 255, 255, 255);
+  const ImU32 color = IM_COL32(255, 255, 255, 255);
   for (float x = a.x; x < b.x; x += 2) {
-    draw->AddRectFilled(ImVec2(x, a.y), ImVec2(x + 1, a.y + 1), colour);
-    draw->AddRectFilled(ImVec2(x, b.y - 1), ImVec2(x + 1, b.y), colour);
+    draw->AddRectFilled(ImVec2(x, a.y), ImVec2(x + 1, a.y + 1), color);
+    draw->AddRectFilled(ImVec2(x, b.y - 1), ImVec2(x + 1, b.y), color);
   }
   for (float y = a.y; y < b.y; y += 2) {
-    draw->AddRectFilled(ImVec2(a.x, y), ImVec2(a.x + 1, y + 1), colour);
-    draw->AddRectFilled(ImVec2(b.x - 1, y), ImVec2(b.x, y + 1), colour);
+    draw->AddRectFilled(ImVec2(a.x, y), ImVec2(a.x + 1, y + 1), color);
+    draw->AddRectFilled(ImVec2(b.x - 1, y), ImVec2(b.x, y + 1), color);
   }
 }
 

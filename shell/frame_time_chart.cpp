@@ -11,10 +11,10 @@
 
 namespace {
 
-struct Colour {
+struct Color {
   uint8_t r, g, b;
 };
-constexpr Colour kBackground{18, 20, 26}, kBandShade{30, 34, 44}, kGrid{52, 56, 66}, kText{210, 214, 224},
+constexpr Color kBackground{18, 20, 26}, kBandShade{30, 34, 44}, kGrid{52, 56, 66}, kText{210, 214, 224},
     kFrames{120, 200, 255}, kOverBudget{255, 110, 90}, k60Hz{250, 190, 60}, k144Hz{110, 220, 120};
 
 constexpr double kBudget60Ms = 1000.0 / 60, kBudget144Ms = 1000.0 / 144;
@@ -25,7 +25,7 @@ constexpr int kLeft = 70, kRight = 90, kTop = 64, kBottom = 44;  // the budgets 
 class Canvas {
  public:
   explicit Canvas(ChartPicture& p) : p_(p) {}
-  void Fill(int x0, int y0, int x1, int y1, Colour c) {
+  void Fill(int x0, int y0, int x1, int y1, Color c) {
     x0 = std::max(x0, 0), y0 = std::max(y0, 0), x1 = std::min(x1, p_.width), y1 = std::min(y1, p_.height);
     for (int y = y0; y < y1; ++y)
       for (int x = x0; x < x1; ++x) {
@@ -34,7 +34,7 @@ class Canvas {
       }
   }
   // Text in the bitmap font at whole-pixel scale; returns its width in pixels.
-  int Text(int x, int y, const std::string& text, Colour c, int scale) {
+  int Text(int x, int y, const std::string& text, Color c, int scale) {
     for (size_t i = 0; i < text.size(); ++i) {
       const char* const* rows = GlyphRows(static_cast<unsigned char>(text[i]));
       if (!rows) continue;
@@ -153,11 +153,11 @@ ChartPicture DrawFrameTimeChart(const FrameTimes& times, const std::string& titl
 
   // The budgets, named at the right: the 60 Hz one above its line, the 144 Hz one below, so
   // that the names stay apart however close the lines.
-  for (auto [budget, colour, name, above] : {std::tuple{kBudget60Ms, k60Hz, "60 Hz", true},
+  for (auto [budget, color, name, above] : {std::tuple{kBudget60Ms, k60Hz, "60 Hz", true},
                                               std::tuple{kBudget144Ms, k144Hz, "144 Hz", false}}) {
     int y = yOf(budget);
-    for (int x = kLeft; x < kLeft + plotW; x += 8) canvas.Fill(x, y, std::min(x + 5, kLeft + plotW), y + 1, colour);
-    canvas.Text(kLeft + plotW + 6, above ? y - 10 : y + 3, std::string(name) + Format(" %.1f ms", budget), colour, 1);
+    for (int x = kLeft; x < kLeft + plotW; x += 8) canvas.Fill(x, y, std::min(x + 5, kLeft + plotW), y + 1, color);
+    canvas.Text(kLeft + plotW + 6, above ? y - 10 : y + 3, std::string(name) + Format(" %.1f ms", budget), color, 1);
   }
   canvas.Fill(kLeft, kTop, kLeft + 1, plotBottom, kText);
   canvas.Fill(kLeft, plotBottom, kLeft + plotW, plotBottom + 1, kText);

@@ -37,7 +37,7 @@ inline uint16_t DepthToBuffer(float z) {
 
 // An interpolated colour (attributes kRed .. kAlpha, 0..255) as 0xAARRGGBB, rounded to nearest as
 // the pixels round theirs.
-inline uint32_t PackColour(const float* attr) {
+inline uint32_t PackColor(const float* attr) {
   auto byte = [](float v) { return static_cast<uint32_t>((v < 0.0f ? 0.0f : (v > 255.0f ? 255.0f : v)) + 0.5f); };
   return byte(attr[kAlpha]) << 24 | byte(attr[kRed]) << 16 | byte(attr[kGreen]) << 8 | byte(attr[kBlue]);
 }

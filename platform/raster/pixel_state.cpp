@@ -23,9 +23,9 @@ float FogFactor(FogFormula formula, float d, float start, float end, float densi
 
 bool StageState::UsesTexture() const {
   auto reads = [](DWORD arg) { return (arg & 0xF) == D3DTA_TEXTURE; };
-  bool colour = colorOp != D3DTOP_DISABLE && (reads(colorArg1) || (colorOp != D3DTOP_SELECTARG1 && reads(colorArg2)));
+  bool color = colorOp != D3DTOP_DISABLE && (reads(colorArg1) || (colorOp != D3DTOP_SELECTARG1 && reads(colorArg2)));
   bool alpha = alphaOp != D3DTOP_DISABLE && (reads(alphaArg1) || (alphaOp != D3DTOP_SELECTARG1 && reads(alphaArg2)));
-  return colour || alpha;
+  return color || alpha;
 }
 
 StageRecipe StageState::RecipeOf(int stage) const {

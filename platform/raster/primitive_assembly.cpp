@@ -127,7 +127,7 @@ void DrawPipeline::AddTriangle(const DrawGeometry& g, uint32_t a, uint32_t b, ui
     t.pixels = g.draw->pixels;
     t.constantDiffuse = constantDiffuse;
     t.blackSpecular = noSpecular;
-    if (constantDiffuse) t.diffuse = PackColour(g.clip[a].attr);
+    if (constantDiffuse) t.diffuse = PackColor(g.clip[a].attr);
     if (SetupTriangleFrom(p, q, r, flat, mapping, g.options, t)) batch.CommitTriangle();
     else batch.DropTriangle();
   };
@@ -155,7 +155,7 @@ bool DrawPipeline::AddParallelogram(const DrawGeometry& g, uint32_t a, uint32_t 
   t.pixels = g.draw->pixels;
   t.constantDiffuse = SameDiffuse(*ca, *cb) && SameDiffuse(*ca, *cc) && SameDiffuse(*ca, *cd);
   t.blackSpecular = BlackSpecular(*ca) && BlackSpecular(*cb) && BlackSpecular(*cc) && BlackSpecular(*cd);
-  if (t.constantDiffuse) t.diffuse = PackColour(ca->attr);
+  if (t.constantDiffuse) t.diffuse = PackColor(ca->attr);
   if (SetupParallelogramFrom(*sa, *sb, *sc, *sd, g.view->mapping, g.options, t)) batch.CommitTriangle();
   else batch.DropTriangle();
   return true;

@@ -53,11 +53,11 @@ template <class C>
                                              bool withAlpha) {
   if (!withAlpha && recipe == StageRecipe::kTextureTimesPrevious) return Scale255(in.texture, in.current);
   if (!withAlpha && recipe == StageRecipe::kTexturePlusPrevious) return AddSaturated(in.texture, in.current);
-  C colour = Combine(s.colorOp, StageArgument(s.colorArg1, in), StageArgument(s.colorArg2, in));
-  if (!withAlpha) return colour;
-  if (s.alphaOp == D3DTOP_DISABLE) return WithAlphaOf(colour, in.current);
-  if (s.alphaOp == s.colorOp && s.alphaArg1 == s.colorArg1 && s.alphaArg2 == s.colorArg2) return colour;
-  return WithAlphaOf(colour, Combine(s.alphaOp, StageArgument(s.alphaArg1, in), StageArgument(s.alphaArg2, in)));
+  C color = Combine(s.colorOp, StageArgument(s.colorArg1, in), StageArgument(s.colorArg2, in));
+  if (!withAlpha) return color;
+  if (s.alphaOp == D3DTOP_DISABLE) return WithAlphaOf(color, in.current);
+  if (s.alphaOp == s.colorOp && s.alphaArg1 == s.colorArg1 && s.alphaArg2 == s.colorArg2) return color;
+  return WithAlphaOf(color, Combine(s.alphaOp, StageArgument(s.alphaArg1, in), StageArgument(s.alphaArg2, in)));
 }
 
 }  // namespace raster

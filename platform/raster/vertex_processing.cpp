@@ -37,7 +37,7 @@ void TransformPoint(const D3DMATRIX& m, const float p[3], float out[4]) {
   for (int c = 0; c < 4; ++c) out[c] = p[0] * m.at(0, c) + p[1] * m.at(1, c) + p[2] * m.at(2, c) + m.at(3, c);
 }
 
-void ColourToAttributes(D3DCOLOR c, float* rgba) {
+void ColorToAttributes(D3DCOLOR c, float* rgba) {
   rgba[0] = static_cast<float>(c >> 16 & 0xFF);
   rgba[1] = static_cast<float>(c >> 8 & 0xFF);
   rgba[2] = static_cast<float>(c & 0xFF);
@@ -87,9 +87,9 @@ void ProcessVertices(const VertexStage& stage, const uint8_t* vertices, DWORD co
       D3DCOLOR diffuse = 0xFFFFFFFF, specular = 0;
       if (layout.diffuse >= 0) std::memcpy(&diffuse, v + layout.diffuse, 4);
       if (layout.specular >= 0) std::memcpy(&specular, v + layout.specular, 4);
-      ColourToAttributes(diffuse, a + kRed);
+      ColorToAttributes(diffuse, a + kRed);
       float s[4];
-      ColourToAttributes(specular, s);
+      ColorToAttributes(specular, s);
       a[kSpecRed] = s[0], a[kSpecGreen] = s[1], a[kSpecBlue] = s[2];
     }
 

@@ -28,7 +28,7 @@ class LayoutReader {
       mdl::LightRecord l;
       l.name = String();
       l.position = Vector();
-      l.colour = Vector();
+      l.color = Vector();
       l.range = F32();
       s.lights.push_back(l);
     }
@@ -37,7 +37,7 @@ class LayoutReader {
       mdl::MaterialRecord m;
       m.name = String();
       m.textureFile = String();
-      for (float& c : m.colours) c = F32();
+      for (float& c : m.colors) c = F32();
       s.materials.push_back(m);
     }
     for (uint32_t i = 0; i < tracks; ++i) s.tracks.push_back(Track());

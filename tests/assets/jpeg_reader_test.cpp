@@ -22,7 +22,7 @@ std::vector<uint8_t> Decode(const std::string& name, JpegSize* size = nullptr) {
   return rgb;
 }
 
-TEST(JpegReader, ReadsTheSizeAndTheColoursRowsTopFirst) {
+TEST(JpegReader, ReadsTheSizeAndTheColorsRowsTopFirst) {
   ScratchFolder scratch;
   // Top half red, bottom half blue, in 8-pixel blocks so the colours stay clean.
   pictures::WriteFile("test-two.jpg", pictures::EncodeJpeg(24, 16, 3, [](int, int y) {

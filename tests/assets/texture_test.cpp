@@ -151,7 +151,7 @@ TEST_F(TextureTest, OversizedAndDamagedPicturesAreRefusedWithTheirMessage) {
   EXPECT_NE(messages.find("JPEG Error: Empty input file"), std::string::npos) << messages;
 }
 
-TEST_F(TextureTest, TheColourKeyIsBlacksSurfaceValueAndPixelZeroIsKept) {
+TEST_F(TextureTest, TheColorKeyIsBlacksSurfaceValueAndPixelZeroIsKept) {
   std::vector<uint8_t> tga = pictures::TgaHeader(4, 2);
   pictures::AddPacket(tga, 128 + 3, {{0, 0, 0}});        // the bottom row black
   pictures::AddPacket(tga, 128 + 3, {{255, 255, 255}});  // the top row, with pixel (0, 0), white

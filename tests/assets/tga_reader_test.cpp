@@ -98,9 +98,9 @@ TEST(TgaReader, RefusesSixteenBitsOtherSubTypesAndOversizedPictures) {
 
 TEST(TgaReader, PixelsTakeTheTopBitsOfEachChannelInBothLayouts) {
   ScratchFolder scratch;
-  const std::vector<Rgb> colours = {{0, 0, 0}, {255, 255, 255}, {0x12, 0x34, 0x56}, {0x80, 0x40, 0x08}};
+  const std::vector<Rgb> colors = {{0, 0, 0}, {255, 255, 255}, {0x12, 0x34, 0x56}, {0x80, 0x40, 0x08}};
   std::vector<uint8_t> tga = pictures::TgaHeader(4, 1);
-  pictures::AddPacket(tga, 3, colours);
+  pictures::AddPacket(tga, 3, colors);
   std::vector<uint8_t> picture565 = DecodeFile(tga, 4, PixelLayout::Rgb565);
   std::vector<uint8_t> picture555 = DecodeFile(tga, 4, PixelLayout::Rgb555);
   // R 0x12 -> 2, G 0x34 -> 13 (6 bits) or 6 (5 bits), B 0x56 -> 10; R 0x80 -> 16, G 0x40 -> 16 or 8, B 8 -> 1.
@@ -109,7 +109,7 @@ TEST(TgaReader, PixelsTakeTheTopBitsOfEachChannelInBothLayouts) {
   for (size_t i = 0; i < 4; ++i) {
     EXPECT_EQ(Pixel(picture565, i), expected565[i]) << i;
     EXPECT_EQ(Pixel(picture555, i), expected555[i]) << i;
-    EXPECT_EQ(PackPixel(PixelLayout::Rgb565, colours[i].r, colours[i].g, colours[i].b), expected565[i]);
+    EXPECT_EQ(PackPixel(PixelLayout::Rgb565, colors[i].r, colors[i].g, colors[i].b), expected565[i]);
   }
 }
 

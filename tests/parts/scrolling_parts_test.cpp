@@ -105,9 +105,9 @@ TEST(EndCredits, TheCompatibilityCreditsAreThreeStackedPicturesMovingUpTogether)
       EXPECT_NEAR(e.bottom, scroll - 0.5f - k, 1e-5) << k;
       // All four vertices of all three pictures share this frame's flicker grey (80 .. 100 %).
       for (size_t i = 0; i < 4; ++i) {
-        uint32_t colour = VertexOf<D3DLVERTEX>(*draw, i).color;
-        if (k == 0 && i == 0) grey = colour;
-        EXPECT_EQ(colour, grey);
+        uint32_t color = VertexOf<D3DLVERTEX>(*draw, i).color;
+        if (k == 0 && i == 0) grey = color;
+        EXPECT_EQ(color, grey);
       }
     }
     EXPECT_EQ(grey & 0xFF, (grey >> 8) & 0xFF);

@@ -140,7 +140,7 @@ TEST(CityNight, OneCutAFrameAtMostAndTheFogOpensOnlyOnTheFirstCamera) {
 
 namespace {
 
-D3DCOLOR MaskColour(SinglePartRig& r) { return r.director.maskQuad[0].diffuse; }
+D3DCOLOR MaskColor(SinglePartRig& r) { return r.director.maskQuad[0].diffuse; }
 
 }  // namespace
 
@@ -151,16 +151,16 @@ TEST(EndCredits, FadesInHoldsFadesOutShowsTheEndPictureAndEndsPast437) {
     r.Start(11, 395.1);
     r.Raster().EnableDrawLog(true);
     r.Frame(395.55);
-    EXPECT_EQ(MaskColour(r), GreyWord(127));
+    EXPECT_EQ(MaskColor(r), GreyWord(127));
     r.Frame(396);
-    EXPECT_EQ(MaskColour(r), GreyWord(255));
+    EXPECT_EQ(MaskColor(r), GreyWord(255));
     r.Frame(415);  // held: the mask keeps the last fading frame's colour
-    EXPECT_EQ(MaskColour(r), GreyWord(255));
+    EXPECT_EQ(MaskColor(r), GreyWord(255));
     r.Frame(420);  // 1 − 5/11
-    EXPECT_EQ(MaskColour(r), GreyWord(static_cast<uint32_t>((1 - 0.09090909f * 5) * 255)));
+    EXPECT_EQ(MaskColor(r), GreyWord(static_cast<uint32_t>((1 - 0.09090909f * 5) * 255)));
     r.Raster().ClearDrawLog();
     r.Frame(426);  // still the fading branch, at f = 0: grid, mask and four quarters
-    EXPECT_EQ(MaskColour(r), GreyWord(0));
+    EXPECT_EQ(MaskColor(r), GreyWord(0));
     EXPECT_EQ(r.Raster().DrawLog().size(), 6u);
     r.Raster().ClearDrawLog();
     r.Frame(426.01);  // only the end picture, outside its window

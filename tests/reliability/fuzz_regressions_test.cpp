@@ -39,7 +39,7 @@ TEST(FuzzRegressions, EverySceneInputLoadsOrIsRefusedWithAMessage) {
 
 // A light far brighter or wider than any real one saturates the vertices it reaches (the bake
 // once converted such values to integers out of range, which left them at the floor on x86).
-TEST(FuzzRegressions, AbsurdLightsSaturateTheBakedColours) {
+TEST(FuzzRegressions, AbsurdLightsSaturateTheBakedColors) {
   for (const mdl::LightRecord& light : {mdl::LightRecord{"Omni01", {0, 0, -5}, {1e30f, 1e30f, 1e30f}, 15},
                                         mdl::LightRecord{"Omni02", {0, 0, -5}, {1, 1, 1}, 1e30f}}) {
     SCOPED_TRACE(light.name);

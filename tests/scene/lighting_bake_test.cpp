@@ -23,7 +23,7 @@ TEST(LightingBake, WithoutLightsTheFloorDecides) {
   EXPECT_EQ(bright.specular, Rgb(45, 45, 45));
 }
 
-TEST(LightingBake, ALightBehindTheSurfaceColoursItsVertices) {
+TEST(LightingBake, ALightBehindTheSurfaceColorsItsVertices) {
   // The triangle's normal is +z; the light sits at z = -1, so it shines along the normal.
   // Vertex 0: r = 1, z = 1, factor 0.2, mean colour 1995/2000: trunc(0.8 * trunc(0.9975 * 255 * c)).
   // Vertex 1: r = sqrt 2, z = 0.7071, factor 0.1: trunc(0.9 * trunc(0.99646 * 255 * c)).

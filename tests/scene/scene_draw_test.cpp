@@ -100,13 +100,13 @@ TEST(SceneDraw, FlagsSetTheirStatesAndRestoreThem) {
   }
 }
 
-TEST(SceneDraw, OwnTransformAndColourKeyHoldOnlyForTheirMesh) {
+TEST(SceneDraw, OwnTransformAndColorKeyHoldOnlyForTheirMesh) {
   mdl::SceneFile f = OneCamera();
   f.meshes = {Triangle("Sign"), Triangle("Wall")};
   SceneRig r(f);
   D3DMATRIX world = r.d3d().State().world;
   Mesh& sign = *r.scene->meshes.first;
-  sign.flags |= OwnTransform | ColourKey;
+  sign.flags |= OwnTransform | ColorKey;
   sign.matrix._41 = 3;
   r.Draw(0);
   ASSERT_GE(r.Log().size(), 2u);
@@ -269,7 +269,7 @@ mdl::MeshRecord Square(std::string name, float half, float z) {
   return m;
 }
 
-TEST(SceneDraw, ThePictureShowsBakedColoursAndAdditiveMeshes) {
+TEST(SceneDraw, ThePictureShowsBakedColorsAndAdditiveMeshes) {
   mdl::SceneFile f = OneCamera();
   f.meshes = {Square("Wall", 1, 0), Square("Glow", 0.25f, -1)};
   DeviceRig rig;

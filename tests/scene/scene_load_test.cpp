@@ -7,6 +7,7 @@
 #include "assets/resource_file.h"
 #include "platform/crt/message_text.h"
 #include "tests/support/memory_mdl_source.h"
+#include "scene/scene_loading.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ TEST(SceneLoad, EmbeddedScenesAreReadToTheirLastByte) {
     EXPECT_TRUE(file.fromResource) << name;
     ResourceFileSource source(file);
     Scene scene;
-    ReadMdl(source, scene);
+    AddRecords(scene, ReadMdl(source));
     EXPECT_EQ(file.Remaining(), 0u) << name;
     file.Close();
   }

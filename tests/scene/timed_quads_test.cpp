@@ -49,7 +49,7 @@ TEST_F(TimedQuads, AFadeQuadFadesInHoldsTheLastFadeInLevelAndFadesOut) {
   EXPECT_TRUE(TakeDraws().empty());
 }
 
-TEST_F(TimedQuads, AHoldWithoutAFadeInFrameKeepsTheTemplateColour) {
+TEST_F(TimedQuads, AHoldWithoutAFadeInFrameKeepsTheTemplateColor) {
   FadeQuad q(UnitQuad());
   q.Setup(1000, 100, 100, 100, 0, 0, 1, 1);
   q.Bind(t.device);

@@ -106,11 +106,11 @@ TEST(FrameTimeChart, BudgetsBandsAndFramesAreWhereTheTimesSay) {
 
   // The 60 Hz line (dashed, amber) lies between the 12 ms frames and the top, the 144 Hz one
   // (green) between the 5 ms and 12 ms frames.
-  auto lineRow = [&](Pixel colour) {
+  auto lineRow = [&](Pixel color) {
     for (int y = 0; y < p.height; ++y)
       for (int x = p.width / 3; x < p.width / 3 + 8; ++x) {
         Pixel c = At(p, x, y);
-        if (c.r == colour.r && c.g == colour.g && c.b == colour.b) return y;
+        if (c.r == color.r && c.g == color.g && c.b == color.b) return y;
       }
     return -1;
   };

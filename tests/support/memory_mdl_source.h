@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "scene/mdl_reader.h"
+#include "assets/mdl_reader.h"
 #include "assets/mdl_writer.h"
 #include "scene/scene.h"
 

@@ -23,7 +23,7 @@ struct Rgb {
 };
 
 // A baseline JPEG of width x height; components 3 (colour) or 1 (grey, from colour's r).
-inline std::vector<uint8_t> EncodeJpeg(int width, int height, int components, const std::function<Rgb(int, int)>& colour,
+inline std::vector<uint8_t> EncodeJpeg(int width, int height, int components, const std::function<Rgb(int, int)>& color,
                                        int quality = 95) {
   jpeg_compress_struct info;
   jpeg_error_mgr errors;
@@ -43,7 +43,7 @@ inline std::vector<uint8_t> EncodeJpeg(int width, int height, int components, co
   while (info.next_scanline < info.image_height) {
     int y = static_cast<int>(info.next_scanline);
     for (int x = 0; x < width; ++x) {
-      Rgb c = colour(x, y);
+      Rgb c = color(x, y);
       if (components == 1) {
         row[x] = c.r;
       } else {
@@ -62,8 +62,8 @@ inline std::vector<uint8_t> EncodeJpeg(int width, int height, int components, co
   return file;
 }
 
-inline std::vector<uint8_t> FlatJpeg(int width, int height, Rgb colour, int components = 3) {
-  return EncodeJpeg(width, height, components, [colour](int, int) { return colour; });
+inline std::vector<uint8_t> FlatJpeg(int width, int height, Rgb color, int components = 3) {
+  return EncodeJpeg(width, height, components, [color](int, int) { return color; });
 }
 
 // The 18-byte header of a run-length true-colour TGA (type 10) with the given depth word

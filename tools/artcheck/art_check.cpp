@@ -11,7 +11,7 @@
 #include "assets/picture_loader.h"
 #include "platform/crt/message_text.h"
 #include "scene/material.h"
-#include "scene/mdl_reader.h"
+#include "assets/mdl_reader.h"
 #include "scene/scene.h"
 
 namespace fs = std::filesystem;

@@ -161,7 +161,7 @@ TEST(RasterCoverage, QuadsDrawThePixelsOfTheirTwoTriangles) {
       {"trapezoid", {{4, 2}, {13, 2}, {1, 12}, {16, 12}}, false, false},
       {"fourth colour off the plane", {{2, 3}, {14, 3}, {2, 11}, {14, 11}}, true, false},
   };
-  const D3DCOLOR colour[4] = {0xFF202020, 0xFF602020, 0xFF202060, 0xFF602060};
+  const D3DCOLOR color[4] = {0xFF202020, 0xFF602020, 0xFF202060, 0xFF602060};
   for (const Case& c : cases)
     for (DWORD cull : {D3DCULL_NONE, D3DCULL_CW, D3DCULL_CCW})
       for (bool list : {false, true}) {
@@ -171,7 +171,7 @@ TEST(RasterCoverage, QuadsDrawThePixelsOfTheirTwoTriangles) {
           f.state.render[D3DRENDERSTATE_CULLMODE] = cull;
           std::vector<D3DLVERTEX> v;
           for (int i = 0; i < 4; ++i)
-            v.push_back(f.Vertex(c.corner[i][0], c.corner[i][1], 0, i == 3 && c.offPlane ? 0xFF206020 : colour[i]));
+            v.push_back(f.Vertex(c.corner[i][0], c.corner[i][1], 0, i == 3 && c.offPlane ? 0xFF206020 : color[i]));
           std::vector<D3DLVERTEX> first = {v[0], v[1], v[2]}, second = {v[2], v[1], v[3]};
           if (!together) {
             f.Draw(D3DPT_TRIANGLELIST, first);

@@ -125,9 +125,9 @@ TEST(RasterDrawBatching, ThousandsOfSmallDrawsKeepTheirOrderAndState) {
       if (i % 11 == 0) f.state.world._41 = static_cast<float>(next(5)) * 0.01f;
       if (i % 13 == 0) f.inputs.viewport.dwWidth = 240 + next(17);
       float x = static_cast<float>(next(250)), y = static_cast<float>(next(186));
-      D3DCOLOR colour = 0xFF000000u | next(0x1000000);
-      if (i % 1000 == 999) f.Draw(D3DPT_TRIANGLESTRIP, Strip(f, x, 0, x + 4, 192, colour, 300));
-      else f.Rect(x, y, x + 2.5f + static_cast<float>(next(4)), y + 2 + static_cast<float>(next(4)), 0.5f, colour);
+      D3DCOLOR color = 0xFF000000u | next(0x1000000);
+      if (i % 1000 == 999) f.Draw(D3DPT_TRIANGLESTRIP, Strip(f, x, 0, x + 4, 192, color, 300));
+      else f.Rect(x, y, x + 2.5f + static_cast<float>(next(4)), y + 2 + static_cast<float>(next(4)), 0.5f, color);
       if (finishEach) f.pipeline.Finish();
     }
     f.pipeline.Finish();

@@ -143,8 +143,8 @@ TEST(RasterThreads, SameFrameAtAnyThreadCountAndOnEveryPixelLoop) {
       f.inputs.textures[1] = twoStage ? texture : nullptr;
       std::vector<D3DLVERTEX> v;
       for (int i = 0; i < 9; ++i) {
-        D3DCOLOR colour = 0xFF000000u | static_cast<D3DCOLOR>(random.rand()) << 9 | static_cast<D3DCOLOR>(random.rand());
-        v.push_back(f.Vertex(coordinate(301), coordinate(203), static_cast<float>(random.rand()) / 32767.0f, colour,
+        D3DCOLOR color = 0xFF000000u | static_cast<D3DCOLOR>(random.rand()) << 9 | static_cast<D3DCOLOR>(random.rand());
+        v.push_back(f.Vertex(coordinate(301), coordinate(203), static_cast<float>(random.rand()) / 32767.0f, color,
                              coordinate(3), coordinate(3)));
       }
       f.Draw(D3DPT_TRIANGLELIST, v);
@@ -182,11 +182,11 @@ TEST(RasterThreads, NarrowRowsComeOutTheSameOnEitherPixelLoop) {
     for (int width = 1; width <= 13; ++width)
       for (int height = 1; height <= 6; ++height) {
         float x = static_cast<float>(width * 12) + unit() * 0.9f, y = static_cast<float>(height * 14) + unit() * 0.9f;
-        auto colour = [&] { return 0xFF000000u | static_cast<D3DCOLOR>(random.rand()) << 9 | static_cast<D3DCOLOR>(random.rand()); };
+        auto color = [&] { return 0xFF000000u | static_cast<D3DCOLOR>(random.rand()) << 9 | static_cast<D3DCOLOR>(random.rand()); };
         float w = static_cast<float>(width);
-        f.Draw(D3DPT_TRIANGLESTRIP, {f.Vertex(x, y, unit(), colour(), 0, 0), f.Vertex(x + w, y, unit(), colour(), 1, 0),
-                                     f.Vertex(x - 1, y + static_cast<float>(height), unit(), colour(), 0, 1),
-                                     f.Vertex(x + w + 1, y + static_cast<float>(height), unit(), colour(), 1, 1)});
+        f.Draw(D3DPT_TRIANGLESTRIP, {f.Vertex(x, y, unit(), color(), 0, 0), f.Vertex(x + w, y, unit(), color(), 1, 0),
+                                     f.Vertex(x - 1, y + static_cast<float>(height), unit(), color(), 0, 1),
+                                     f.Vertex(x + w + 1, y + static_cast<float>(height), unit(), color(), 1, 1)});
       }
     f.pipeline.Finish();
     color[avx2] = f.color;

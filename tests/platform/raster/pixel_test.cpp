@@ -158,7 +158,7 @@ TEST_P(RasterPixels, WrapAddressingAndFilters) {
   EXPECT_EQ(bilinear.At(6, 0), 0xFFFF);                   // clamped at the edge
 }
 
-TEST_P(RasterPixels, ColourKeyOnAndOff) {
+TEST_P(RasterPixels, ColorKeyOnAndOff) {
   // Texels: black (the key) | red.
   auto texture = Texture565(2, 1, {0x0000, 0xF800}, true, 0x0000);
   for (bool keyOn : {false, true}) {
@@ -185,7 +185,7 @@ TEST_P(RasterPixels, SpecularAddsWhenEnabled) {
   }
 }
 
-TEST_P(RasterPixels, FlatShadeWithTheFirstVertexColour) {
+TEST_P(RasterPixels, FlatShadeWithTheFirstVertexColor) {
   TestFrame f = Frame();
   DiffuseOnly(f);
   f.state.render[D3DRENDERSTATE_SHADEMODE] = D3DSHADE_FLAT;
@@ -195,7 +195,7 @@ TEST_P(RasterPixels, FlatShadeWithTheFirstVertexColour) {
   EXPECT_EQ(f.At(2, 10), 0xF800);
 }
 
-TEST_P(RasterPixels, DitherKeepsFlatColoursAndBreaksUpGradients) {
+TEST_P(RasterPixels, DitherKeepsFlatColorsAndBreaksUpGradients) {
   // Colours each layout holds exactly stay exactly as they are with dithering on.
   struct Flat {
     bool is565;

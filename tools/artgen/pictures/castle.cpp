@@ -47,7 +47,7 @@ Rgb Stone(Vec2 p, float light) {
   return base * (joint < 0.006f ? 0.55f : 1.0f);
 }
 
-Rgb CastleColour(float u, float v) {
+Rgb CastleColor(float u, float v) {
   Vec2 p{(u - 0.5f) * 2, 3 - v * 6};
   Rgb out = Sky(p, u, v);
   // Back to front: towers, curtain wall, keep, spires, rock.
@@ -105,7 +105,7 @@ Rgb CastleColour(float u, float v) {
 
 Canvas PaintWholeCastle() {
   Canvas c(256, 768);
-  c.Fill(CastleColour);
+  c.Fill(CastleColor);
   return c;
 }
 
@@ -114,7 +114,7 @@ Canvas PaintGreyCastle() {
   c.Fill([](float u, float v) {
     // The castle's 2 x 6 frame fitted into v 0.2 .. 0.8.
     float cu = 0.5f + (u - 0.5f) / 0.2f, cv = (v - 0.2f) / 0.6f;
-    return Rgb(CastleColour(cu, cv).Luma() * 1.2f);
+    return Rgb(CastleColor(cu, cv).Luma() * 1.2f);
   });
   return c;
 }

@@ -26,11 +26,11 @@ namespace {
 constexpr int kSize = 256;
 
 // Neon tube: a bright near-white core on the mask, a coloured glow around it.
-void AddNeon(Canvas& c, const Mask& tube, Rgb colour) {
+void AddNeon(Canvas& c, const Mask& tube, Rgb color) {
   Mask near = paint::Blur(tube, 2.5f), far = paint::Blur(tube, 9.0f);
   for (size_t i = 0; i < c.data.size(); ++i) {
-    Rgb core = Mix(colour, Rgb(1.0f), 0.6f) * tube.data[i];
-    c.data[i] += core + colour * (1.2f * near.data[i] + 0.9f * far.data[i]);
+    Rgb core = Mix(color, Rgb(1.0f), 0.6f) * tube.data[i];
+    c.data[i] += core + color * (1.2f * near.data[i] + 0.9f * far.data[i]);
   }
 }
 

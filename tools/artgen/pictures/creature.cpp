@@ -72,7 +72,7 @@ Canvas PaintCreature() {
     return palette::kBlood * (0.25f * smoke) + palette::kDusk * (0.3f * (1 - v));
   });
   Lights l;
-  l.underColour = Rgb(0.9f, 0.35f, 0.1f);
+  l.underColor = Rgb(0.9f, 0.35f, 0.1f);
   PaintRelief(c, n * 0.5f, n * 0.5f, n * 0.5f, 1.0f, l, DemonFace);
   return c;
 }

@@ -47,7 +47,7 @@ void LayCredits(Mask& roles, Mask& names, float cx, float first, float pitch, fl
   }
 }
 
-Canvas Colour(const Mask& roles, const Mask& names) {
+Canvas Color(const Mask& roles, const Mask& names) {
   Canvas c(roles.width, roles.height);
   Mask glow = paint::Blur(names, 2.0f);
   for (size_t i = 0; i < c.data.size(); ++i)
@@ -60,7 +60,7 @@ Canvas PaintWrappingCredits() {
   Mask roles(n, n), names(n, n);
   float pitch = float(n) / kCredits.size();
   LayCredits(roles, names, n * 0.5f, pitch * 0.75f, pitch, 12.5f, 0.75f);
-  return Colour(roles, names);
+  return Color(roles, names);
 }
 
 Canvas PaintStackedCredits(int piece) {
@@ -70,7 +70,7 @@ Canvas PaintStackedCredits(int piece) {
   // Ten lines a picture, placed so that the joins fall in the gaps between lines: a letter cut
   // by a join would show where the two pictures' compression differs.
   LayCredits(roles, names, w * 0.5f, 43, 25.6f, 17, 1.07f);
-  return paint::Crop(Colour(roles, names), 0, piece * 256, 256, 256);
+  return paint::Crop(Color(roles, names), 0, piece * 256, 256, 256);
 }
 
 // The girl's profile, facing left: x of the face's front edge at height y (-1..1, y up).

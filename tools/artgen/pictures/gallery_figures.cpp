@@ -47,7 +47,7 @@ Canvas PaintRaven() {
 Canvas PaintHand() {
   Canvas c = GalleryGround(palette::kBlue * 0.5f, 103);
   Lights l;
-  l.underColour = Rgb(0.1f, 0.05f, 0.2f);
+  l.underColor = Rgb(0.1f, 0.05f, 0.2f);
   PaintRelief(c, kGalleryHalf, kGalleryHalf * 1.05f, kGalleryHalf, 1, l, [](Vec2 p) {
     Surface s;
     float palm = paint::Box(p, {0, -0.15f}, 0.2f, 0.22f, 0.12f);

@@ -17,8 +17,8 @@ Canvas PaintCandle() {
   Canvas c = GalleryGround(palette::kEmber * 0.35f, 201);
   Lights l;
   l.key = {0.0f, 1.0f};
-  l.keyColour = palette::kCandle;
-  l.rimColour = palette::kGold * 0.6f;
+  l.keyColor = palette::kCandle;
+  l.rimColor = palette::kGold * 0.6f;
   PaintRelief(c, kGalleryHalf, kGalleryHalf, kGalleryHalf, 1, l, [](Vec2 p) {
     Surface s;
     float wax = paint::Box(p, {0, -0.3f}, 0.16f, 0.42f, 0.03f);
@@ -103,7 +103,7 @@ Canvas PaintRoseWindow() {
 Canvas PaintKey() {
   Canvas c = GalleryGround(palette::kDusk, 207);
   Lights l;
-  l.keyColour = palette::kCandle;
+  l.keyColor = palette::kCandle;
   PaintRelief(c, kGalleryHalf, kGalleryHalf, kGalleryHalf, 1, l, [](Vec2 p) {
     Surface s;
     Vec2 q = paint::Rotate(p, -0.6f);

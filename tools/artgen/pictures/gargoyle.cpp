@@ -56,9 +56,9 @@ Canvas PaintGargoyle() {
   Canvas c(256, 256);
   Lights l;
   l.key = {-0.9f, 0.5f};
-  l.keyColour = palette::kMoon;
-  l.underColour = Rgb(0.06f, 0.05f, 0.12f);
-  l.rimColour = palette::kMoon * 0.7f;
+  l.keyColor = palette::kMoon;
+  l.underColor = Rgb(0.06f, 0.05f, 0.12f);
+  l.rimColor = palette::kMoon * 0.7f;
   // Centred in the part of the picture the view keeps.
   PaintRelief(c, 256 * 0.46f, 256 * 0.42f, 256 * 0.5f, 1.125f * 0.85f, l, Gargoyle);
   return c;

@@ -56,17 +56,17 @@ IconPicture PaintIcon(int size) {
       Rgb sky = PlateSky(p.x, p.y);
       if (size >= 48) sky += Rgb(0.9f * PlateStars(p));
       float rim = paint::Coverage(std::fabs(plate + 0.5f * kRim) - 0.5f * std::max(kRim, px), px);
-      icon.colour.at(x, y) = paint::Mix(sky, palette::kGold * 0.9f, rim);
+      icon.color.at(x, y) = paint::Mix(sky, palette::kGold * 0.9f, rim);
     }
   // The quill, nib low left and tip high right as QuillMark draws it (its frame is y up).
   paint::Mask quill = paint::ShapeMask(size, size, n * 0.5f, n * 0.5f, n * kQuillScale, 1.0f, QuillMark);
-  AddMetal(icon.colour, quill, Gold(std::max(1.0f, n * 0.012f), palette::kEmber * 0.5f, std::max(1.5f, n * 0.05f)));
+  AddMetal(icon.color, quill, Gold(std::max(1.0f, n * 0.012f), palette::kEmber * 0.5f, std::max(1.5f, n * 0.05f)));
   return icon;
 }
 
 std::vector<uint8_t> IconPng(int size) {
   IconPicture icon = PaintIcon(size);
-  return paint::EncodePng(icon.colour, &icon.alpha);
+  return paint::EncodePng(icon.color, &icon.alpha);
 }
 
 std::string IconSvg() {

@@ -13,7 +13,7 @@ namespace artgen {
 inline constexpr int kIconSizes[] = {16, 32, 48, 64, 128, 256};
 
 struct IconPicture {
-  paint::Canvas colour;  // straight (not premultiplied) colour
+  paint::Canvas color;  // straight (not premultiplied) colour
   paint::Mask alpha;     // 0 transparent .. 1 opaque
 };
 

@@ -23,10 +23,10 @@ struct Surface {
 
 struct Lights {
   paint::Vec2 key{-0.7f, 0.6f};   // direction the key light comes from, in the frame (y up)
-  paint::Rgb keyColour{0.8f, 0.85f, 1.0f};
-  paint::Rgb underColour{0.25f, 0.08f, 0.03f};  // light from below
+  paint::Rgb keyColor{0.8f, 0.85f, 1.0f};
+  paint::Rgb underColor{0.25f, 0.08f, 0.03f};  // light from below
   paint::Rgb ambient{0.04f, 0.04f, 0.08f};
-  paint::Rgb rimColour{0.5f, 0.55f, 0.9f};
+  paint::Rgb rimColor{0.5f, 0.55f, 0.9f};
 };
 
 // Shades f over the canvas: pixel (x, y) maps to frame point ((x - cx) / scale / squeeze,
@@ -49,9 +49,9 @@ void PaintRelief(paint::Canvas& c, float cx, float cy, float scale, float squeez
       float under = std::max(0.0f, -ny * 0.8f + nz * 0.2f);
       float rim = std::pow(1 - nz, 2.0f);
       float glint = std::pow(key, 24.0f) * s.shine;
-      Rgb lit = s.albedo * (l.keyColour * key + l.underColour * under + l.ambient) * 1.0f;
-      lit += l.rimColour * (0.6f * rim * std::max(0.0f, nx * l.key.x + ny * l.key.y + 0.3f));
-      lit += l.keyColour * glint + s.emission;
+      Rgb lit = s.albedo * (l.keyColor * key + l.underColor * under + l.ambient) * 1.0f;
+      lit += l.rimColor * (0.6f * rim * std::max(0.0f, nx * l.key.x + ny * l.key.y + 0.3f));
+      lit += l.keyColor * glint + s.emission;
       Rgb& out = c.at(x, y);
       out = out * (1 - s.cover) + lit * s.cover;
     }

@@ -186,7 +186,7 @@ mdl::SceneFile MakeCave() {
     for (size_t i = 0; i < lightAlong.size(); ++i)
       if (std::abs(lightAlong[i] - clusters[k]) < std::abs(lightAlong[nearest] - clusters[k])) nearest = i;
     lights[nearest].position = ToFile(glowAt[k]);
-    lights[nearest].colour = ToFile(glows[k % 3]);
+    lights[nearest].color = ToFile(glows[k % 3]);
     lightAlong[nearest] = -1000;  // taken
   }
   // Far away, beyond anyone's reach: they add no colour but give every vertex

@@ -32,11 +32,11 @@ std::vector<Vec3> VertexNormals(const mdl::MeshRecord& mesh) {
   return normals;
 }
 
-std::vector<std::vector<std::array<uint8_t, 3>>> BakeVertexColours(const mdl::SceneFile& scene, bool floor) {
+std::vector<std::vector<std::array<uint8_t, 3>>> BakeVertexColors(const mdl::SceneFile& scene, bool floor) {
   std::vector<std::vector<std::array<uint8_t, 3>>> out;
   for (const auto& mesh : scene.meshes) {
     std::vector<Vec3> normals = VertexNormals(mesh);
-    std::vector<std::array<uint8_t, 3>> colours(mesh.positions.size());
+    std::vector<std::array<uint8_t, 3>> colors(mesh.positions.size());
     for (size_t v = 0; v < mesh.positions.size(); ++v) {
       float factor = 65535.0f, acc[3] = {0, 0, 0};
       uint32_t weight = 0;
@@ -51,7 +51,7 @@ std::vector<std::vector<std::array<uint8_t, 3>>> BakeVertexColours(const mdl::Sc
         factor = std::min(factor, z / (D * light.range));
         if (D <= 2000 * light.range) {
           float w = 2000 * light.range - D;
-          acc[0] += w * light.colour.x, acc[1] += w * light.colour.y, acc[2] += w * light.colour.z;
+          acc[0] += w * light.color.x, acc[1] += w * light.color.y, acc[2] += w * light.color.z;
           weight = uint32_t(float(weight) + 2000 * light.range);
         }
       }
@@ -60,10 +60,10 @@ std::vector<std::vector<std::array<uint8_t, 3>>> BakeVertexColours(const mdl::Sc
         uint32_t level = 0;
         if (weight > 0) level = uint32_t((1 - factor) * float(uint32_t(acc[c] / float(weight) * 255)));
         if (floor) level = std::max<uint32_t>(level, 255);
-        colours[v][size_t(c)] = uint8_t(std::min<uint32_t>(level, 255));
+        colors[v][size_t(c)] = uint8_t(std::min<uint32_t>(level, 255));
       }
     }
-    out.push_back(std::move(colours));
+    out.push_back(std::move(colors));
   }
   return out;
 }

@@ -15,6 +15,6 @@ std::vector<Vec3> VertexNormals(const mdl::MeshRecord& mesh);
 
 // Diffuse colour (R, G, B, each 0..255) of every vertex of every mesh, in file order. With
 // `floor` every channel is raised to 255 (the scenes drawn at full brightness).
-std::vector<std::vector<std::array<uint8_t, 3>>> BakeVertexColours(const mdl::SceneFile& scene, bool floor);
+std::vector<std::vector<std::array<uint8_t, 3>>> BakeVertexColors(const mdl::SceneFile& scene, bool floor);
 
 }  // namespace artgen

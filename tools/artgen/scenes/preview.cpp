@@ -36,13 +36,13 @@ const mdl::TrackRecord* FindTrack(const mdl::SceneFile& scene, const std::string
 struct ClipVertex {
   Vec3 eye;      // camera space: x right, y up, z depth
   float u, v;
-  Vec3 colour;   // 0..1
+  Vec3 color;   // 0..1
 };
 
 struct Frame {
   int width, height;
   std::vector<float> depth;
-  std::vector<Vec3> colour;
+  std::vector<Vec3> color;
 };
 
 struct Texture {
@@ -91,15 +91,15 @@ void RasterTriangle(Frame& f, const DrawState& s, const Texture& tex, const Clip
       if (!s.additive && z >= f.depth[at]) continue;
       float b0 = w0 * iz[0] * z, b1 = w1 * iz[1] * z, b2 = w2 * iz[2] * z;
       float u = b0 * v[0].u + b1 * v[1].u + b2 * v[2].u, tv = b0 * v[0].v + b1 * v[1].v + b2 * v[2].v;
-      Vec3 col = v[0].colour * b0 + v[1].colour * b1 + v[2].colour * b2;
+      Vec3 col = v[0].color * b0 + v[1].color * b1 + v[2].color * b2;
       Vec3 t = tex.Sample(u, tv);
       Vec3 out{t.x * col.x, t.y * col.y, t.z * col.z};
       if (s.additive) {
-        f.colour[at] = f.colour[at] + out;
+        f.color[at] = f.color[at] + out;
         continue;
       }
       if (s.fogEnd > 0) out = out * std::clamp((s.fogEnd - z) / s.fogEnd, 0.f, 1.f);
-      f.colour[at] = out;
+      f.color[at] = out;
       f.depth[at] = z;
     }
 }
@@ -114,7 +114,7 @@ void DrawTriangle(Frame& f, const DrawState& s, const Texture& tex, const ClipVe
     if (ain) in[n++] = a;
     if (ain != bin) {
       float t = (s.nearPlane - a.eye.z) / (b.eye.z - a.eye.z);
-      in[n++] = {Lerp(a.eye, b.eye, t), a.u + (b.u - a.u) * t, a.v + (b.v - a.v) * t, Lerp(a.colour, b.colour, t)};
+      in[n++] = {Lerp(a.eye, b.eye, t), a.u + (b.u - a.u) * t, a.v + (b.v - a.v) * t, Lerp(a.color, b.color, t)};
     }
   }
   if (n < 3) return;
@@ -165,7 +165,7 @@ paint::Canvas RenderPreview(const mdl::SceneFile& scene, const SceneView& view, 
   DrawState state{1 / std::tan(pose.fov / 2), view.nearPlane, view.farPlane, view.fogEnd, view.cullClockwise, false};
 
   Frame f{width, height, std::vector<float>(size_t(width * height), 1e30f), std::vector<Vec3>(size_t(width * height))};
-  auto colours = BakeVertexColours(scene, view.lightFloor);
+  auto colors = BakeVertexColors(scene, view.lightFloor);
   std::map<std::string, paint::Canvas> pictures;
   uint32_t count = scene.frameCount * 2, t = frame % count;
 
@@ -209,7 +209,7 @@ paint::Canvas RenderPreview(const mdl::SceneFile& scene, const SceneView& view, 
       for (int k = 0; k < 3; ++k) {
         size_t i = face[size_t(k)] & 0xFFFF;
         Vec3 d = positions[i] - pose.eye;
-        auto c = colours[mi][i];
+        auto c = colors[mi][i];
         v[k] = {{Dot(d, right), Dot(d, up), Dot(d, forward)}, mesh.uvs[i][0], mesh.uvs[i][1],
                 Vec3{float(c[0]), float(c[1]), float(c[2])} * (1 / 255.f)};
       }
@@ -217,7 +217,7 @@ paint::Canvas RenderPreview(const mdl::SceneFile& scene, const SceneView& view, 
     }
   }
   paint::Canvas out(width, height);
-  for (size_t i = 0; i < f.colour.size(); ++i) out.data[i] = {f.colour[i].x, f.colour[i].y, f.colour[i].z};
+  for (size_t i = 0; i < f.color.size(); ++i) out.data[i] = {f.color[i].x, f.color[i].y, f.color[i].z};
   return out;
 }
 

@@ -1,15 +1,13 @@
-// Reading an MDL file field by field, in file order. Rotation keys are composed into absolute
-// orientations as they are read; frame numbers are doubled into scene frames.
-#include "scene/mdl_reader.h"
+// Reading an MDL file field by field, in file order, into its records. Every count is checked
+// against what is left of the file before anything is allocated for it.
+#include "assets/mdl_reader.h"
 
 #include <algorithm>
 #include <bit>
-#include <cmath>
 #include <cstring>
 
 #include "assets/resource_file.h"
 #include "platform/crt/message_text.h"
-#include "scene/scene.h"
 
 namespace {
 
@@ -22,7 +20,7 @@ constexpr uint64_t kTrackBytes = 1 + 5 * 4;
 
 class Reader {
  public:
-  Reader(MdlSource& source, Scene& scene) : in_(source), scene_(scene), name_(source.Name()) {}
+  Reader(MdlSource& source, mdl::SceneFile& file) : in_(source), file_(file), name_(source.Name()) {}
 
   void Header();
   void Cameras(uint32_t count);
@@ -53,7 +51,7 @@ class Reader {
     return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
   }
   float F32() { return std::bit_cast<float>(U32()); }
-  D3DVECTOR Vector() {
+  mdl::Vec3 Vector() {
     float x = F32(), y = F32();
     return {x, y, F32()};
   }
@@ -62,17 +60,15 @@ class Reader {
     if (!s.empty()) Bytes(s.data(), uint32_t(s.size()));
     return s;
   }
-  // Scene frames: twice the file's, wrapped to 32 bits.
-  int32_t Frame() { return int32_t(U32() * 2u); }
   // Refuses the file unless `bytes` more can still be read.
   void Need(uint64_t bytes) {
     if (bytes > in_.Remaining())
       ThrowMessageText("MDL file [%s] is corrupt: its counts ask for more data than the file holds.", name_.c_str());
   }
-  void TrackKeys(Track& track);
+  void TrackKeys(mdl::TrackRecord& track);
 
   MdlSource& in_;
-  Scene& scene_;
+  mdl::SceneFile& file_;
   std::string name_;
 };
 
@@ -82,6 +78,8 @@ void Reader::Header() {
     ThrowMessageText("File [%s] is not a valid MDL file.", name_.c_str());
   uint8_t minor = U8();
   uint8_t major = U8();
+  file_.minorVersion = minor;
+  file_.majorVersion = major;
   if (minor != 5 || major != 1)
     ThrowMessageText("Wrong MDL Version for file [%s]\n (is %d.%d, should be %d.%d)", name_.c_str(), major, minor, 1, 5);
   meshCount = U32();
@@ -93,116 +91,97 @@ void Reader::Header() {
   if (fileFrames > kMaxMdlFrames)
     ThrowMessageText("MDL file [%s] is corrupt: %u frames is more than a scene can hold (%u).", name_.c_str(), fileFrames,
          kMaxMdlFrames);
-  scene_.frameCount = fileFrames * 2;
+  file_.frameCount = fileFrames;
   Need(cameraCount * kCameraBytes + lightCount * kLightBytes + meshCount * kMeshBytes +
        materialCount * kMaterialBytes + trackCount * kTrackBytes);
 }
 
 void Reader::Cameras(uint32_t count) {
-  for (uint32_t i = 0; i < count; ++i) {
-    Camera* camera = scene_.AddCamera(String());
-    camera->position = Vector();
-    camera->target = Vector();
-    camera->fov = F32();
-    camera->roll = F32();
+  file_.cameras.resize(count);
+  for (mdl::CameraRecord& camera : file_.cameras) {
+    camera.name = String();
+    camera.position = Vector();
+    camera.target = Vector();
+    camera.fov = F32();
+    camera.roll = F32();
   }
 }
 
 void Reader::Lights(uint32_t count) {
-  for (uint32_t i = 0; i < count; ++i) {
-    Light* light = scene_.AddLight(String());
-    light->position = Vector();
-    D3DVECTOR colour = Vector();
-    light->range = F32();
-    light->colour = colour;
+  file_.lights.resize(count);
+  for (mdl::LightRecord& light : file_.lights) {
+    light.name = String();
+    light.position = Vector();
+    light.color = Vector();
+    light.range = F32();
   }
 }
 
 void Reader::Meshes(uint32_t count) {
-  for (uint32_t i = 0; i < count; ++i) {
-    Mesh* mesh = scene_.AddMesh(String());
-    mesh->materialName = String();
+  file_.meshes.resize(count);
+  for (mdl::MeshRecord& mesh : file_.meshes) {
+    mesh.name = String();
+    mesh.materialName = String();
     uint16_t vertexCount = U16();
     uint16_t faceCount = U16();
     Need(uint64_t(vertexCount) * (12 + 8) + uint64_t(faceCount) * 12 + 12);
-    mesh->SetVertexCount(vertexCount);
-    mesh->SetFaceCount(faceCount);
-    for (uint32_t v = 0; v < vertexCount; ++v) {
-      D3DVECTOR p = Vector();
-      mesh->SetVertexPosition(v, p.x, p.y, p.z);
-    }
-    for (uint32_t f = 0; f < faceCount; ++f) {
-      uint32_t i0 = U32(), i1 = U32();
-      mesh->SetFace(f, i0, i1, U32());
-    }
-    for (uint32_t v = 0; v < vertexCount; ++v) {
-      float u = F32();
-      mesh->SetTextureCoordinates(v, u, F32());
-    }
-    D3DVECTOR pivot = Vector();
-    mesh->SetPivot(pivot.x, pivot.y, pivot.z);
-    mesh->Finish();
+    mesh.positions.resize(vertexCount);
+    for (mdl::Vec3& p : mesh.positions) p = Vector();
+    mesh.faces.resize(faceCount);
+    for (auto& face : mesh.faces)
+      for (uint32_t& index : face) index = U32();
+    mesh.uvs.resize(vertexCount);
+    for (auto& uv : mesh.uvs)
+      for (float& c : uv) c = F32();
+    mesh.pivot = Vector();
   }
 }
 
 void Reader::Materials(uint32_t count) {
-  for (uint32_t i = 0; i < count; ++i) {
-    Material* material = scene_.AddMaterial(String());
-    material->textureFile = String();
-    uint8_t colours[36];  // three colours the show does not use
-    Bytes(colours, sizeof colours);
+  file_.materials.resize(count);
+  for (mdl::MaterialRecord& material : file_.materials) {
+    material.name = String();
+    material.textureFile = String();
+    for (float& c : material.colors) c = F32();
   }
 }
 
 void Reader::Tracks(uint32_t count) {
-  for (uint32_t i = 0; i < count; ++i) TrackKeys(*scene_.AddTrack(String()));
+  file_.tracks.resize(count);
+  for (mdl::TrackRecord& track : file_.tracks) {
+    track.name = String();
+    TrackKeys(track);
+  }
 }
 
-void Reader::TrackKeys(Track& track) {
+void Reader::TrackKeys(mdl::TrackRecord& track) {
   uint32_t positions = U32(), rolls = U32(), fovs = U32(), rotations = U32(), scales = U32();
   Need(uint64_t(positions) * 16 + uint64_t(rolls) * 8 + uint64_t(fovs) * 8 + uint64_t(rotations) * 28 +
        uint64_t(scales) * 16);
-  auto vectorKeys = [this](std::vector<Key>& keys, uint32_t n) {
+  auto vectorKeys = [this](std::vector<mdl::VectorKey>& keys, uint32_t n) {
     keys.resize(n);
-    for (Key& k : keys) {
-      k.frame = Frame();
-      D3DVECTOR v = Vector();
-      k.x = v.x;
-      k.y = v.y;
-      k.z = v.z;
+    for (mdl::VectorKey& k : keys) {
+      k.frame = U32();
+      k.value = Vector();
+    }
+  };
+  auto valueKeys = [this](std::vector<mdl::ValueKey>& keys, uint32_t n) {
+    keys.resize(n);
+    for (mdl::ValueKey& k : keys) {
+      k.frame = U32();
+      k.value = F32();
     }
   };
   vectorKeys(track.positionKeys, positions);
-  track.rollKeys.resize(rolls);
-  for (Key& k : track.rollKeys) {
-    k.frame = Frame();
-    k.roll = F32();
-  }
-  track.fovKeys.resize(fovs);
-  for (Key& k : track.fovKeys) {
-    k.frame = Frame();
-    k.fov = F32();
-  }
-  // Rotation keys are 28 bytes: frame, axis, angle, ease to, ease from. Each turns the
-  // orientation so far: A = K (x) A, K the key's own turn about its axis.
-  float ax = 0, ay = 0, az = 0, aw = 1;
+  valueKeys(track.rollKeys, rolls);
+  valueKeys(track.fovKeys, fovs);
   track.rotationKeys.resize(rotations);
-  for (Key& k : track.rotationKeys) {
-    k.frame = Frame();
-    D3DVECTOR axis = Vector();
-    float angle = F32();
+  for (mdl::RotationKey& k : track.rotationKeys) {
+    k.frame = U32();
+    k.axis = Vector();
+    k.angle = F32();
     k.easeTo = F32();
     k.easeFrom = F32();
-    float s = std::sin(angle / 2);
-    float kw = std::cos(angle / 2), kx = axis.x * s, ky = axis.y * s, kz = axis.z * s;
-    float w = kw * aw - kx * ax - ky * ay - kz * az;
-    float x = kw * ax + kx * aw + ky * az - kz * ay;
-    float y = kw * ay - kx * az + ky * aw + kz * ax;
-    float z = kw * az + kx * ay - ky * ax + kz * aw;
-    ax = k.x = x;
-    ay = k.y = y;
-    az = k.z = z;
-    aw = k.w = w;
   }
   vectorKeys(track.scaleKeys, scales);
 }
@@ -220,12 +199,14 @@ uint32_t MemoryMdlSource::Read(void* destination, uint32_t count) {
   return n;
 }
 
-void ReadMdl(MdlSource& source, Scene& scene) {
-  Reader reader(source, scene);
+mdl::SceneFile ReadMdl(MdlSource& source) {
+  mdl::SceneFile file;
+  Reader reader(source, file);
   reader.Header();
   reader.Cameras(reader.cameraCount);
   reader.Lights(reader.lightCount);
   reader.Meshes(reader.meshCount);
   reader.Materials(reader.materialCount);
   reader.Tracks(reader.trackCount);
+  return file;
 }

@@ -1,5 +1,5 @@
-// The scene file reader on small files written by the MDL writer: layout, versions, frames,
-// rotation keys, and refusal of short or corrupt files.
+// The scene file reader, and the scene built from its records, on small files written by the MDL
+// writer: layout, versions, frames, rotation keys, and refusal of short or corrupt files.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +7,7 @@
 
 #include "platform/crt/message_text.h"
 #include "tests/support/memory_mdl_source.h"
+#include "scene/scene_loading.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ std::string ReadError(std::vector<uint8_t> bytes, const std::string& name = "x.m
   Scene scene;
   MemoryMdlSource source(std::move(bytes), name);
   try {
-    ReadMdl(source, scene);
+    AddRecords(scene, ReadMdl(source));
   } catch (const MessageText& e) {
     return e.what();
   }
@@ -46,7 +47,7 @@ TEST(MdlReader, HeaderIs29BytesAndTheFileIsReadToItsLastByte) {
   std::vector<uint8_t> bytes = mdl::Write(EveryRecord());
   Scene scene;
   MemoryMdlSource source(bytes);
-  ReadMdl(source, scene);
+  AddRecords(scene, ReadMdl(source));
   EXPECT_EQ(source.Remaining(), 0u);
   EXPECT_EQ(scene.frameCount, 40u);
   ASSERT_EQ(scene.meshes.count, 1u);
@@ -87,7 +88,7 @@ TEST(MdlReader, FramesAreDoubledWithWrapAround) {
   f.tracks = {t};
   Scene scene;
   MemoryMdlSource source(mdl::Write(f));
-  ReadMdl(source, scene);
+  AddRecords(scene, ReadMdl(source));
   EXPECT_EQ(scene.tracks.first->positionKeys[0].frame, -8);
   EXPECT_EQ(scene.tracks.first->positionKeys[1].frame, 14);
 }
@@ -100,7 +101,7 @@ TEST(MdlReader, RotationKeysBecomeAbsoluteOrientations) {
   f.tracks = {t, t};  // each track starts again from no rotation
   Scene scene;
   MemoryMdlSource source(mdl::Write(f));
-  ReadMdl(source, scene);
+  AddRecords(scene, ReadMdl(source));
   for (const Track& track : scene.tracks) {
     const Key& half = track.rotationKeys[0];
     EXPECT_NEAR(half.w, 0, 1e-6);
@@ -156,7 +157,7 @@ TEST(MdlReader, FaceIndicesPastTheVerticesDrawTheLastVertex) {
   f.meshes = {m};
   Scene scene;
   MemoryMdlSource source(mdl::Write(f));
-  ReadMdl(source, scene);
+  AddRecords(scene, ReadMdl(source));
   const Mesh& mesh = *scene.meshes.first;
   EXPECT_EQ(mesh.indexCount, 6u);
   EXPECT_EQ(mesh.indices, (std::vector<uint16_t>{0, 1, 2, 1, 2, 2}));

@@ -1,14 +1,15 @@
-// The MDL scene file reader: one forward pass over the file, creating the scene's objects in file
-// order through its factories and setters. Every read is checked: a short file and counts that
-// could not fit in the rest of the file are refused with a message naming the file.
+// The MDL scene file reader: one forward pass over the file into its records (scene/ builds the
+// scene from them). Every read is checked: a short file and counts that could not fit in the rest
+// of the file are refused with a message naming the file.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "assets/mdl_records.h"
+
 class ResourceFile;
-class Scene;
 
 // Where the reader's bytes come from: an open ResourceFile in the show, memory in tests.
 class MdlSource {
@@ -49,11 +50,10 @@ class MemoryMdlSource final : public MdlSource {
   std::string name_;
 };
 
-// Reads a whole scene file into scene (which should be fresh). Throws a MessageText:
-// "File [%s] is not a valid MDL file.", "Wrong MDL Version for file [%s]\n (is %d.%d, should be
-// %d.%d)", or a message saying the file is truncated or corrupt; the scene then keeps what was
-// created before the fault.
-void ReadMdl(MdlSource& source, Scene& scene);
+// Reads a whole scene file's records. Throws a MessageText: "File [%s] is not a valid MDL file.",
+// "Wrong MDL Version for file [%s]\n (is %d.%d, should be %d.%d)", or a message saying the file
+// is truncated or corrupt.
+mdl::SceneFile ReadMdl(MdlSource& source);
 
 // The largest frame count a file may give (file frames, about an hour of animation): the
 // animation holds one record per scene frame for every animated quantity.
