@@ -1,11 +1,22 @@
 #include "shell/stop_signals.h"
 
+#include <unistd.h>
+
 namespace {
 
 // A signal handler can reach nothing but a static of this kind.
 volatile std::sig_atomic_t g_stopRequested = 0;
 
-void OnStopSignal(int) { g_stopRequested = 1; }
+// A second signal means the run did not end on the first: it ends now, in the handler's own terms.
+void OnStopSignal(int) {
+  if (g_stopRequested) {
+    static const char kText[] = "quillon: stopped at once\n";
+    ssize_t ignored = write(2, kText, sizeof kText - 1);
+    (void)ignored;
+    _exit(1);
+  }
+  g_stopRequested = 1;
+}
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // Ctrl+C and SIGTERM during a headless run: while one of these is alive, the two signals only set
 // a flag, which the run's listeners read between frames, so the run ends at once with its own
-// message and exit status 1 (and a capture leaves no half-written file).
+// message and exit status 1 (and a capture leaves no half-written file). A second signal ends the
+// process at once, whatever it is waiting for.
 #pragma once
 #include <csignal>
 
