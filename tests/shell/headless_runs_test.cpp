@@ -49,8 +49,7 @@ TEST(HeadlessRuns, CtrlCAndSigtermEndThemAtOnceWithStatusOne) {
     std::vector<std::string> arguments;
     int signal;
   } cases[] = {
-      // A fine step makes both runs last far longer than the test waits (start-up included,
-      // which in a sanitizer build on a busy machine takes seconds).
+      // A fine step makes every run last far longer than the test waits.
       {{"--shot", "430", shot, "--fps", "1000"}, SIGINT},
       {{"--bench", "--fps", "1000"}, SIGINT},
       {{"--bench", "--fps", "1000"}, SIGTERM},
@@ -62,7 +61,10 @@ TEST(HeadlessRuns, CtrlCAndSigtermEndThemAtOnceWithStatusOne) {
     arguments.insert(arguments.end(), {"--size", "160x120"});
     Spawned program(QUILLON_BINARY_DIR "/quillon", arguments);
     ASSERT_TRUE(program.Started());
-    ASSERT_EQ(program.Wait(std::chrono::seconds(4)), Spawned::kRunning) << "ended before the signal";
+    // The signal comes once the run is past its start-up (which in a sanitizer build on a busy
+    // machine takes seconds of wall time, but never 3 s of processor time).
+    for (int tries = 0; tries < 300 && program.ProcessorSeconds() < 3; ++tries)
+      ASSERT_EQ(program.Wait(std::chrono::milliseconds(100)), Spawned::kRunning) << "ended before the signal";
     program.Signal(c.signal);
     EXPECT_EQ(program.Wait(std::chrono::seconds(1)), 1);
   }

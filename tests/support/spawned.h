@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
+#include <sstream>
 #include <cstdio>
 #include <csignal>
 #include <string>
@@ -36,6 +38,22 @@ class Spawned {
 
   static constexpr int kRunning = -2;
   bool Started() const { return pid_ > 0; }
+  // Seconds of processor time it has used so far (all its threads); 0 once it has ended.
+  double ProcessorSeconds() const {
+    std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    size_t end = line.rfind(')');  // the name may hold spaces; the fields follow it
+    if (end == std::string::npos) return 0;
+    std::istringstream fields(line.substr(end + 2));
+    std::string field;
+    unsigned long user = 0, system = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+      if (i == 14) user = std::stoul(field);
+      if (i == 15) system = std::stoul(field);
+    }
+    return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+  }
   // The exit status (-1 if killed by a signal), or kRunning if it has not ended within limit.
   int Wait(std::chrono::milliseconds limit) {
     if (done_) return status_;
