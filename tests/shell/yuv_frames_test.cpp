@@ -22,7 +22,7 @@ std::vector<uint8_t> Convert(const std::vector<uint16_t>& pixels, int width, int
 
 }  // namespace
 
-TEST(YuvFrames, ColoursOfWholeBlocks) {
+TEST(YuvFrames, ColorsOfWholeBlocks) {
   struct Case {
     uint16_t rgb565;
     Yuv expected;
