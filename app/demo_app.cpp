@@ -37,9 +37,7 @@ LRESULT CALLBACK_MainWindow(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     case WM_SIZE:
       if (app) app->UpdateWindowRects();
       break;
-    case WM_SETCURSOR:
-      hwnd->Owner().SetCursor(nullptr);
-      break;
+    case WM_SETCURSOR: hwnd->Owner().SetCursor(nullptr); break;
     case WM_SYSKEYDOWN:
       if (app && app->TakeViewerKey(message, wParam, lParam)) return 0;
       break;
@@ -89,8 +87,8 @@ void DemoApp::CreateMainWindow() {
   desktop_.RegisterClass(wc);
   int frame = desktop_.GetSystemMetrics(SM_CXDLGFRAME), caption = desktop_.GetSystemMetrics(SM_CYCAPTION);
   window = desktop_.CreateWindowEx(0, className, title, WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX, CW_USEDEFAULT,
-                                   CW_USEDEFAULT, 640 + 2 * frame, 480 + caption + 2 * frame, nullptr, nullptr,
-                                   nullptr, nullptr);
+                                   CW_USEDEFAULT, 640 + 2 * frame, 480 + caption + 2 * frame, nullptr, nullptr, nullptr,
+                                   nullptr);
   if (window == nullptr) ThrowMessageText("Error during app init.");
 
   device_ = std::make_unique<RenderDevice>(window, catalogue_);
@@ -134,7 +132,6 @@ void DemoApp::CreateMainWindow() {
                    width, height, static_cast<int>(client.right), static_cast<int>(client.bottom), width, height);
   }
 
-
   device_->windowed = windowed;
   device_->CreateDevice(0, 0, 0);
   UpdateWindowRects();
@@ -155,8 +152,10 @@ void DemoApp::Start() {
   if (soundtrack.size() < sizeof player->fileName) {
     std::snprintf(player->fileName, sizeof player->fileName, "%s", soundtrack.c_str());
   } else if (!silent) {
-    std::fprintf(stderr, "audio: the soundtrack's path is too long for the player (%zu bytes, at most %zu): %s; "
-                 "going on without sound\n", soundtrack.size(), sizeof player->fileName - 1, soundtrack.c_str());
+    std::fprintf(stderr,
+                 "audio: the soundtrack's path is too long for the player (%zu bytes, at most %zu): %s; "
+                 "going on without sound\n",
+                 soundtrack.size(), sizeof player->fileName - 1, soundtrack.c_str());
     silent = true;
   }
   // Nothing is open yet: the player refuses both.

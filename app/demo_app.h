@@ -62,10 +62,10 @@ class DemoApp {
   std::string title;
   int width = 640, height = 480;  // pixels: the chosen mode's size after the setup
   RECT sourceRect;
-  float frameTimeBase = 0;     // seconds
-  int frameCount = 0;          // frames since the time base
-  float framesPerSecond = 0;   // last measured rate
-  uint64_t framesRendered = 0; // every frame since the start (ours: tests and tools)
+  float frameTimeBase = 0;      // seconds
+  int frameCount = 0;           // frames since the time base
+  float framesPerSecond = 0;    // last measured rate
+  uint64_t framesRendered = 0;  // every frame since the start (ours: tests and tools)
 
   // Called after every presented frame from now on, until it asks to end the show (null: none).
   // Not owned.
@@ -133,8 +133,8 @@ class DemoApp {
 
   ShowClock* showClock_ = nullptr;  // clock_ when it is one: pause and seek need it
   bool paused_ = false, pauseRequested_ = false, muted_ = false, screenshotRequested_ = false;
-  bool musicToMove_ = false;  // a seek came before the soundtrack was open
-  bool startReached_ = false; // headless: the replay to --start is done
+  bool musicToMove_ = false;          // a seek came before the soundtrack was open
+  bool startReached_ = false;         // headless: the replay to --start is done
   std::vector<uint8_t> pausedFrame_;  // the back buffer's raw pixels while paused
   double pausedSeconds_ = 0;
   std::vector<PartStart> partsStarted_;

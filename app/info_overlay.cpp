@@ -12,8 +12,8 @@ struct NamedPart {
 };
 // In play order: the overlay also tells the part's place in the show.
 constexpr NamedPart kShowParts[] = {
-    {10, "Opening titles"}, {8, "Cave flight"},     {6, "Cemetery flight"}, {3, "Picture gallery"},
-    {12, "Tower flight"},   {5, "Title sphere"},    {7, "Water greetings"}, {9, "Glyph rain"},
+    {10, "Opening titles"}, {8, "Cave flight"},  {6, "Cemetery flight"}, {3, "Picture gallery"},
+    {12, "Tower flight"},   {5, "Title sphere"}, {7, "Water greetings"}, {9, "Glyph rain"},
     {2, "City at night"},   {11, "End credits"},
 };
 constexpr int kShowPartCount = static_cast<int>(sizeof kShowParts / sizeof kShowParts[0]);

@@ -8,8 +8,8 @@ class RenderDevice;
 
 struct OverlayFacts {
   double showSeconds = 0;
-  int partId = 0;            // the parts table's id; 0 before the first part
-  double framesPerSecond = -1;  // < 0: not measured yet (the line stays blank)
+  int partId = 0;                      // the parts table's id; 0 before the first part
+  double framesPerSecond = -1;         // < 0: not measured yet (the line stays blank)
   bool paused = false, muted = false;  // paused: the rate stands as it was, marked so
 };
 

@@ -19,7 +19,8 @@ DialogPreset PresetOf(const AppOptions& options) {
 std::string UnofferedChoice(const DriverList& drivers, const AppOptions& options) {
   const int count = drivers.Count();
   if (options.display >= count) {
-    std::string found = count == 1 ? "only display 0 is found" : "displays 0 to " + std::to_string(count - 1) + " are found";
+    std::string found =
+        count == 1 ? "only display 0 is found" : "displays 0 to " + std::to_string(count - 1) + " are found";
     return "there is no display " + std::to_string(options.display) + ": " + found;
   }
   if (options.modeWidth <= 0) return "";

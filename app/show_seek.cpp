@@ -27,7 +27,8 @@ std::unique_ptr<SoundtrackPlayer> DemoApp::StopDirector() {
 }
 
 void DemoApp::NotePartReached() {
-  if (director_->currentPart != partsStarted_.back().id) partsStarted_.push_back(PartStart{director_->currentPart, director_->partTime});
+  if (director_->currentPart != partsStarted_.back().id)
+    partsStarted_.push_back(PartStart{director_->currentPart, director_->partTime});
 }
 
 bool DemoApp::Replay(const SeekTarget& target) {

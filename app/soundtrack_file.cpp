@@ -14,7 +14,8 @@ constexpr char kDataFromProgram[] = QUILLON_DATA_FROM_PROGRAM;
 
 std::vector<fs::path> SoundtrackPlaces(const fs::path& program) {
   std::vector<fs::path> places{fs::path(kSoundtrackFile)};
-  if (!program.empty()) places.push_back((program.parent_path() / kDataFromProgram / kSoundtrackFile).lexically_normal());
+  if (!program.empty())
+    places.push_back((program.parent_path() / kDataFromProgram / kSoundtrackFile).lexically_normal());
   return places;
 }
 

@@ -44,8 +44,10 @@ bool DemoApp::TakeViewerKey(UINT message, WPARAM key, LPARAM modifiers) {
         SeekTo(SeekTarget{0, parts + 1});
       break;
     case ViewerCommand::kPreviousPart:
-      if (parts >= 2) SeekTo(SeekTarget{partsStarted_[parts - 2].showSeconds, parts - 1});
-      else SeekTo(SeekTarget{0, 1});
+      if (parts >= 2)
+        SeekTo(SeekTarget{partsStarted_[parts - 2].showSeconds, parts - 1});
+      else
+        SeekTo(SeekTarget{0, 1});
       break;
     case ViewerCommand::kRestart: SeekTo(SeekTarget{0, 1}); break;
   }
@@ -106,7 +108,8 @@ void DemoApp::WriteScreenshot(const std::vector<uint8_t>& raw, double showSecond
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (error) {
-    std::fprintf(stderr, "quillon: no screenshot written: cannot make %s: %s\n", folder.c_str(), error.message().c_str());
+    std::fprintf(stderr, "quillon: no screenshot written: cannot make %s: %s\n", folder.c_str(),
+                 error.message().c_str());
     return;
   }
   bool rgb565 = device_->greenMask == 0x07E0;
@@ -122,19 +125,20 @@ void DemoApp::WriteScreenshot(const std::vector<uint8_t>& raw, double showSecond
     std::fprintf(stderr, "quillon: screenshot saved to %s\n", path.c_str());
     notice_ = "Saved " + std::filesystem::path(path).filename().string();
     noticeUntil_ = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-  }
-  else
+  } else
     std::fprintf(stderr, "quillon: no screenshot written: %s\n", failure.c_str());
 }
 
 bool DemoApp::ReadBackBuffer(std::vector<uint8_t>* raw) {
   DDSURFACEDESC2 desc;
-  if (device_->backSurface == nullptr || FAILED(device_->backSurface->Lock(nullptr, &desc, DDLOCK_WAIT | DDLOCK_READONLY, nullptr)))
+  if (device_->backSurface == nullptr ||
+      FAILED(device_->backSurface->Lock(nullptr, &desc, DDLOCK_WAIT | DDLOCK_READONLY, nullptr)))
     return false;
   const size_t row = static_cast<size_t>(width) * 2;
   raw->resize(row * height);
   for (int y = 0; y < height; ++y)
-    std::memcpy(raw->data() + y * row, static_cast<const uint8_t*>(desc.lpSurface) + static_cast<size_t>(y) * desc.lPitch, row);
+    std::memcpy(raw->data() + y * row,
+                static_cast<const uint8_t*>(desc.lpSurface) + static_cast<size_t>(y) * desc.lPitch, row);
   device_->backSurface->Unlock(nullptr);
   return true;
 }
@@ -142,10 +146,12 @@ bool DemoApp::ReadBackBuffer(std::vector<uint8_t>* raw) {
 void DemoApp::WriteBackBuffer(const std::vector<uint8_t>& raw) {
   DDSURFACEDESC2 desc;
   const size_t row = static_cast<size_t>(width) * 2;
-  if (raw.size() < row * height || FAILED(device_->backSurface->Lock(nullptr, &desc, DDLOCK_WAIT | DDLOCK_WRITEONLY, nullptr)))
+  if (raw.size() < row * height ||
+      FAILED(device_->backSurface->Lock(nullptr, &desc, DDLOCK_WAIT | DDLOCK_WRITEONLY, nullptr)))
     return;
   for (int y = 0; y < height; ++y)
-    std::memcpy(static_cast<uint8_t*>(desc.lpSurface) + static_cast<size_t>(y) * desc.lPitch, raw.data() + y * row, row);
+    std::memcpy(static_cast<uint8_t*>(desc.lpSurface) + static_cast<size_t>(y) * desc.lPitch, raw.data() + y * row,
+                row);
   device_->backSurface->Unlock(nullptr);
 }
 

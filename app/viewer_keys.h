@@ -5,16 +5,16 @@
 
 enum class ViewerCommand {
   kNone,
-  kFullScreen,     // Alt+Enter, F11
-  kPause,          // Space
-  kMute,           // M
-  kScreenshot,     // F12
-  kOverlay,        // F1
-  kForward,        // Right: 5 s, with Shift 30 s
-  kBack,           // Left: 5 s, with Shift 30 s
-  kNextPart,       // Page Down
-  kPreviousPart,   // Page Up
-  kRestart,        // Home
+  kFullScreen,    // Alt+Enter, F11
+  kPause,         // Space
+  kMute,          // M
+  kScreenshot,    // F12
+  kOverlay,       // F1
+  kForward,       // Right: 5 s, with Shift 30 s
+  kBack,          // Left: 5 s, with Shift 30 s
+  kNextPart,      // Page Down
+  kPreviousPart,  // Page Up
+  kRestart,       // Home
 };
 
 struct ViewerKey {

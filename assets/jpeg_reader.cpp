@@ -20,7 +20,7 @@ struct JpegErrors {
   jpeg_error_mgr manager;  // first: the library sees a jpeg_error_mgr*
   std::jmp_buf exit;
   HWND owner;
-  const std::string* file;  // the name the operation was given
+  const std::string* file;     // the name the operation was given
   char last[JMSG_LENGTH_MAX];  // the last message shown
 };
 
@@ -121,8 +121,9 @@ void ReadJpegRGB(const std::string& name, std::span<uint8_t> destination, HWND o
     JpegDecoder decoder(file, name, owner);
     decoder.Run([destination](j_decompress_ptr info) {
       jpeg_start_decompress(info);
-      JSAMPARRAY row = (*info->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(info), JPOOL_IMAGE,
-                                                  info->output_width * static_cast<JDIMENSION>(info->output_components), 1);
+      JSAMPARRAY row =
+          (*info->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(info), JPOOL_IMAGE,
+                                     info->output_width * static_cast<JDIMENSION>(info->output_components), 1);
       while (info->output_scanline < info->output_height) {
         if (jpeg_read_scanlines(info, row, 1) == 0) break;
         CopyRow(info, row[0], destination);

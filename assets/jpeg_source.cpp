@@ -10,8 +10,8 @@ namespace {
 struct ResourceSource {
   jpeg_source_mgr manager;  // first: the library sees a jpeg_source_mgr*
   ResourceFile* file;
-  JOCTET* buffer;        // kJpegSourceBufferBytes, from the permanent pool
-  boolean startOfFile;   // nothing read yet
+  JOCTET* buffer;       // kJpegSourceBufferBytes, from the permanent pool
+  boolean startOfFile;  // nothing read yet
 };
 
 ResourceSource* SourceOf(j_decompress_ptr decompressor) { return reinterpret_cast<ResourceSource*>(decompressor->src); }

@@ -33,7 +33,8 @@ class Reader {
 
  private:
   void Bytes(void* destination, uint32_t count) {
-    if (in_.Read(destination, count) != count) ThrowMessageText("MDL file [%s] ends before its last record.", name_.c_str());
+    if (in_.Read(destination, count) != count)
+      ThrowMessageText("MDL file [%s] ends before its last record.", name_.c_str());
   }
   uint8_t U8() {
     uint8_t b;
@@ -81,7 +82,8 @@ void Reader::Header() {
   file_.minorVersion = minor;
   file_.majorVersion = major;
   if (minor != 5 || major != 1)
-    ThrowMessageText("Wrong MDL Version for file [%s]\n (is %d.%d, should be %d.%d)", name_.c_str(), major, minor, 1, 5);
+    ThrowMessageText("Wrong MDL Version for file [%s]\n (is %d.%d, should be %d.%d)", name_.c_str(), major, minor, 1,
+                     5);
   meshCount = U32();
   materialCount = U32();
   trackCount = U32();
@@ -89,11 +91,11 @@ void Reader::Header() {
   cameraCount = U32();
   lightCount = U32();
   if (fileFrames > kMaxMdlFrames)
-    ThrowMessageText("MDL file [%s] is corrupt: %u frames is more than a scene can hold (%u).", name_.c_str(), fileFrames,
-         kMaxMdlFrames);
+    ThrowMessageText("MDL file [%s] is corrupt: %u frames is more than a scene can hold (%u).", name_.c_str(),
+                     fileFrames, kMaxMdlFrames);
   file_.frameCount = fileFrames;
-  Need(cameraCount * kCameraBytes + lightCount * kLightBytes + meshCount * kMeshBytes +
-       materialCount * kMaterialBytes + trackCount * kTrackBytes);
+  Need(cameraCount * kCameraBytes + lightCount * kLightBytes + meshCount * kMeshBytes + materialCount * kMaterialBytes +
+       trackCount * kTrackBytes);
 }
 
 void Reader::Cameras(uint32_t count) {

@@ -39,7 +39,7 @@ struct MeshRecord {
 
 struct MaterialRecord {
   std::string name;
-  std::string textureFile;  // as an exporter writes it; may hold drive and folders
+  std::string textureFile;                                 // as an exporter writes it; may hold drive and folders
   std::array<float, 9> colors{1, 1, 1, 0, 0, 0, 0, 0, 0};  // three colours; the reader ignores them
 };
 

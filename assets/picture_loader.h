@@ -9,7 +9,7 @@
 #include "platform/types/win_types.h"
 
 struct Picture {
-  std::vector<uint8_t> pixels;  // width x height 16-bit pixels, rows top first, no padding
+  std::vector<uint8_t> pixels;     // width x height 16-bit pixels, rows top first, no padding
   uint16_t width = 0, height = 0;  // pixels, 0..2048
 };
 

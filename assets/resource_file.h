@@ -34,12 +34,12 @@ class ResourceFile {
   // Bytes from the position to the end (0 when closed).
   uint64_t Remaining() const;
 
-  bool fromResource = false;                       // the open data is an embedded resource
-  const EmbeddedResource* resourceHandle = nullptr; // the resource found by the last Open
-  const uint8_t* data = nullptr;                   // its bytes; null when no resource is open
-  uint32_t resourceSize = 0;                       // bytes
-  FILE* file = nullptr;                            // the open disk file; null when none
-  uint32_t position = 0;                           // read offset in the resource, bytes
+  bool fromResource = false;                         // the open data is an embedded resource
+  const EmbeddedResource* resourceHandle = nullptr;  // the resource found by the last Open
+  const uint8_t* data = nullptr;                     // its bytes; null when no resource is open
+  uint32_t resourceSize = 0;                         // bytes
+  FILE* file = nullptr;                              // the open disk file; null when none
+  uint32_t position = 0;                             // read offset in the resource, bytes
   std::string name;
 
  private:

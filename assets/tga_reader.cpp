@@ -97,9 +97,10 @@ TgaSize DecodeTga(const std::string& name, PixelLayout layout, std::span<uint8_t
                      size.width, size.height, name.c_str());
   uint16_t type = ReadWord(file);  // pixel depth, then the image descriptor
   if (type == 16)
-    ThrowMessageText("Please forget 16Bit TGA depth in file [%s]\nThe ONLY allowed format for loading is TGA "
-                     "24Bits/**Compressed**",
-                     name.c_str());
+    ThrowMessageText(
+        "Please forget 16Bit TGA depth in file [%s]\nThe ONLY allowed format for loading is TGA "
+        "24Bits/**Compressed**",
+        name.c_str());
   if (type != 24) ThrowMessageText("Unsupported TGA Sub-Type for file [%s] (type is %d)", name.c_str(), type);
   if (layout != PixelLayout::Other) {
     BottomUpWriter out(size, destination);

@@ -35,7 +35,8 @@ struct DeviceFrame {
       glyph[g]->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr);
       std::vector<uint16_t> texels = raster_bench::PatternTexels(kGlyph, 3 + g, true);
       for (int y = 0; y < kGlyph; ++y)
-        std::copy_n(texels.data() + y * kGlyph, kGlyph, reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(desc.lpSurface) + y * desc.lPitch));
+        std::copy_n(texels.data() + y * kGlyph, kGlyph,
+                    reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(desc.lpSurface) + y * desc.lPitch));
       glyph[g]->Unlock(nullptr);
       DDCOLORKEY key{0, 0};
       glyph[g]->SetColorKey(DDCKEY_SRCBLT, &key);
@@ -110,8 +111,10 @@ void BM_DeviceGlyphDraws(benchmark::State& state) {
       D3DCOLOR c = 0xFF000000u | static_cast<D3DCOLOR>(random.rand() & 0xFF) << 8;
       if (glyphs > 1) f.device->SetTexture(0, f.texture[random.rand() % glyphs]);
       float gw = 20.0f / kWidth, gh = 28.0f / kHeight;
-      D3DLVERTEX quad[4] = {{x, y, 0.5f, 0, c, 0, 0, 0}, {x + gw, y, 0.5f, 0, c, 0, 1, 0},
-                            {x, y - gh, 0.5f, 0, c, 0, 0, 1}, {x + gw, y - gh, 0.5f, 0, c, 0, 1, 1}};
+      D3DLVERTEX quad[4] = {{x, y, 0.5f, 0, c, 0, 0, 0},
+                            {x + gw, y, 0.5f, 0, c, 0, 1, 0},
+                            {x, y - gh, 0.5f, 0, c, 0, 0, 1},
+                            {x + gw, y - gh, 0.5f, 0, c, 0, 1, 1}};
       f.device->DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_LVERTEX, quad, 4, 0);
     }
     drawing += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

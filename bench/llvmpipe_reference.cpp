@@ -125,14 +125,16 @@ struct GlLoad {
         glEnable(GL_FOG);
         glEnable(GL_LIGHTING);
         glEnable(GL_LIGHT0);
-        const float position[4] = {0, 0, 20, 1}, white[4] = {1, 1, 1, 1}, ambient[4] = {0x20 / 255.0f, 0x20 / 255.0f, 0x20 / 255.0f, 1};
+        const float position[4] = {0, 0, 20, 1}, white[4] = {1, 1, 1, 1},
+                    ambient[4] = {0x20 / 255.0f, 0x20 / 255.0f, 0x20 / 255.0f, 1};
         glLightfv(GL_LIGHT0, GL_POSITION, position);
         glLightfv(GL_LIGHT0, GL_DIFFUSE, white);
         glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
         glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, white);
         std::vector<D3DVERTEX> vertices;
         BuildMesh(100, vertices, meshIndices);
-        for (const D3DVERTEX& v : vertices) meshArrays.insert(meshArrays.end(), {v.x, v.y, -v.z, v.nx, v.ny, -v.nz, v.tu, v.tv});
+        for (const D3DVERTEX& v : vertices)
+          meshArrays.insert(meshArrays.end(), {v.x, v.y, -v.z, v.nx, v.ny, -v.nz, v.tu, v.tv});
         break;
       }
       case ReferenceLoad::EmptyFrame: break;
@@ -145,7 +147,8 @@ struct GlLoad {
       case ReferenceLoad::TypicalPixel:
       case ReferenceLoad::TwoStagePixel:
       case ReferenceLoad::AdditiveLayers:
-        for (int i = 0; i < 4; ++i) FullScreenQuad(50.0f - 10.0f * static_cast<float>(i), load == ReferenceLoad::TwoStagePixel);
+        for (int i = 0; i < 4; ++i)
+          FullScreenQuad(50.0f - 10.0f * static_cast<float>(i), load == ReferenceLoad::TwoStagePixel);
         break;
       case ReferenceLoad::GlyphRain: Glyphs(); break;
       case ReferenceLoad::LitMesh: {

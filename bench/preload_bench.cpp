@@ -25,8 +25,8 @@ void BM_Preload(benchmark::State& state) {
   windowClass.lpfnWndProc = &BenchWindowProcedure;
   windowClass.lpszClassName = "PreloadBench";
   desktop.RegisterClass(windowClass);
-  HWND window = desktop.CreateWindowEx(0, "PreloadBench", "preload", 0, 0, 0, 640, 480, nullptr, nullptr, nullptr,
-                                       nullptr);
+  HWND window =
+      desktop.CreateWindowEx(0, "PreloadBench", "preload", 0, 0, 0, 640, 480, nullptr, nullptr, nullptr, nullptr);
   DisplayCatalogue catalogue = OneDisplay({{640, 480, 16}});
   catalogue.device.threads = 1;
   RenderDevice device(window, catalogue);

@@ -96,8 +96,9 @@ void BM_GlyphRainUnshared(benchmark::State& state) {
     f.Finish();
   }
   double triangles = 2.0 * kGlyphQuads * static_cast<double>(state.iterations());
-  state.counters["Mtri_per_s"] = benchmark::Counter(triangles / 1e6, benchmark::Counter::kIsRate);  // summed over threads
-  state.counters["threads"] = benchmark::Counter(1);  // summed: the thread count
+  state.counters["Mtri_per_s"] =
+      benchmark::Counter(triangles / 1e6, benchmark::Counter::kIsRate);  // summed over threads
+  state.counters["threads"] = benchmark::Counter(1);                     // summed: the thread count
 }
 
 void BM_LitMesh(benchmark::State& state) {

@@ -10,7 +10,8 @@ namespace {
 
 std::shared_ptr<const raster::TextureCopy> Pattern(int size, int seed, bool keyed) {
   std::vector<uint16_t> texels = PatternTexels(size, seed, keyed);
-  return raster::ConvertTexture(reinterpret_cast<const uint8_t*>(texels.data()), 2 * size, size, size, PixelFormat565(), keyed, 0);
+  return raster::ConvertTexture(reinterpret_cast<const uint8_t*>(texels.data()), 2 * size, size, size, PixelFormat565(),
+                                keyed, 0);
 }
 
 }  // namespace
@@ -103,8 +104,19 @@ void Frame::SetPixelKind(PixelKind kind) {
 
 void Frame::FullScreenQuad(float z, D3DCOLOR diffuse, float repeat) {
   float r = repeat;
-  const D3DLVERTEX quad[4] = {{-z, z, z, 0, diffuse, 0, 0, 0, }, {z, z, z, 0, diffuse, 0, r, 0},
-                              {-z, -z, z, 0, diffuse, 0, 0, r}, {z, -z, z, 0, diffuse, 0, r, r}};
+  const D3DLVERTEX quad[4] = {{
+                                  -z,
+                                  z,
+                                  z,
+                                  0,
+                                  diffuse,
+                                  0,
+                                  0,
+                                  0,
+                              },
+                              {z, z, z, 0, diffuse, 0, r, 0},
+                              {-z, -z, z, 0, diffuse, 0, 0, r},
+                              {z, -z, z, 0, diffuse, 0, r, r}};
   pipeline.Draw(inputs, D3DPT_TRIANGLESTRIP, D3DFVF_LVERTEX, sizeof(D3DLVERTEX), quad, 4, nullptr, 0, 0);
 }
 
@@ -121,8 +133,10 @@ void Frame::GlyphQuads(int count, uint32_t seed) {
     float x = static_cast<float>(random.rand()) / 32767.0f * 2.0f - 1.0f;
     float y = static_cast<float>(random.rand()) / 32767.0f * 2.0f - 1.0f;
     D3DCOLOR c = 0xFF000000u | static_cast<D3DCOLOR>(random.rand() & 0xFF) << 8;
-    const D3DLVERTEX quad[4] = {{x, y, 0.5f, 0, c, 0, 0, 0}, {x + gw, y, 0.5f, 0, c, 0, 1, 0},
-                                {x, y - gh, 0.5f, 0, c, 0, 0, 1}, {x + gw, y - gh, 0.5f, 0, c, 0, 1, 1}};
+    const D3DLVERTEX quad[4] = {{x, y, 0.5f, 0, c, 0, 0, 0},
+                                {x + gw, y, 0.5f, 0, c, 0, 1, 0},
+                                {x, y - gh, 0.5f, 0, c, 0, 0, 1},
+                                {x + gw, y - gh, 0.5f, 0, c, 0, 1, 1}};
     pipeline.Draw(inputs, D3DPT_TRIANGLESTRIP, D3DFVF_LVERTEX, sizeof(D3DLVERTEX), quad, 4, nullptr, 0, 0);
   }
   state.projection = savedProjection;

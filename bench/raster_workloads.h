@@ -11,9 +11,9 @@
 namespace raster_bench {
 
 enum class PixelKind {
-  Typical,     // bilinear texture modulated by diffuse, linear fog, z-test and z-write, dithered
-  TwoStage,    // stage 0 MODULATE (texture x diffuse), stage 1 ADD (second texture)
-  Additive,    // textured, ONE / ONE, no z
+  Typical,   // bilinear texture modulated by diffuse, linear fog, z-test and z-write, dithered
+  TwoStage,  // stage 0 MODULATE (texture x diffuse), stage 1 ADD (second texture)
+  Additive,  // textured, ONE / ONE, no z
 };
 
 // The loads' geometry and pictures, shared with the reference renderer's benchmarks.

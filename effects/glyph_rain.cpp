@@ -45,10 +45,11 @@ void GlyphRain::Draw(uint32_t ms, const RainGlyphs& glyphs, CrtRandom& random) {
     for (int n = 0; n <= d.length + 1; ++n) {
       int k = static_cast<int>(random.rand() * kInverseRandMax * -8);
       device->SetTexture(0, glyphs[-k]->d3dTexture);
-      float y = static_cast<float>(d.length) + d.y0 - static_cast<float>(n) * 0.3f - c * speed + static_cast<float>(d.lift);
+      float y =
+          static_cast<float>(d.length) + d.y0 - static_cast<float>(n) * 0.3f - c * speed + static_cast<float>(d.lift);
       if (y < -8 - d.length) d.lift += d.length + 20;
-      float v = n <= d.length ? (static_cast<float>(n) / static_cast<float>(d.length)) * -d.z * 0.25f * f
-                              : -d.z * 0.25f * f;
+      float v =
+          n <= d.length ? (static_cast<float>(n) / static_cast<float>(d.length)) * -d.z * 0.25f * f : -d.z * 0.25f * f;
       uint32_t g = static_cast<uint32_t>(static_cast<int32_t>(v * 255)) & 0xFF;
       D3DCOLOR color = g * 0x01010101u;
       const float qx[4] = {d.x, d.x, d.x - 0.2f, d.x - 0.2f}, qy[4] = {y, y + 0.2f, y, y + 0.2f};
@@ -59,7 +60,8 @@ void GlyphRain::Draw(uint32_t ms, const RainGlyphs& glyphs, CrtRandom& random) {
         vertices[i].color = color;
       }
       device->DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_LVERTEX, vertices.data(), vertexCount, 0);
-      if (n == d.length + 1) device->DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_LVERTEX, vertices.data(), vertexCount, 0);
+      if (n == d.length + 1)
+        device->DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_LVERTEX, vertices.data(), vertexCount, 0);
     }
   }
 }

@@ -80,8 +80,8 @@ int main(int argc, char** argv) {
 
   // Name, NUL, then the bytes every resource holds (also the read recipe).
   std::vector<uint8_t> jpeg = pictures::FlatJpeg(4, 4, {10, 20, 30});
-  for (const char* name : {"fuzz.jpg", "MAPS\\FUZZ.JPG", "c:\\3dsmax2.5\\maps\\fuzz.jpg", "fuzz.tga",
-                           "..\\fuzz.jpg", "gfx/fuzz.jpg", "/tmp/fuzz.jpg", "fuzz.mdl", "picture.bmp"}) {
+  for (const char* name : {"fuzz.jpg", "MAPS\\FUZZ.JPG", "c:\\3dsmax2.5\\maps\\fuzz.jpg", "fuzz.tga", "..\\fuzz.jpg",
+                           "gfx/fuzz.jpg", "/tmp/fuzz.jpg", "fuzz.mdl", "picture.bmp"}) {
     std::vector<uint8_t> input = Bytes(name);
     input.push_back(0);
     const std::vector<uint8_t> content = std::string(name).ends_with("tga") ? Tga(3, 3) : jpeg;

@@ -62,8 +62,8 @@ void OpeningTitlesInit(ShowDirector& d) {
   float theta = 0;
   for (int i = 1; i <= kRimVertices; ++i) {
     MeshVertex& m = disc[i];
-    m = MeshVertex{0.5f * std::cos(theta), 0.5f * std::sin(theta), 0, 0xFFFFFF, 0, 0.5f + 0.5f * std::cos(theta),
-                   0.5f + 0.5f * std::sin(theta), 0, 0};
+    m = MeshVertex{0.5f * std::cos(theta),        0.5f * std::sin(theta),        0, 0xFFFFFF, 0,
+                   0.5f + 0.5f * std::cos(theta), 0.5f + 0.5f * std::sin(theta), 0, 0};
     m.tu2 = static_cast<float>(d.random.rand() % 50) * 0.01f;  // wobble amplitude
     m.tv2 = static_cast<float>(d.random.rand() % 50) * 0.01f;  // wobble phase
     theta += kRimStep;
@@ -139,8 +139,8 @@ void DrawFlareAndLogo(ShowDirector& d, double t, float r, double pulse, bool fad
   IDirect3DDevice3* d3d = d.device->device;
   // The flare disc: tilted, breathing with the pulse, its rim wobbling.
   float k = static_cast<float>(1 - 0.2 * pulse);
-  D3DMATRIX world = Multiply(Multiply(Multiply(RotationZ(static_cast<float>(-0.2 * t)), Scaling(k, k, 1)), RotationX(-0.6f)),
-                   RotationY(0.3f));
+  D3DMATRIX world = Multiply(
+      Multiply(Multiply(RotationZ(static_cast<float>(-0.2 * t)), Scaling(k, k, 1)), RotationX(-0.6f)), RotationY(0.3f));
   world._41 = 0;
   world._42 = 0.2f;
   world._43 = 0;

@@ -15,10 +15,10 @@
 namespace {
 
 constexpr const char* kPictures[22] = {
-    "Creature1fix.jpg",   "Creature2fix.jpg",   "Creature3fix.jpg",   "Creature4fix.jpg",   "img01fix.jpg",
-    "img02fix.jpg",       "img03fix.jpg",       "img04fix.jpg",       "img05fix.jpg",       "img06fix.jpg",
-    "img07fix.jpg",       "img08fix.jpg",       "img09fix.jpg",       "blanc.jpg",          "Chateau1fix.jpg",
-    "Chateau2fix.jpg",    "Chateau3fix.jpg",    "Creature1NBfix.jpg", "Creature2NBfix.jpg", "Creature3NBfix.jpg",
+    "Creature1fix.jpg",   "Creature2fix.jpg", "Creature3fix.jpg",   "Creature4fix.jpg",   "img01fix.jpg",
+    "img02fix.jpg",       "img03fix.jpg",     "img04fix.jpg",       "img05fix.jpg",       "img06fix.jpg",
+    "img07fix.jpg",       "img08fix.jpg",     "img09fix.jpg",       "blanc.jpg",          "Chateau1fix.jpg",
+    "Chateau2fix.jpg",    "Chateau3fix.jpg",  "Creature1NBfix.jpg", "Creature2NBfix.jpg", "Creature3NBfix.jpg",
     "Creature4NBfix.jpg", "ChateauNB.jpg"};
 enum Picture { C1 = 0, P1 = 4, White = 13, K1 = 14, N1 = 17, CastleGrey = 21 };
 
@@ -28,13 +28,13 @@ struct Flash {
   int picture;
 };
 constexpr Flash kFlashes[15] = {
-    {122900, 100, 200, 1000, 0, 0, 1.5f, 1.5f, White},  {112000, 100, 100, 800, 6, 8, 0.5f, 0.5f, N1},
-    {112000, 100, 100, 800, -6, 8, 0.5f, 0.5f, N1 + 1}, {112000, 100, 100, 800, 6, -8, 0.5f, 0.5f, N1 + 2},
-    {112000, 100, 100, 800, -6, -8, 0.5f, 0.5f, N1 + 3}, {125900, 100, 200, 1000, 0, 0, 1.5f, 1.5f, White},
-    {128400, 100, 200, 1000, 0, 0, 1.5f, 1.5f, White},  {131500, 100, 200, 1000, 0, 0, 1.5f, 1.5f, White},
-    {134099, 100, 200, 1000, 0, 0, 1.5f, 1.5f, White},  {137000, 100, 200, 1000, 0, 0, 1.5f, 1.5f, White},
-    {139900, 100, 200, 1000, 0, 0, 1.5f, 1.5f, White},  {142599, 100, 200, 1000, 0, 0, 1.5f, 1.5f, White},
-    {145400, 100, 200, 1000, 0, 0, 1.2f, 1.2f, White},  {148099, 100, 200, 1000, 0, 0, 1.5f, 1.5f, White},
+    {122900, 100, 200, 1000, 0, 0, 1.5f, 1.5f, White},      {112000, 100, 100, 800, 6, 8, 0.5f, 0.5f, N1},
+    {112000, 100, 100, 800, -6, 8, 0.5f, 0.5f, N1 + 1},     {112000, 100, 100, 800, 6, -8, 0.5f, 0.5f, N1 + 2},
+    {112000, 100, 100, 800, -6, -8, 0.5f, 0.5f, N1 + 3},    {125900, 100, 200, 1000, 0, 0, 1.5f, 1.5f, White},
+    {128400, 100, 200, 1000, 0, 0, 1.5f, 1.5f, White},      {131500, 100, 200, 1000, 0, 0, 1.5f, 1.5f, White},
+    {134099, 100, 200, 1000, 0, 0, 1.5f, 1.5f, White},      {137000, 100, 200, 1000, 0, 0, 1.5f, 1.5f, White},
+    {139900, 100, 200, 1000, 0, 0, 1.5f, 1.5f, White},      {142599, 100, 200, 1000, 0, 0, 1.5f, 1.5f, White},
+    {145400, 100, 200, 1000, 0, 0, 1.2f, 1.2f, White},      {148099, 100, 200, 1000, 0, 0, 1.5f, 1.5f, White},
     {150700, 100, 200, 1000, 0, 0, 1.5f, 1.5f, CastleGrey},
 };
 
@@ -45,10 +45,14 @@ struct PicturePhase {
 };
 constexpr double f(float v) { return static_cast<double>(v); }
 constexpr PicturePhase kPhases[9] = {
-    {123, 126, 0.3333333333333333},          {126, 128.5, 0.4},
-    {128.5, f(131.6f), 0.32258001004124787}, {f(131.6f), f(134.2f), 0.38461673895054377},
-    {f(134.2f), f(137.1f), 0.3448264975928021}, {f(137.1f), 140, 0.3448283119534448},
-    {140, f(142.7f), 0.3703707889933144},    {f(142.7f), 145.5, 0.3571424678884584},
+    {123, 126, 0.3333333333333333},
+    {126, 128.5, 0.4},
+    {128.5, f(131.6f), 0.32258001004124787},
+    {f(131.6f), f(134.2f), 0.38461673895054377},
+    {f(134.2f), f(137.1f), 0.3448264975928021},
+    {f(137.1f), 140, 0.3448283119534448},
+    {140, f(142.7f), 0.3703707889933144},
+    {f(142.7f), 145.5, 0.3571424678884584},
     {145.5, f(148.2f), 0.3703707889933144},
 };
 

@@ -164,8 +164,8 @@ void TitleSphereInit(ShowDirector& d) {
   const float su[4] = {0.002f, 0.002f, 0.998f, 0.998f}, sv[4] = {0.998f, 0.002f, 0.998f, 0.002f};
   for (int i = 0; i < 4; ++i) d.shadedQuad[i] = D3DVERTEX{sx[i], sy[i], -10, 0, 0, 1, su[i], sv[i]};
   WritePartQuad(d.partQuad, 0.3f, 0.3f, PictureRows::FirstAtTop);
-  const uint32_t flash[4][4] = {{219199, 10, 100, 1000}, {226000, 10, 100, 1000}, {233000, 400, 200, 1000},
-                                {240000, 400, 200, 1000}};
+  const uint32_t flash[4][4] = {
+      {219199, 10, 100, 1000}, {226000, 10, 100, 1000}, {233000, 400, 200, 1000}, {240000, 400, 200, 1000}};
   for (int i = 0; i < 4; ++i) {
     s.flashes[i] = std::make_unique<FadeQuad>(d.partQuad);
     s.flashes[i]->Setup(flash[i][0], flash[i][1], flash[i][2], flash[i][3], 0, 0, 30, 25);
@@ -183,7 +183,8 @@ void TitleSphereInit(ShowDirector& d) {
   s.mirrorSaved = s.mirrorSphere->vertices;
   for (auto& streak : s.streaks) {
     streak.speed = static_cast<float>(d.random.rand()) / 32767.0f;
-    streak.offset = static_cast<float>(4 * std::sin(2 * (static_cast<double>(d.random.rand()) / 32767) * 3.14159265359) - 6);
+    streak.offset =
+        static_cast<float>(4 * std::sin(2 * (static_cast<double>(d.random.rand()) / 32767) * 3.14159265359) - 6);
   }
   SetMaterialGrey(d, 1);
 

@@ -19,27 +19,27 @@
 
 // Fictional groups of the lengths the layout was made for; two with a space after the first letter.
 const char* const kGreetings[21] = {
-    "Nocturn",          // 7
-    "Crimson Lantern",  // 15
-    "Ashen Gate",       // 10
-    "Moonveil",         // 8
-    "Grail",            // 5
-    "Lanternfx",        // 9
-    "Dark Mirror",      // 11
-    "Onyx",             // 4
-    "Vigil",            // 5
-    "Vesper",           // 6
-    "Spectral Arc",     // 12
-    "K ite",            // 5, a space after the first letter
-    "T hrenos",         // 8, a space after the first letter
+    "Nocturn",              // 7
+    "Crimson Lantern",      // 15
+    "Ashen Gate",           // 10
+    "Moonveil",             // 8
+    "Grail",                // 5
+    "Lanternfx",            // 9
+    "Dark Mirror",          // 11
+    "Onyx",                 // 4
+    "Vigil",                // 5
+    "Vesper",               // 6
+    "Spectral Arc",         // 12
+    "K ite",                // 5, a space after the first letter
+    "T hrenos",             // 8, a space after the first letter
     "Children of the Owl",  // 19
-    "Crypt",            // 5
-    "Midnight Owls",    // 13
-    "Bellwethers",      // 11
-    "Stone Chimeras",   // 14
-    "Wraith",           // 6
-    "Nightjar",         // 8
-    "Emberfall",        // 9
+    "Crypt",                // 5
+    "Midnight Owls",        // 13
+    "Bellwethers",          // 11
+    "Stone Chimeras",       // 14
+    "Wraith",               // 6
+    "Nightjar",             // 8
+    "Emberfall",            // 9
 };
 
 namespace {
@@ -49,10 +49,10 @@ struct GreetingPlace {
   float x, y;
 };
 constexpr GreetingPlace kPlaces[21] = {
-    {247500, 0.1f, 0.3f}, {249000, -0.1f, 0.4f}, {250700, 0, -0.2f}, {251500, 0, 0.3f},  {253500, 0, 0.3f},
-    {256000, 0, 0},       {257000, 0, 0.2f},     {258000, 0, -0.2f}, {259500, 0, 0.2f},  {261500, 0, -0.1f},
-    {263000, 0, -0.1f},   {264500, -0.1f, 0.1f}, {266500, 0.1f, 0.2f}, {268500, 0.2f, 0.2f}, {270500, 0.1f, 0.2f},
-    {273500, 0, 0.3f},    {274500, -0.2f, -0.2f}, {276000, 0.2f, -0.2f}, {277000, -0.1f, 0.3f}, {278500, 0.1f, -0.2f},
+    {247500, 0.1f, 0.3f},  {249000, -0.1f, 0.4f},  {250700, 0, -0.2f},    {251500, 0, 0.3f},     {253500, 0, 0.3f},
+    {256000, 0, 0},        {257000, 0, 0.2f},      {258000, 0, -0.2f},    {259500, 0, 0.2f},     {261500, 0, -0.1f},
+    {263000, 0, -0.1f},    {264500, -0.1f, 0.1f},  {266500, 0.1f, 0.2f},  {268500, 0.2f, 0.2f},  {270500, 0.1f, 0.2f},
+    {273500, 0, 0.3f},     {274500, -0.2f, -0.2f}, {276000, 0.2f, -0.2f}, {277000, -0.1f, 0.3f}, {278500, 0.1f, -0.2f},
     {279000, -0.1f, 0.2f},
 };
 constexpr uint32_t kFlashStarts[8] = {247000, 250000, 254500, 261000, 268200, 270000, 272000, 275000};

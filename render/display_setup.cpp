@@ -29,7 +29,8 @@ void RenderDevice::CreateDisplay(int w, int h, int bits) {
     front.dwFlags = DDSD_CAPS;
     front.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
     hr = ddraw4->CreateSurface(&front, &frontSurface, nullptr);
-    if (FAILED(hr)) Fail("DirectDraw Init Failed -> CreateSurface (FrontBuffer)\nDescription : %s", DirectDrawErrorText(hr));
+    if (FAILED(hr))
+      Fail("DirectDraw Init Failed -> CreateSurface (FrontBuffer)\nDescription : %s", DirectDrawErrorText(hr));
 
     hr = ddraw4->CreateClipper(0, &windowClipper, nullptr);
     if (FAILED(hr)) Fail("DirectDraw Init Failed -> CreateClipper\nDescription : %s", DirectDrawErrorText(hr));
@@ -50,7 +51,8 @@ void RenderDevice::CreateDisplay(int w, int h, int bits) {
     back.dwWidth = static_cast<DWORD>(width);
     back.dwHeight = static_cast<DWORD>(height);
     hr = ddraw4->CreateSurface(&back, &backSurface, nullptr);
-    if (FAILED(hr)) Fail("DirectDraw Init Failed -> CreateSurface (BackBuffer)\nDescription : %s", DirectDrawErrorText(hr));
+    if (FAILED(hr))
+      Fail("DirectDraw Init Failed -> CreateSurface (BackBuffer)\nDescription : %s", DirectDrawErrorText(hr));
     hr = backSurface->SetClipper(backClipper);
     if (FAILED(hr)) Fail("DirectDraw Init Failed -> SetClipper\nDescription : %s", DirectDrawErrorText(hr));
   } else {

@@ -22,7 +22,8 @@ RenderDevice::RenderDevice(HWND window, const DisplayCatalogue& catalogue, Direc
     : window_(window), catalogue_(catalogue) {
   if (window == nullptr) Fail("DDraw : Invalid Window handle (0x%X)", 0u);
   DirectXVersion found = probe();
-  if (found.version < 0x600) Fail("Found DirectX %d, DirectX 6 or higher required.", static_cast<int>(found.version / 256));
+  if (found.version < 0x600)
+    Fail("Found DirectX %d, DirectX 6 or higher required.", static_cast<int>(found.version / 256));
   drivers.Enumerate(catalogue_);
   ChooseFirst();
 }

@@ -110,13 +110,13 @@ class RenderDevice {
   IDirect3DLight* light = nullptr;         // the one light in the viewport; parts configure it
 
   // ---- display ----
-  bool windowed = true;       // set from the dialog before CreateDevice
-  HRESULT lastDDResult = 0;  // result of the last DirectDraw call of Present
-  int width = 0, height = 0;  // back buffer, pixels
-  int halfWidth = 0, halfHeight = 0;  // width / 2, height / 2 (integer)
-  int frameSize = 0;          // bytes: width * height * bits / 8
+  bool windowed = true;                            // set from the dialog before CreateDevice
+  HRESULT lastDDResult = 0;                        // result of the last DirectDraw call of Present
+  int width = 0, height = 0;                       // back buffer, pixels
+  int halfWidth = 0, halfHeight = 0;               // width / 2, height / 2 (integer)
+  int frameSize = 0;                               // bytes: width * height * bits / 8
   DWORD redMask = 0, greenMask = 0, blueMask = 0;  // channel masks of the display format
-  RECT sourceRect, destRect;  // windowed presentation (back buffer; screen)
+  RECT sourceRect, destRect;                       // windowed presentation (back buffer; screen)
 
   // ---- the catalogue and the choice ----
   DriverList drivers;

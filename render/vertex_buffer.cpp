@@ -18,7 +18,8 @@ IDirect3DVertexBuffer* CreateGridBuffer(RenderDevice* device, DWORD fvf, uint16_
   device->device->GetCaps(&hardware, &software);
   if (hardware.dwFlags == 0) desc.dwCaps |= D3DVBCAPS_SYSTEMMEMORY;
   IDirect3DVertexBuffer* buffer = nullptr;
-  if (device->d3d->CreateVertexBuffer(&desc, &buffer, 0, nullptr) != D3D_OK) ThrowMessageText("Can't create VertexBuffer.");
+  if (device->d3d->CreateVertexBuffer(&desc, &buffer, 0, nullptr) != D3D_OK)
+    ThrowMessageText("Can't create VertexBuffer.");
   return buffer;
 }
 

@@ -33,10 +33,10 @@ class VertexBuffer {
   // TRIANGLEFAN of the first gridSize vertices (gridSize − 2 triangles), D3DDP_WAIT.
   void DrawFan();
 
-  std::vector<uint16_t> indices;  // 6n² entries, owned
-  uint16_t indexCount;            // 6n², modulo 65536
-  uint16_t gridSize;              // n
-  RenderDevice* device;           // not owned
+  std::vector<uint16_t> indices;            // 6n² entries, owned
+  uint16_t indexCount;                      // 6n², modulo 65536
+  uint16_t gridSize;                        // n
+  RenderDevice* device;                     // not owned
   IDirect3DVertexBuffer* buffer = nullptr;  // owned
 };
 

@@ -210,7 +210,8 @@ void PrecomputeAnimation(Scene& scene) {
   for (const Track& track : scene.tracks) {
     const std::string lowerName = Lower(track.name);
     for (Camera& camera : scene.cameras)
-      if (track.name == camera.name || lowerName == Lower(camera.name + ".target")) AnimateCamera(camera, track, frames);
+      if (track.name == camera.name || lowerName == Lower(camera.name + ".target"))
+        AnimateCamera(camera, track, frames);
     for (Mesh& mesh : scene.meshes)
       if (track.name == mesh.name) AnimateMesh(mesh, track, frames);
     for (Light& light : scene.lights)

@@ -16,8 +16,8 @@ struct Light {
 
   std::string name;  // lower case: a light track matches only a name written in lower case
   D3DVECTOR position;
-  D3DVECTOR color{1, 1, 1};  // red, green, blue 0..1
-  float range = 15.0f;        // distance scale of the falloff
+  D3DVECTOR color{1, 1, 1};    // red, green, blue 0..1
+  float range = 15.0f;         // distance scale of the falloff
   Texture* texture = nullptr;  // the flare picture, set (and owned) by the scene's user
   bool isLensFlare = false;
   bool isFly = false;

@@ -21,8 +21,8 @@ struct Material {
   void FreeTexture();
 
   std::string name;
-  std::string textureFile;  // as stored in the file; may hold drive and folders
-  Texture* texture = nullptr;  // owned; null until loaded
+  std::string textureFile;                    // as stored in the file; may hold drive and folders
+  Texture* texture = nullptr;                 // owned; null until loaded
   IDirect3DMaterial3* d3dMaterial = nullptr;  // owned (one reference)
   RenderDevice* device;
   Material* next = nullptr;

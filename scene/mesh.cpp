@@ -23,8 +23,7 @@ void Normalise(D3DVECTOR& v) {
 
 }  // namespace
 
-Mesh::Mesh(Scene* owner, std::string meshName)
-    : name(std::move(meshName)), matrix(IdentityMatrix()), scene(owner) {}
+Mesh::Mesh(Scene* owner, std::string meshName) : name(std::move(meshName)), matrix(IdentityMatrix()), scene(owner) {}
 
 void Mesh::SetVertexCount(uint16_t count) {
   vertexCount = count;

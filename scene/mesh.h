@@ -22,7 +22,7 @@ enum MeshFlags : uint32_t {
   EnvironmentMap = 0x010,    // sphere-map coordinates into the second pair, `envTexture` on top
   RecomputeNormals = 0x020,  // normals recomputed from `vertices` every frame
   Wireframe = 0x040,         // a line list instead of a triangle list
-  ColorKey = 0x100,         // colour keying while drawing
+  ColorKey = 0x100,          // colour keying while drawing
 };
 
 class Mesh {
@@ -49,9 +49,9 @@ class Mesh {
   void RecomputeNormals();
 
   std::string name;
-  std::string materialName;  // empty: none
-  Material* material = nullptr;     // linked after load; not owned
-  Texture* envTexture = nullptr;    // set by the show parts; not owned
+  std::string materialName;              // empty: none
+  Material* material = nullptr;          // linked after load; not owned
+  Texture* envTexture = nullptr;         // set by the show parts; not owned
   std::vector<MeshVertex> vertices;      // as loaded; diffuse / specular hold the baked light
   std::vector<MeshVertex> workVertices;  // posed copy drawn when the mesh is animated
   uint16_t vertexCount = 0;

@@ -15,8 +15,10 @@ class ObjectList {
 
   // Takes ownership of object (next must be null) and returns it.
   T* Append(T* object) {
-    if (last) last->next = object;
-    else first = object;
+    if (last)
+      last->next = object;
+    else
+      first = object;
     last = object;
     ++count;
     return object;

@@ -9,9 +9,7 @@
 
 namespace {
 
-MeshVertex FlareCorner(float x, float y, float u, float v) {
-  return MeshVertex{x, y, 0, 0xFFFFFF, 0, u, v, 0, 0};
-}
+MeshVertex FlareCorner(float x, float y, float u, float v) { return MeshVertex{x, y, 0, 0xFFFFFF, 0, u, v, 0, 0}; }
 
 }  // namespace
 

@@ -53,21 +53,21 @@ class Scene {
   // the caller has set. Between BeginScene and EndScene; device is the render device's own.
   void Draw(IDirect3DDevice3* device3d, int32_t frame);
 
-  RenderDevice* device = nullptr;  // set by the owner before Load; not owned
-  D3DCOLOR ambient = 0xFFFFFF;     // AMBIENT light state while drawing, 0x00RRGGBB
-  D3DMATRIX transform;             // acts on rotation-animated meshes before their rotation; identity
+  RenderDevice* device = nullptr;               // set by the owner before Load; not owned
+  D3DCOLOR ambient = 0xFFFFFF;                  // AMBIENT light state while drawing, 0x00RRGGBB
+  D3DMATRIX transform;                          // acts on rotation-animated meshes before their rotation; identity
   std::array<uint32_t, 3> lightFloor{0, 0, 0};  // lowest baked red, green, blue, 0..255
   std::array<MeshVertex, 4> flareQuad;          // lens-flare billboard template, 0.2 x 0.2
-  float coordinateMax = -65535.0f;  // largest single vertex coordinate of all meshes
-  float coordinateMin = 65535.0f;   // smallest
+  float coordinateMax = -65535.0f;              // largest single vertex coordinate of all meshes
+  float coordinateMin = 65535.0f;               // smallest
   ObjectList<Mesh> meshes;
   ObjectList<Material> materials;
   ObjectList<Light> lights;
   ObjectList<Track> tracks;
-  ObjectList<Camera> cameras;        // `last` is the camera added last
-  Camera* currentCamera = nullptr;   // after Load: the file's last camera
-  uint32_t frameCount = 0;           // scene frames: twice the file's
-  D3DVECTOR eye;                     // eye position of the frame drawn last
+  ObjectList<Camera> cameras;       // `last` is the camera added last
+  Camera* currentCamera = nullptr;  // after Load: the file's last camera
+  uint32_t frameCount = 0;          // scene frames: twice the file's
+  D3DVECTOR eye;                    // eye position of the frame drawn last
 
  private:
   // The post-load steps: animation, material links, lighting bake.

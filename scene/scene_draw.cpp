@@ -76,8 +76,10 @@ class MeshDrawer {
   void Draw(Mesh& mesh, uint32_t t) {
     const MeshVertex* vertices = Pose(mesh, t, scene_.transform);
     Before(mesh);
-    if (mesh.flags & EnvironmentMap) DrawEnvironmentMapped(mesh, vertices);
-    else DrawPlain(mesh, vertices);
+    if (mesh.flags & EnvironmentMap)
+      DrawEnvironmentMapped(mesh, vertices);
+    else
+      DrawPlain(mesh, vertices);
     After(mesh);
   }
 
@@ -128,8 +130,10 @@ class MeshDrawer {
 
   void DrawPlain(const Mesh& mesh, const MeshVertex* vertices) {
     // A material without a picture leaves stage 0 with whatever texture was set before.
-    if (mesh.material == nullptr) d3d_->SetTexture(0, nullptr);
-    else if (mesh.material->texture) d3d_->SetTexture(0, mesh.material->texture->d3dTexture);
+    if (mesh.material == nullptr)
+      d3d_->SetTexture(0, nullptr);
+    else if (mesh.material->texture)
+      d3d_->SetTexture(0, mesh.material->texture->d3dTexture);
     DrawIndexed(mesh, vertices, Primitive(mesh));
   }
 
@@ -147,7 +151,9 @@ class MeshDrawer {
     }
   }
 
-  void Stage(DWORD stage, D3DTEXTURESTAGESTATETYPE state, DWORD value) { d3d_->SetTextureStageState(stage, state, value); }
+  void Stage(DWORD stage, D3DTEXTURESTAGESTATETYPE state, DWORD value) {
+    d3d_->SetTextureStageState(stage, state, value);
+  }
 
   void DrawEnvironmentMapped(Mesh& mesh, const MeshVertex* vertices) {
     EnvironmentCoordinates(mesh);

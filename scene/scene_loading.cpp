@@ -85,9 +85,11 @@ void AddRecords(Scene& scene, const mdl::SceneFile& file) {
     const auto faceCount = static_cast<uint32_t>(m.faces.size());
     mesh->SetVertexCount(static_cast<uint16_t>(vertexCount));  // the reader gives at most 65535 of each
     mesh->SetFaceCount(static_cast<uint16_t>(faceCount));
-    for (uint32_t v = 0; v < vertexCount; ++v) mesh->SetVertexPosition(v, m.positions[v].x, m.positions[v].y, m.positions[v].z);
+    for (uint32_t v = 0; v < vertexCount; ++v)
+      mesh->SetVertexPosition(v, m.positions[v].x, m.positions[v].y, m.positions[v].z);
     for (uint32_t f = 0; f < faceCount; ++f) mesh->SetFace(f, m.faces[f][0], m.faces[f][1], m.faces[f][2]);
-    for (uint32_t v = 0; v < vertexCount && v < m.uvs.size(); ++v) mesh->SetTextureCoordinates(v, m.uvs[v][0], m.uvs[v][1]);
+    for (uint32_t v = 0; v < vertexCount && v < m.uvs.size(); ++v)
+      mesh->SetTextureCoordinates(v, m.uvs[v][0], m.uvs[v][1]);
     mesh->SetPivot(m.pivot.x, m.pivot.y, m.pivot.z);
     mesh->Finish();
   }

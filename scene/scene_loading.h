@@ -1,6 +1,6 @@
-// Building a scene from an MDL file's records (what Scene::Load does after reading them): its cameras, lights, meshes, materials and
-// animation tracks in file order, file frames doubled into scene frames, each track's rotation
-// keys composed into absolute orientations.
+// Building a scene from an MDL file's records (what Scene::Load does after reading them): its cameras, lights, meshes,
+// materials and animation tracks in file order, file frames doubled into scene frames, each track's rotation keys
+// composed into absolute orientations.
 #pragma once
 #include "assets/mdl_records.h"
 

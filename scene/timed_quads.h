@@ -23,7 +23,7 @@ class FadeQuad {
   // keeps what the last fade-in frame left. Needs Bind.
   void Draw(uint32_t a, IDirect3DTexture2* texture);
 
-  PartQuad vertices;        // the copy, drawn as a triangle strip
+  PartQuad vertices;  // the copy, drawn as a triangle strip
   uint32_t vertexCount = 4;
   uint32_t start = 0, fadeInEnd = 0, holdEnd = 0, end = 0;  // ms of show time
   float fadeInRate = 0, fadeOutRate = 0;                    // grey levels per ms: 255 / fade in, 255 / fade out
@@ -82,8 +82,8 @@ class DarkenQuad {
 
   PartQuad vertices;  // the copy, drawn as a triangle strip
   uint32_t vertexCount = 4;
-  uint32_t start = 0, end = 0;  // ms of show time
-  float rate = 0;               // grey levels per ms: 255 / duration
-  int32_t mode = 0;             // 0 rising, 1 falling
+  uint32_t start = 0, end = 0;         // ms of show time
+  float rate = 0;                      // grey levels per ms: 255 / duration
+  int32_t mode = 0;                    // 0 rising, 1 falling
   IDirect3DDevice3* device = nullptr;  // not owned
 };

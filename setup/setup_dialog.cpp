@@ -33,7 +33,7 @@ constexpr Control kControls[] = {
     {"Fix somes Voodoo Problems", 290, 108, 104, 10},
     {"Loop Demo", 290, 119, 53, 10},
 };
-constexpr float kListWidth = 110;  // dialog units, all three lists
+constexpr float kListWidth = 110;    // dialog units, all three lists
 constexpr float kRightMargin = 407;  // dialog units: a check box's text may run up to here
 
 const Control& Find(const std::string& text) {
@@ -216,8 +216,8 @@ void SetupDialog::Draw(void* picture, bool* start, bool* quit) {
 }
 
 bool SetupDialog::Run(const std::string& caption, SetupChoice* choice, const std::function<void(int)>& onFrame) {
-  SDL_Window* window = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight,
-                                        SDL_WINDOW_SHOWN);
+  SDL_Window* window = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth,
+                                        kHeight, SDL_WINDOW_SHOWN);
   if (window == nullptr) ThrowMessageText("Can't open the setup dialog's window (%s)", SDL_GetError());
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
   if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
@@ -228,7 +228,8 @@ bool SetupDialog::Run(const std::string& caption, SetupChoice* choice, const std
   }
   SDL_Texture* picture = nullptr;
   if (renderer && !picture_.rgb.empty()) {
-    picture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STATIC, picture_.width, picture_.height);
+    picture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STATIC, picture_.width, picture_.height);
     if (picture) SDL_UpdateTexture(picture, nullptr, picture_.rgb.data(), picture_.width * 3);
   }
 

@@ -4,16 +4,17 @@
 
 namespace {
 
-constexpr DialogControl kTabOrder[] = {DialogControl::kDriver,    DialogControl::kDevice,   DialogControl::kResolution,
-                                       DialogControl::kFullScreen, DialogControl::kFixVoodoo, DialogControl::kLoop,
-                                       DialogControl::kStart,      DialogControl::kQuit};
+constexpr DialogControl kTabOrder[] = {
+    DialogControl::kDriver,    DialogControl::kDevice, DialogControl::kResolution, DialogControl::kFullScreen,
+    DialogControl::kFixVoodoo, DialogControl::kLoop,   DialogControl::kStart,      DialogControl::kQuit};
 constexpr int kControls = static_cast<int>(sizeof kTabOrder / sizeof kTabOrder[0]);
 
 }  // namespace
 
 SetupDialogState::SetupDialogState(const DriverList& drivers, const DialogPreset& preset)
     : fullScreen(preset.fullScreen), loop(preset.loop), fixVoodoo(preset.fixVoodoo), lists_(drivers) {
-  if (preset.driver > 0 && preset.driver < static_cast<int>(lists_.Drivers().size())) lists_.SelectDriver(preset.driver);
+  if (preset.driver > 0 && preset.driver < static_cast<int>(lists_.Drivers().size()))
+    lists_.SelectDriver(preset.driver);
   for (size_t i = 0; preset.modeWidth > 0 && i < lists_.Modes().size(); ++i) {
     const ModeInfo* m = lists_.Modes()[i].data;
     if (m->width == preset.modeWidth && m->height == preset.modeHeight) lists_.SelectMode(static_cast<int>(i));
@@ -21,7 +22,8 @@ SetupDialogState::SetupDialogState(const DriverList& drivers, const DialogPreset
 }
 
 bool SetupDialogState::IsList(DialogControl control) {
-  return control == DialogControl::kDriver || control == DialogControl::kDevice || control == DialogControl::kResolution;
+  return control == DialogControl::kDriver || control == DialogControl::kDevice ||
+         control == DialogControl::kResolution;
 }
 
 int SetupDialogState::ItemCount(DialogControl list) const {
@@ -94,7 +96,8 @@ DialogOutcome SetupDialogState::Key(SDL_Keycode key, Uint16 modifiers) {
       case SDLK_DOWN: highlighted_ = std::min(count - 1, highlighted_ + 1); break;
       case SDLK_HOME: highlighted_ = count > 0 ? 0 : -1; break;
       case SDLK_END: highlighted_ = count - 1; break;
-      case SDLK_RETURN: case SDLK_KP_ENTER: CloseList(true); break;
+      case SDLK_RETURN:
+      case SDLK_KP_ENTER: CloseList(true); break;
       case SDLK_ESCAPE: CloseList(false); break;
       case SDLK_TAB:
         CloseList(true);
@@ -108,7 +111,10 @@ DialogOutcome SetupDialogState::Key(SDL_Keycode key, Uint16 modifiers) {
     case SDLK_TAB: MoveFocus(shift ? -1 : 1); break;
     case SDLK_SPACE: return Press(focus_);
     case SDLK_F4: OpenList(); break;
-    case SDLK_UP: case SDLK_DOWN: case SDLK_HOME: case SDLK_END:
+    case SDLK_UP:
+    case SDLK_DOWN:
+    case SDLK_HOME:
+    case SDLK_END:
       if (!IsList(focus_)) break;
       if (alt) {
         OpenList();
@@ -118,8 +124,8 @@ DialogOutcome SetupDialogState::Key(SDL_Keycode key, Uint16 modifiers) {
         Select(focus_, std::clamp(to, 0, std::max(0, count - 1)));
       }
       break;
-    case SDLK_RETURN: case SDLK_KP_ENTER:
-      return focus_ == DialogControl::kQuit ? DialogOutcome::kQuit : DialogOutcome::kStart;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return focus_ == DialogControl::kQuit ? DialogOutcome::kQuit : DialogOutcome::kStart;
     case SDLK_ESCAPE: return DialogOutcome::kQuit;
     default: break;
   }

@@ -52,7 +52,7 @@ class SetupDialogState {
   bool fullScreen = true, loop = false, fixVoodoo = false;
 
  private:
-  void MoveFocus(int step);  // +1 Tab, -1 Shift+Tab, skipping disabled controls
+  void MoveFocus(int step);                    // +1 Tab, -1 Shift+Tab, skipping disabled controls
   DialogOutcome Press(DialogControl control);  // Space on the focused control
 
   SetupLists lists_;

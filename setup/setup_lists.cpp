@@ -25,7 +25,8 @@ void SetupLists::FillDevices() {
   device_ = -1;
   if (driver_ < 0) return;
   DriverInfo* driver = drivers_[driver_].data;
-  for (int i = 0; i < driver->DeviceCount(); ++i) devices_.push_back({driver->Device(i)->description, driver->Device(i)});
+  for (int i = 0; i < driver->DeviceCount(); ++i)
+    devices_.push_back({driver->Device(i)->description, driver->Device(i)});
   if (!devices_.empty()) device_ = 0;
 }
 

@@ -49,7 +49,8 @@ void CaptureSoundtrack::Next(int64_t frames, std::vector<int16_t>* pcm) {
     Refill();
     if (ended_) break;
     size_t take = std::min(pcm->size() - filled, pending_.size() - pendingAt_);
-    std::copy_n(pending_.begin() + static_cast<std::ptrdiff_t>(pendingAt_), take, pcm->begin() + static_cast<std::ptrdiff_t>(filled));
+    std::copy_n(pending_.begin() + static_cast<std::ptrdiff_t>(pendingAt_), take,
+                pcm->begin() + static_cast<std::ptrdiff_t>(filled));
     pendingAt_ += take;
     filled += take;
     position_ += static_cast<int64_t>(take) / channels;

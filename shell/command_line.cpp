@@ -55,7 +55,8 @@ class HelpLayout : public CLI::Formatter {
       out << "\n";
       if (group != kUntitled) out << group << ":\n";
       for (const CLI::Option* o : options) {
-        std::string names = CLI::detail::join(o->get_lnames(), [](const std::string& n) { return "--" + n; }, ", ");
+        std::string names = CLI::detail::join(
+            o->get_lnames(), [](const std::string& n) { return "--" + n; }, ", ");
         std::string value = o->get_type_name();
         CLI::detail::format_help(out, names + (value.empty() ? "" : " " + value), o->get_description(), 23);
       }
@@ -79,7 +80,10 @@ class OptionTable {
 
   // A flag; names may hold a negated form ("--vsync,!--no-vsync"): set gets +1 or -1.
   void Flag(const std::string& names, const std::string& help, std::function<void(int)> set) {
-    app_.add_flag_function(names, [set](int64_t n) { set(n < 0 ? -1 : 1); }, help)->group(group_)->trigger_on_parse();
+    app_.add_flag_function(
+            names, [set](int64_t n) { set(n < 0 ? -1 : 1); }, help)
+        ->group(group_)
+        ->trigger_on_parse();
   }
 
   // An option with `count` values. take returns false to refuse them with `refusal`, which is
@@ -149,15 +153,17 @@ void DeclareOptions(CLI::App& app, OptionTable& table, CommandLine& c) {
 
   table.Group("Viewing");
   table.Flag("--no-audio", "play without the soundtrack", [&o](int) { o.noAudio = true; });
-  table.Value("--start", "SECONDS", "begin at that show time (the show is replayed up to it, as a seek); also for\n"
+  table.Value("--start", "SECONDS",
+              "begin at that show time (the show is replayed up to it, as a seek); also for\n"
               "--capture, --frames and --bench",
               "--start needs a show time in seconds", seconds(&o.startSeconds));
   table.Value("--scale", "MODE",
               "fit (keep 4:3 with black bars, the default), integer (whole multiples\n"
               "of the picture's pixels) or stretch (fill the window or screen)",
               "--scale needs fit, integer or stretch", [&o](const Values& v) {
-                const std::map<std::string, FrameScaling> modes = {
-                    {"fit", FrameScaling::kFit}, {"integer", FrameScaling::kInteger}, {"stretch", FrameScaling::kStretch}};
+                const std::map<std::string, FrameScaling> modes = {{"fit", FrameScaling::kFit},
+                                                                   {"integer", FrameScaling::kInteger},
+                                                                   {"stretch", FrameScaling::kStretch}};
                 auto found = modes.find(v[0]);
                 if (found == modes.end()) return false;
                 o.scaling = found->second;
@@ -169,13 +175,16 @@ void DeclareOptions(CLI::App& app, OptionTable& table, CommandLine& c) {
              [&o](int) { o.modeSwitch = true; });
 
   table.Group("Running headless");
-  table.Value("--shot", "SECONDS FILE", "write the frame at that show time as a PNG and stop (again for more shots)",
-              "--shot needs a show time in seconds and a PNG file name", [&o](const Values& v) {
-                ShotRequest shot;
-                if (!ParseSeconds(v[0], &shot.showSeconds) || !ParseName(v[1], &shot.file)) return false;
-                o.shots.push_back(std::move(shot));
-                return true;
-              }, 2);
+  table.Value(
+      "--shot", "SECONDS FILE", "write the frame at that show time as a PNG and stop (again for more shots)",
+      "--shot needs a show time in seconds and a PNG file name",
+      [&o](const Values& v) {
+        ShotRequest shot;
+        if (!ParseSeconds(v[0], &shot.showSeconds) || !ParseName(v[1], &shot.file)) return false;
+        o.shots.push_back(std::move(shot));
+        return true;
+      },
+      2);
   table.Value("--capture", "FILE", "capture the show with its soundtrack to a video (FILE.mp4, .mkv, ...)",
               "--capture needs a video file name, for example quillon.mp4", name(&o.captureFile));
   table.Value("--frames", "DIR", "capture the show as numbered PNG frames in DIR instead",
@@ -187,7 +196,8 @@ void DeclareOptions(CLI::App& app, OptionTable& table, CommandLine& c) {
               "--bench-frames needs a CSV file name", name(&o.benchFramesFile));
   table.Value("--bench-chart", "FILE", "with --bench: draw the frame times over the show as a PNG chart",
               "--bench-chart needs a PNG file name", name(&o.benchChartFile));
-  table.Value("--fps", "N", "steps a second of the fixed-step clock (default 60)", "--fps needs a step rate from 1 to 1000",
+  table.Value("--fps", "N", "steps a second of the fixed-step clock (default 60)",
+              "--fps needs a step rate from 1 to 1000",
               [&o](const Values& v) { return ParseInt(v[0], 1, 1000, &o.fixedStepFps); });
   table.Value("--size", "WxH", "render size (default 640x480, up to 3840x2160)",
               "--size needs a size such as 640x480 (16x16 up to 3840x2160)", size(&o.modeWidth, &o.modeHeight));

@@ -10,8 +10,8 @@ struct CommandLine {
   bool help = false;
   bool version = false;
   bool resources = false;  // list the embedded resources and stop
-  int exitStatus = -1;  // >= 0: stop now with this status (after printing error)
-  std::string error;    // one line, for standard error
+  int exitStatus = -1;     // >= 0: stop now with this status (after printing error)
+  std::string error;       // one line, for standard error
 };
 
 // Every option with a value takes it as "--name VALUE" or "--name=VALUE"; a value that begins

@@ -41,11 +41,14 @@ class Canvas {
       int gx = x + static_cast<int>(i) * kCellWidth * scale;
       for (int r = 0; r < kGlyphRows; ++r)
         for (int col = 0; col < kGlyphColumns; ++col)
-          if (rows[r][col] == '#') Fill(gx + col * scale, y + r * scale, gx + (col + 1) * scale, y + (r + 1) * scale, c);
+          if (rows[r][col] == '#')
+            Fill(gx + col * scale, y + r * scale, gx + (col + 1) * scale, y + (r + 1) * scale, c);
     }
     return TextWidth(text, scale);
   }
-  static int TextWidth(const std::string& text, int scale) { return static_cast<int>(text.size()) * kCellWidth * scale; }
+  static int TextWidth(const std::string& text, int scale) {
+    return static_cast<int>(text.size()) * kCellWidth * scale;
+  }
 
  private:
   ChartPicture& p_;
@@ -153,8 +156,8 @@ ChartPicture DrawFrameTimeChart(const FrameTimes& times, const std::string& titl
 
   // The budgets, named at the right: the 60 Hz one above its line, the 144 Hz one below, so
   // that the names stay apart however close the lines.
-  for (auto [budget, color, name, above] : {std::tuple{kBudget60Ms, k60Hz, "60 Hz", true},
-                                              std::tuple{kBudget144Ms, k144Hz, "144 Hz", false}}) {
+  for (auto [budget, color, name, above] :
+       {std::tuple{kBudget60Ms, k60Hz, "60 Hz", true}, std::tuple{kBudget144Ms, k144Hz, "144 Hz", false}}) {
     int y = yOf(budget);
     for (int x = kLeft; x < kLeft + plotW; x += 8) canvas.Fill(x, y, std::min(x + 5, kLeft + plotW), y + 1, color);
     canvas.Text(kLeft + plotW + 6, above ? y - 10 : y + 3, std::string(name) + Format(" %.1f ms", budget), color, 1);

@@ -6,8 +6,8 @@
 #include <vector>
 
 struct FrameTime {
-  double showSeconds = 0;  // the show time the frame was drawn for
-  int part = 0;            // the parts table's id of the part on screen
+  double showSeconds = 0;   // the show time the frame was drawn for
+  int part = 0;             // the parts table's id of the part on screen
   double milliseconds = 0;  // wall time from the frame before to this one
 };
 

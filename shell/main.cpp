@@ -71,8 +71,8 @@ int Shot(Desktop& desktop, Clock& clock, const DisplayCatalogue& catalogue, cons
   }
   if (!shot.Written()) {
     progress.Clear();
-    std::string why = !shot.Error().empty() ? shot.Error()
-                                            : "the show ended at " + std::to_string(shot.LastShowTime()) + " s";
+    std::string why =
+        !shot.Error().empty() ? shot.Error() : "the show ended at " + std::to_string(shot.LastShowTime()) + " s";
     std::fprintf(stderr, "quillon: no screenshot written: %s\n", why.c_str());
     return 1;
   }
@@ -147,8 +147,7 @@ int Bench(Desktop& desktop, Clock& clock, const DisplayCatalogue& catalogue, con
     std::fprintf(stderr, "quillon: no %s written: %s\n", file.c_str(), error.c_str());
     written = false;
   };
-  if (!options.benchFramesFile.empty())
-    write(options.benchFramesFile, bench.Times().WriteCsv(options.benchFramesFile));
+  if (!options.benchFramesFile.empty()) write(options.benchFramesFile, bench.Times().WriteCsv(options.benchFramesFile));
   if (!options.benchChartFile.empty()) {
     char title[96];
     std::snprintf(title, sizeof title, "Frame times, %dx%d, %u threads, %d steps a second", bench.FrameWidth(),
@@ -182,7 +181,8 @@ int main(int argc, char** argv) {
   const AppOptions& options = command.options;
   Desktop desktop(DesktopOptions{.headless = options.headless});
   if (!desktop.HasDisplay() && !options.headless) {
-    std::fprintf(stderr, "quillon: no display (%s); use --capture FILE.mp4 or --shot SECONDS FILE.png to render without one.\n",
+    std::fprintf(stderr,
+                 "quillon: no display (%s); use --capture FILE.mp4 or --shot SECONDS FILE.png to render without one.\n",
                  desktop.NoDisplayReason().c_str());
     return 1;
   }

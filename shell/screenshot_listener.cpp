@@ -17,7 +17,9 @@ ScreenshotListener::ScreenshotListener(std::vector<ShotRequest> shots, const vol
                    [](const Shot& a, const Shot& b) { return a.request.showSeconds < b.request.showSeconds; });
 }
 
-double ScreenshotListener::NextFrameWanted() const { return next_ < shots_.size() ? shots_[next_].request.showSeconds : 0; }
+double ScreenshotListener::NextFrameWanted() const {
+  return next_ < shots_.size() ? shots_[next_].request.showSeconds : 0;
+}
 
 bool ScreenshotListener::FrameReplayed(DemoApp&, double showTime) {
   lastShowTime_ = showTime;
@@ -27,7 +29,8 @@ bool ScreenshotListener::FrameReplayed(DemoApp&, double showTime) {
   }
   if (progress_ && next_ < shots_.size()) {
     char line[160];
-    std::snprintf(line, sizeof line, "replaying the show to %.1f s: %.1f s", shots_[next_].request.showSeconds, showTime);
+    std::snprintf(line, sizeof line, "replaying the show to %.1f s: %.1f s", shots_[next_].request.showSeconds,
+                  showTime);
     progress_->Update(line);
   }
   return true;

@@ -36,7 +36,7 @@ class ScreenshotListener final : public FrameListener {
 
  private:
   std::vector<Shot> shots_;  // sorted by time
-  size_t next_ = 0;                 // the first shot not yet written
+  size_t next_ = 0;          // the first shot not yet written
   const volatile std::sig_atomic_t* stop_;
   ProgressLine* progress_;
   std::string error_;

@@ -19,8 +19,8 @@ bool ShowBenchmark::FramePresented(DemoApp& app, double showTime) {
 }
 
 void ShowBenchmark::Report(FILE* out, unsigned threads) const {
-  std::fprintf(out, "%-6s %8s %10s %10s %10s %10s %9s   (%u rasterizer threads)\n", "part", "frames", "mean ms", "median ms",
-               "99th ms", "worst ms", "fps", threads);
+  std::fprintf(out, "%-6s %8s %10s %10s %10s %10s %9s   (%u rasterizer threads)\n", "part", "frames", "mean ms",
+               "median ms", "99th ms", "worst ms", "fps", threads);
   for (const PartSummary& s : times_.Summaries()) {
     char part[16];
     std::snprintf(part, sizeof part, "%d", s.part);

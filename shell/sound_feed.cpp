@@ -9,7 +9,8 @@ constexpr int64_t kChunkSamples = 4096;  // sample frames a write
 
 }  // namespace
 
-SoundFeed::SoundFeed(CaptureSoundtrack& sound, int fps, int64_t maxFrames, std::function<bool(const void*, size_t)> write)
+SoundFeed::SoundFeed(CaptureSoundtrack& sound, int fps, int64_t maxFrames,
+                     std::function<bool(const void*, size_t)> write)
     : sound_(sound), fps_(fps), write_(std::move(write)) {
   // The encoder reads into the sound before it takes the first frame. A video found shorter than
   // a second in the end (the show ended first) keeps the rest of that second's sound.

@@ -24,8 +24,9 @@ VideoCapture::~VideoCapture() {
 bool VideoCapture::Prepare(std::string* error) {
   ffmpeg_ = FindInPath("ffmpeg");
   if (ffmpeg_.empty()) {
-    *error = "the ffmpeg program is needed to capture video and was not found.\n"
-             "Install it with: sudo apt-get install ffmpeg (or use --frames DIR for PNG frames)";
+    *error =
+        "the ffmpeg program is needed to capture video and was not found.\n"
+        "Install it with: sudo apt-get install ffmpeg (or use --frames DIR for PNG frames)";
     return false;
   }
   fs::path target(settings_.file);
@@ -53,13 +54,17 @@ bool VideoCapture::StartEncoder(int width, int height, double showTime, std::str
   width_ = width;
   height_ = height;
   // The frames come as the encoder's own pictures: ffmpeg converts nothing.
-  std::vector<std::string> args = {"-hide_banner", "-loglevel", "error", "-y", "-f", "rawvideo", "-pix_fmt", "yuv420p",
-                                   "-video_size", std::to_string(width) + "x" + std::to_string(height), "-framerate",
-                                   std::to_string(settings_.fps), "-i", "-"};
+  std::vector<std::string> args = {"-hide_banner", "-loglevel",
+                                   "error",        "-y",
+                                   "-f",           "rawvideo",
+                                   "-pix_fmt",     "yuv420p",
+                                   "-video_size",  std::to_string(width) + "x" + std::to_string(height),
+                                   "-framerate",   std::to_string(settings_.fps),
+                                   "-i",           "-"};
   if (withSound_) {
     sound_.StartAt(showTime);
-    args.insert(args.end(), {"-probesize", "32", "-analyzeduration", "0", "-f", "s16le", "-ar", std::to_string(sound_.Rate()), "-ac",
-                             std::to_string(sound_.Channels()), "-i", "pipe:3"});
+    args.insert(args.end(), {"-probesize", "32", "-analyzeduration", "0", "-f", "s16le", "-ar",
+                             std::to_string(sound_.Rate()), "-ac", std::to_string(sound_.Channels()), "-i", "pipe:3"});
   }
   args.insert(args.end(), {"-map", "0:v"});
   if (withSound_) args.insert(args.end(), {"-map", "1:a", "-c:a", "aac", "-b:a", "192k"});
@@ -77,10 +82,11 @@ bool VideoCapture::StartEncoder(int width, int height, double showTime, std::str
   started_ = true;
   begin_ = std::chrono::steady_clock::now();
   if (withSound_)
-    soundFeed_ = std::make_unique<SoundFeed>(sound_, settings_.fps, MostFrames(showTime),
-                                             [this](const void* data, size_t size) { return encoder_.Write(data, size, 1); });
-  pipeline_ = std::make_unique<CapturePipeline>(settings_.converters,
-                                                [this](const std::vector<uint8_t>& picture) { return WriteFrame(picture); });
+    soundFeed_ =
+        std::make_unique<SoundFeed>(sound_, settings_.fps, MostFrames(showTime),
+                                    [this](const void* data, size_t size) { return encoder_.Write(data, size, 1); });
+  pipeline_ = std::make_unique<CapturePipeline>(
+      settings_.converters, [this](const std::vector<uint8_t>& picture) { return WriteFrame(picture); });
   return true;
 }
 
@@ -149,7 +155,7 @@ void VideoCapture::Progress(double showTime) {
 }
 
 void VideoCapture::Abandon() {
-  encoder_.Stop();     // its pipes break: the writer threads stop at once
+  encoder_.Stop();  // its pipes break: the writer threads stop at once
   pipeline_.reset();
   soundFeed_.reset();
   encoder_.Finish();

@@ -18,15 +18,15 @@
 #include "shell/sound_feed.h"
 
 struct CaptureSettings {
-  std::string file;                  // the video to write; its extension picks the container
-  int fps = 60;                      // frames a second, the fixed step
-  double start = 0;                  // seconds of show time of the first frame (for the progress)
-  double until = -1;                 // seconds of show time to stop at; < 0: the whole show
-  double showLength = 437.0;         // seconds, for the progress bar when there is no until
-  std::string soundtrack;            // the MP3 to mux in; empty, missing or not MPEG audio: a silent video
+  std::string file;           // the video to write; its extension picks the container
+  int fps = 60;               // frames a second, the fixed step
+  double start = 0;           // seconds of show time of the first frame (for the progress)
+  double until = -1;          // seconds of show time to stop at; < 0: the whole show
+  double showLength = 437.0;  // seconds, for the progress bar when there is no until
+  std::string soundtrack;     // the MP3 to mux in; empty, missing or not MPEG audio: a silent video
   const volatile std::sig_atomic_t* interrupted = nullptr;  // set by the program's Ctrl+C handler
-  int encoderThreads = 0;            // the H.264 encoder's threads; 0: ffmpeg's own choice
-  int converters = 2;                // threads converting frames to yuv420p
+  int encoderThreads = 0;                                   // the H.264 encoder's threads; 0: ffmpeg's own choice
+  int converters = 2;                                       // threads converting frames to yuv420p
 };
 
 class VideoCapture final : public FrameListener {

@@ -46,14 +46,16 @@ void YuvConverter::Convert(const uint8_t* pixels, int pitch, int width, int heig
     const int rows = 2 * cy + 1 < height ? 2 : 1;
     const uint8_t* source[2] = {pixels + static_cast<size_t>(2 * cy) * pitch,
                                 pixels + static_cast<size_t>(2 * cy + rows - 1) * pitch};
-    uint8_t* luma[2] = {out + static_cast<size_t>(2 * cy) * width, out + static_cast<size_t>(2 * cy + rows - 1) * width};
+    uint8_t* luma[2] = {out + static_cast<size_t>(2 * cy) * width,
+                        out + static_cast<size_t>(2 * cy + rows - 1) * width};
     uint8_t* u = uPlane + static_cast<size_t>(cy) * cw;
     uint8_t* v = vPlane + static_cast<size_t>(cy) * cw;
     int cx = 0;
     if (rows == 2)  // whole 2 x 2 blocks: most of the picture
       for (; 2 * cx + 1 < width; ++cx) {
         const int x = 2 * cx;
-        unsigned a = Pixel(source[0], x), b = Pixel(source[0], x + 1), c = Pixel(source[1], x), d = Pixel(source[1], x + 1);
+        unsigned a = Pixel(source[0], x), b = Pixel(source[0], x + 1), c = Pixel(source[1], x),
+                 d = Pixel(source[1], x + 1);
         luma[0][x] = luma_[a];
         luma[0][x + 1] = luma_[b];
         luma[1][x] = luma_[c];

@@ -19,10 +19,10 @@ struct CityNightState {
   std::unique_ptr<ZoomQuad> pictureB;      // "Layer2.jpg"
   std::unique_ptr<ApproachQuad> pictureC;  // "Layer4.jpg"
   std::unique_ptr<FadeQuad> flash;         // "blanc.jpg"
-  int camera = 0;            // c: the city camera in use, 0..3
-  int frameBase = 0;         // b: the animation frame the camera's segment starts at
-  float segmentStart = 0;    // t_s: show time the segment began, seconds
-  float start = 0;           // t_p: show time at init, seconds
+  int camera = 0;                          // c: the city camera in use, 0..3
+  int frameBase = 0;                       // b: the animation frame the camera's segment starts at
+  float segmentStart = 0;                  // t_s: show time the segment began, seconds
+  float start = 0;                         // t_p: show time at init, seconds
 
   CityNightState();
   ~CityNightState();

@@ -84,12 +84,12 @@ class ShowDirector {
   MaskQuad maskQuad{};
 
   // Shared assets, owned, loaded by Preload. A part that deletes a shared scene clears its field.
-  std::unique_ptr<Scene> cityScene;      // "ville.mdl"
-  std::unique_ptr<Scene> metaballScene;  // "MetaBall.mdl"
-  std::unique_ptr<Scene> cemeteryScene;  // "Cimetierre.mdl"
-  std::unique_ptr<Scene> particleScene;  // "Particle.mdl"
-  std::unique_ptr<Scene> caveScene;      // "Grotte.mdl"
-  std::unique_ptr<Scene> towerScene;     // "tour.mdl"
+  std::unique_ptr<Scene> cityScene;                   // "ville.mdl"
+  std::unique_ptr<Scene> metaballScene;               // "MetaBall.mdl"
+  std::unique_ptr<Scene> cemeteryScene;               // "Cimetierre.mdl"
+  std::unique_ptr<Scene> particleScene;               // "Particle.mdl"
+  std::unique_ptr<Scene> caveScene;                   // "Grotte.mdl"
+  std::unique_ptr<Scene> towerScene;                  // "tour.mdl"
   std::array<std::unique_ptr<Texture>, 18> pictures;  // "pic1.jpg" ... "pic18.jpg"
   GlyphTable glyphs;  // slots 0-61: "Fonte21.jpg" ... "Fonte262.jpg"; 254: "Fonte1255.jpg"
 

@@ -31,13 +31,13 @@ class SoundtrackPlayer : public PlayerHandlers {
   // Duration: keeps the soundtrack's length (for the viewer's seek).
   void OnInputDuration(const xaudio::Notification& notification) override { durationMs = notification.value; }
 
-  xaudio::Player* player = nullptr;  // null when the kit failed to set up
-  HWND hiddenWindow = nullptr;       // receives the kit's notification messages
-  HWND mainWindow = nullptr;         // the show's window, told by the start sequence
-  char fileName[204] = {};           // the soundtrack's path, written by the start sequence
-  int32_t lastPosition = 0;          // offset of the latest position notification
-  int64_t durationMs = 0;            // the open soundtrack's length; 0 until known
-  uint64_t notificationsHandled = 0; // kit messages the hidden window has taken (ours: tests)
+  xaudio::Player* player = nullptr;   // null when the kit failed to set up
+  HWND hiddenWindow = nullptr;        // receives the kit's notification messages
+  HWND mainWindow = nullptr;          // the show's window, told by the start sequence
+  char fileName[204] = {};            // the soundtrack's path, written by the start sequence
+  int32_t lastPosition = 0;           // offset of the latest position notification
+  int64_t durationMs = 0;             // the open soundtrack's length; 0 until known
+  uint64_t notificationsHandled = 0;  // kit messages the hidden window has taken (ours: tests)
 
  private:
   Desktop& desktop_;

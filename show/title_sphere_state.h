@@ -13,13 +13,13 @@ class FadeQuad;
 class Mesh;
 
 struct TitleSphereState {
-  std::unique_ptr<Texture> envmap;      // "envmap2.jpg"
-  std::unique_ptr<Texture> background;  // "fondbouledisto.jpg"
-  std::unique_ptr<Texture> logo;        // "logoquillon.jpg", or "logoquillonfix.jpg" for old cards
-  std::unique_ptr<Texture> streak;      // "light.jpg"
-  std::unique_ptr<Texture> white;       // "blanc.jpg"
-  Mesh* lineSphere = nullptr;           // "Sphere02"; not owned
-  Mesh* mirrorSphere = nullptr;         // "Sphere01"; not owned
+  std::unique_ptr<Texture> envmap;                 // "envmap2.jpg"
+  std::unique_ptr<Texture> background;             // "fondbouledisto.jpg"
+  std::unique_ptr<Texture> logo;                   // "logoquillon.jpg", or "logoquillonfix.jpg" for old cards
+  std::unique_ptr<Texture> streak;                 // "light.jpg"
+  std::unique_ptr<Texture> white;                  // "blanc.jpg"
+  Mesh* lineSphere = nullptr;                      // "Sphere02"; not owned
+  Mesh* mirrorSphere = nullptr;                    // "Sphere01"; not owned
   std::vector<MeshVertex> lineSaved, mirrorSaved;  // the loaded vertices, restored every frame
   std::array<std::unique_ptr<FadeQuad>, 4> flashes;
   struct Streak {

@@ -11,7 +11,7 @@ using namespace xaudio;
 
 namespace {
 
-constexpr double kQueueAhead = 0.25;                        // seconds of sound queued ahead
+constexpr double kQueueAhead = 0.25;                           // seconds of sound queued ahead
 constexpr auto kFeedInterval = std::chrono::milliseconds(20);  // how often a playing player wakes
 
 }  // namespace
@@ -42,8 +42,10 @@ void Mp3Player::Run() {
   std::unique_lock lock(mutex_);
   for (;;) {
     auto ready = [&] { return quit_ || !requests_.empty(); };
-    if (state_ == kPlaying) wake_.wait_for(lock, kFeedInterval, ready);
-    else wake_.wait(lock, ready);
+    if (state_ == kPlaying)
+      wake_.wait_for(lock, kFeedInterval, ready);
+    else
+      wake_.wait(lock, ready);
     if (quit_) break;
     std::deque<Request> batch;
     batch.swap(requests_);
@@ -60,9 +62,7 @@ void Mp3Player::Run() {
 
 void Mp3Player::Handle(const Request& r) {
   switch (r.code) {
-    case kPlay:
-      Play();
-      return;
+    case kPlay: Play(); return;
     case kPause:
       if (!decoder_.IsOpen()) break;
       output_.SetPaused(true);
@@ -95,11 +95,8 @@ void Mp3Player::Handle(const Request& r) {
       inputName_ = r.text;
       OpenInput();
       return;
-    case kSetMode:
-      mode_ = r.value;
-      return;
-    default:
-      break;
+    case kSetMode: mode_ = r.value; return;
+    default: break;
   }
   Post(kNotifyRefused, r.code);
 }
@@ -162,9 +159,7 @@ void Mp3Player::Feed() {
         decodedFrame_ += frames;
         break;
       }
-      case Mp3Decoder::Read::End:
-        inputDrained_ = true;
-        break;
+      case Mp3Decoder::Read::End: inputDrained_ = true; break;
       case Mp3Decoder::Read::Error:
         Fail(kDecodeFailed, error);
         inputDrained_ = true;  // what is queued still plays; then the stream ends

@@ -64,14 +64,14 @@ class Mp3Player {
   // Everything below belongs to the player's thread.
   Mp3Decoder decoder_;
   AudioOutput output_;
-  std::string inputName_;                  // the last named file; empty: none
-  int64_t mode_ = 0;                       // kSetMode flags
+  std::string inputName_;  // the last named file; empty: none
+  int64_t mode_ = 0;       // kSetMode flags
   xaudio::PlayerState state_ = xaudio::kStopped;
-  bool inputDrained_ = false;              // the decoder has given its last frame
-  int64_t decodedFrame_ = 0;               // stream frame after the last one queued
+  bool inputDrained_ = false;  // the decoder has given its last frame
+  int64_t decodedFrame_ = 0;   // stream frame after the last one queued
   int64_t positionRange_ = kDefaultPositionRange;
-  int64_t reportedOffset_ = -1;            // last position offset posted
-  bool failureReported_ = false;           // the one line on standard error is spent
-  std::vector<int16_t> pcm_;               // one decoded chunk
+  int64_t reportedOffset_ = -1;   // last position offset posted
+  bool failureReported_ = false;  // the one line on standard error is spent
+  std::vector<int16_t> pcm_;      // one decoded chunk
   std::thread thread_;
 };

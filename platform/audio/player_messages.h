@@ -24,14 +24,14 @@ constexpr int64_t kModeCloseOutputOnStop = 1;
 // Notifications (code, arguments). The kit's codes run from 64 to 106; those not listed here are
 // never posted by this kit.
 enum NotificationCode : int {
-  kNotifyReady = 64,          // -: the player is set up and takes requests
-  kNotifyState = 65,          // player state (PlayerState)
-  kNotifyRefused = 66,        // the refused request's code: nothing open to apply it to, or a bad argument
-  kNotifyInputState = 67,     // 1 open, 0 closed
-  kNotifyOutputState = 68,    // 1 open, 0 closed
-  kNotifyDuration = 70,       // the input's length in milliseconds
-  kNotifyPosition = 76,       // offset, range: the played fraction of the stream
-  kNotifyError = 91,          // ErrorKind: the input or the output failed; the player goes on silently
+  kNotifyReady = 64,        // -: the player is set up and takes requests
+  kNotifyState = 65,        // player state (PlayerState)
+  kNotifyRefused = 66,      // the refused request's code: nothing open to apply it to, or a bad argument
+  kNotifyInputState = 67,   // 1 open, 0 closed
+  kNotifyOutputState = 68,  // 1 open, 0 closed
+  kNotifyDuration = 70,     // the input's length in milliseconds
+  kNotifyPosition = 76,     // offset, range: the played fraction of the stream
+  kNotifyError = 91,        // ErrorKind: the input or the output failed; the player goes on silently
 };
 constexpr int kFirstNotificationCode = 64;
 constexpr int kLastNotificationCode = 106;
@@ -40,9 +40,9 @@ enum PlayerState : int { kStopped = 0, kPlaying = 1, kPaused = 2, kEndOfStream =
 enum ErrorKind : int { kInputFailed = 1, kOutputFailed = 2, kDecodeFailed = 3 };
 
 struct Notification {
-  int code = 0;        // kFirstNotificationCode .. kLastNotificationCode
-  int64_t value = 0;   // first argument (offset, state, length, request code...)
-  int64_t range = 0;   // second argument (the position's range); 0 when the code has one argument
+  int code = 0;       // kFirstNotificationCode .. kLastNotificationCode
+  int64_t value = 0;  // first argument (offset, state, length, request code...)
+  int64_t range = 0;  // second argument (the position's range); 0 when the code has one argument
 };
 
 // Message id base: a notification with code c arrives as window message kMessageBase + c.

@@ -48,8 +48,10 @@ int SendControl(Player* player, int code, const std::string& text) {
 
 int DecodeNotification(Player* player, UINT message, WPARAM wParam, LPARAM lParam, Notification* out) {
   if (player == nullptr || out == nullptr) return kFailure;
-  if (message < kMessageBase + kFirstNotificationCode || message > kMessageBase + kLastNotificationCode) return kFailure;
-  *out = Notification{static_cast<int>(message - kMessageBase), static_cast<int64_t>(wParam), static_cast<int64_t>(lParam)};
+  if (message < kMessageBase + kFirstNotificationCode || message > kMessageBase + kLastNotificationCode)
+    return kFailure;
+  *out = Notification{static_cast<int>(message - kMessageBase), static_cast<int64_t>(wParam),
+                      static_cast<int64_t>(lParam)};
   return kOk;
 }
 

@@ -8,11 +8,13 @@ bool RealClock::QueryPerformanceFrequency(int64_t* frequency) {
 }
 
 bool RealClock::QueryPerformanceCounter(int64_t* count) {
-  *count = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  *count =
+      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
   return true;
 }
 
 DWORD RealClock::timeGetTime() {
-  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+                .count();
   return static_cast<DWORD>(ms);
 }

@@ -51,7 +51,8 @@ int64_t ShowClock::Now() {
 
 int64_t ShowClock::RealCounts() {
   int64_t frequency = 0, count = 0;
-  if (!real_->QueryPerformanceFrequency(&frequency) || frequency <= 0 || !real_->QueryPerformanceCounter(&count)) return 0;
+  if (!real_->QueryPerformanceFrequency(&frequency) || frequency <= 0 || !real_->QueryPerformanceCounter(&count))
+    return 0;
   // 128 bits: nanosecond counts times our rate overflow 64 bits after a few minutes.
   return static_cast<int64_t>(static_cast<__int128>(count) * (rate_ << kStepShift) / frequency);
 }

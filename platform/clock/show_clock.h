@@ -42,6 +42,6 @@ class ShowClock final : public Clock {
   int64_t rate_;
   bool stepping_;
   bool paused_ = false;
-  int64_t count_ = 0;      // the count at realBase_ (following) or the stepped count (stepping)
-  int64_t realBase_ = 0;   // our counts of the real clock when count_ was taken
+  int64_t count_ = 0;     // the count at realBase_ (following) or the stepped count (stepping)
+  int64_t realBase_ = 0;  // our counts of the real clock when count_ was taken
 };

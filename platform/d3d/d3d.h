@@ -105,8 +105,8 @@ class IDirect3DVertexBuffer : public RefCounted {
   HRESULT GetVertexBufferDesc(D3DVERTEXBUFFERDESC* desc);
 
   D3DVERTEXBUFFERDESC desc;
-  DWORD stride;                 // bytes per vertex of desc.dwFVF
-  std::vector<uint8_t> data;    // desc.dwNumVertices * stride bytes
+  DWORD stride;               // bytes per vertex of desc.dwFVF
+  std::vector<uint8_t> data;  // desc.dwNumVertices * stride bytes
   bool locked = false;
 };
 
@@ -160,10 +160,10 @@ class IDirect3DDevice3 : public RefCounted {
  private:
   ~IDirect3DDevice3() override;
 
-  IDirect3D3* d3d_;                 // referenced
-  IDirectDrawSurface4* target_;     // referenced
-  IDirectDrawSurface4* zbuffer_;    // referenced; null without one attached
-  IDirect3DViewport3* viewport_ = nullptr;  // current; referenced
+  IDirect3D3* d3d_;                             // referenced
+  IDirectDrawSurface4* target_;                 // referenced
+  IDirectDrawSurface4* zbuffer_;                // referenced; null without one attached
+  IDirect3DViewport3* viewport_ = nullptr;      // current; referenced
   std::vector<IDirect3DViewport3*> viewports_;  // referenced
   std::vector<IDirect3DMaterial3*> materials_;  // handle n is materials_[n - 1]; not referenced
   DeviceState state_;

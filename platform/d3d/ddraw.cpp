@@ -238,7 +238,8 @@ HRESULT IDirectDraw4::SetCooperativeLevel(HWND w, DWORD flags) {
 HRESULT IDirectDraw4::SetDisplayMode(DWORD width, DWORD height, DWORD bits, DWORD, DWORD) {
   if (!exclusive) return DDERR_INVALIDPARAMS;
   for (const DisplayMode& m : display.modes) {
-    if (m.width == static_cast<int>(width) && m.height == static_cast<int>(height) && m.bits == static_cast<int>(bits)) {
+    if (m.width == static_cast<int>(width) && m.height == static_cast<int>(height) &&
+        m.bits == static_cast<int>(bits)) {
       mode = m;
       if (window) window->EnterFullScreen(m.width, m.height);
       return DD_OK;
@@ -308,7 +309,9 @@ HRESULT IDirectDraw4::EnumDisplayModes(DWORD, DDSURFACEDESC2*, void* context, LP
     desc.dwFlags = DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
     desc.dwWidth = static_cast<DWORD>(m.width);
     desc.dwHeight = static_cast<DWORD>(m.height);
-    desc.ddpfPixelFormat = m.bits == 16 ? PixelFormat565() : DDPIXELFORMAT{32, DDPF_RGB, 0, static_cast<DWORD>(m.bits), 0xFF0000, 0xFF00, 0xFF, 0};
+    desc.ddpfPixelFormat = m.bits == 16
+                               ? PixelFormat565()
+                               : DDPIXELFORMAT{32, DDPF_RGB, 0, static_cast<DWORD>(m.bits), 0xFF0000, 0xFF00, 0xFF, 0};
     if (callback(&desc, context) == static_cast<HRESULT>(DDENUMRET_CANCEL)) break;
   }
   return DD_OK;

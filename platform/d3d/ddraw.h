@@ -107,7 +107,8 @@ class IDirectDrawSurface4 : public RefCounted {
   // It lives and dies with the surface, so no later surface at the same address can inherit it.
   std::shared_ptr<const raster::TextureCopy> rasterCopy;
 
-  IDirectDrawSurface4(IDirectDraw4* owner, const DDSURFACEDESC2& desc, const DDPIXELFORMAT& format, int width, int height);
+  IDirectDrawSurface4(IDirectDraw4* owner, const DDSURFACEDESC2& desc, const DDPIXELFORMAT& format, int width,
+                      int height);
 
  private:
   ~IDirectDrawSurface4() override;
@@ -119,8 +120,8 @@ class IDirectDrawSurface4 : public RefCounted {
   int width_, height_, pitch_;
   std::vector<uint8_t, CacheLineAllocator<uint8_t>> pixels_;
   std::vector<IDirectDrawSurface4*> attached_;  // referenced
-  IDirectDrawClipper* clipper_ = nullptr;        // referenced
-  IDirect3DTexture2* texture_ = nullptr;         // created on first QueryInterface
+  IDirectDrawClipper* clipper_ = nullptr;       // referenced
+  IDirect3DTexture2* texture_ = nullptr;        // created on first QueryInterface
   DDCOLORKEY colorKey_;
   bool hasColorKey_ = false;
   bool locked_ = false;
@@ -136,11 +137,11 @@ struct DisplayMode {
   int width = 0, height = 0, bits = 16;
 };
 struct DisplayInfo {
-  GUID identifier;               // all zero for the primary display
+  GUID identifier;  // all zero for the primary display
   std::string description, name;
   std::vector<DisplayMode> modes;
   DDPIXELFORMAT desktopFormat = PixelFormat565();  // format of the windowed primary surface
-  bool has3DDevice = true;       // false: a driver without hardware 3D devices
+  bool has3DDevice = true;                         // false: a driver without hardware 3D devices
 };
 
 // The machine as our layer presents it: displays and the 3D device's settings.
@@ -185,10 +186,12 @@ class IDirectDraw4 : public RefCounted {
   ~IDirectDraw4() override;
 };
 
-using LPDDENUMCALLBACKEXA = BOOL (*)(GUID* identifier, const char* description, const char* name, void* context, void* monitor);
+using LPDDENUMCALLBACKEXA = BOOL (*)(GUID* identifier, const char* description, const char* name, void* context,
+                                     void* monitor);
 
 // Reports every display of the catalogue; the primary one with a null identifier.
-HRESULT DirectDrawEnumerateEx(const DisplayCatalogue& catalogue, LPDDENUMCALLBACKEXA callback, void* context, DWORD flags);
+HRESULT DirectDrawEnumerateEx(const DisplayCatalogue& catalogue, LPDDENUMCALLBACKEXA callback, void* context,
+                              DWORD flags);
 // A DirectDraw object for the display with this identifier (null or all zero: the primary display).
 // DDERR_INVALIDPARAMS if no display matches.
 HRESULT DirectDrawCreate(const DisplayCatalogue& catalogue, const GUID* identifier, IDirectDraw** out, void* outer);

@@ -39,15 +39,16 @@ const std::shared_ptr<const TextureCopy>& DeviceRasterizer::TextureOf(IDirect3DT
   DWORD key = keyed ? s.ColorKey() : 0;
   const auto& copy = s.rasterCopy;
   if (copy && copy->version == s.ContentVersion() && copy->keyed == keyed && copy->key == key) return copy;
-  std::shared_ptr<TextureCopy> fresh = ConvertTexture(s.Bits(), s.Pitch(), s.Width(), s.Height(), s.Format(), keyed, key);
+  std::shared_ptr<TextureCopy> fresh =
+      ConvertTexture(s.Bits(), s.Pitch(), s.Width(), s.Height(), s.Format(), keyed, key);
   if (!fresh) return noTexture_;
   fresh->version = s.ContentVersion();
   s.rasterCopy = std::move(fresh);
   return s.rasterCopy;
 }
 
-HRESULT DeviceRasterizer::Draw(D3DPRIMITIVETYPE type, DWORD fvf, const void* vertices, DWORD vertexCount, const WORD* indices,
-                         DWORD indexCount, DWORD flags) {
+HRESULT DeviceRasterizer::Draw(D3DPRIMITIVETYPE type, DWORD fvf, const void* vertices, DWORD vertexCount,
+                               const WORD* indices, DWORD indexCount, DWORD flags) {
   DWORD stride = VertexStride(fvf);
   if (stride == 0) return D3DERR_INVALIDVERTEXTYPE;
   if (type < D3DPT_POINTLIST || type > D3DPT_TRIANGLEFAN) return D3DERR_INVALIDPRIMITIVETYPE;
@@ -69,8 +70,8 @@ HRESULT DeviceRasterizer::Draw(D3DPRIMITIVETYPE type, DWORD fvf, const void* ver
     std::vector<D3DLIGHT2> lights;
     for (IDirect3DLight* light : viewport->lights)
       if (light && light->isSet) lights.push_back(light->value);
-    in.lighting = PrepareLighting(device_.MaterialOf(state.light[D3DLIGHTSTATE_MATERIAL]), state.light[D3DLIGHTSTATE_AMBIENT],
-                                  std::move(lights));
+    in.lighting = PrepareLighting(device_.MaterialOf(state.light[D3DLIGHTSTATE_MATERIAL]),
+                                  state.light[D3DLIGHTSTATE_AMBIENT], std::move(lights));
   }
   int stages = settings_.multitexture ? 2 : 1;
   // Only stages in use are looked at: a disabled stage may still name a texture freed since.
@@ -83,7 +84,8 @@ HRESULT DeviceRasterizer::Draw(D3DPRIMITIVETYPE type, DWORD fvf, const void* ver
   return pipeline_.Draw(in, type, fvf, stride, vertices, vertexCount, indices, indices ? indexCount : 0, flags);
 }
 
-HRESULT DeviceRasterizer::Clear(const D3DVIEWPORT2& viewport, DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z) {
+HRESULT DeviceRasterizer::Clear(const D3DVIEWPORT2& viewport, DWORD count, const D3DRECT* rects, DWORD flags,
+                                D3DCOLOR color, float z) {
   if (count > 0 && !rects) return DDERR_INVALIDPARAMS;
   if (settings_.skipRasterization || !BindTargets()) return D3D_OK;
   pipeline_.Clear(viewport, count, rects, flags, color, z);

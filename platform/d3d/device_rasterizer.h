@@ -17,7 +17,7 @@ struct DrawRecord {
   DWORD vertexCount;  // vertices given (for an indexed draw: the vertex range it indexes)
   DWORD indexCount;   // 0 for a draw without indices
   DWORD flags;
-  DeviceState state;  // the device's states, transforms and textures at that draw
+  DeviceState state;                    // the device's states, transforms and textures at that draw
   std::vector<unsigned char> vertices;  // a copy of the vertices given, in their own format
 };
 

@@ -9,7 +9,8 @@
 
 namespace {
 
-constexpr DisplayMode kClassicSizes[] = {{640, 480, 16}, {800, 600, 16}, {1024, 768, 16}, {1280, 960, 16}, {1600, 1200, 16}};
+constexpr DisplayMode kClassicSizes[] = {
+    {640, 480, 16}, {800, 600, 16}, {1024, 768, 16}, {1280, 960, 16}, {1600, 1200, 16}};
 
 // A fixed identifier per display index ("QULN" and the index); index 0 keeps the all-zero one.
 GUID DisplayIdentifier(int index) {

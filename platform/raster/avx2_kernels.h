@@ -14,13 +14,15 @@ using Thresholds8 = DitherThresholds<I16x16>;
 // The thresholds of four pixels in the first half and of four in the second (see Color8).
 QUILLON_AVX2_INLINE Thresholds8 Join(const Thresholds4& first, const Thresholds4& second) {
   auto bits = [](I16x8 v) { return reinterpret_cast<__m128i>(v); };
-  return {reinterpret_cast<I16x16>(Join(bits(first.lo), bits(second.lo))), reinterpret_cast<I16x16>(Join(bits(first.hi), bits(second.hi)))};
+  return {reinterpret_cast<I16x16>(Join(bits(first.lo), bits(second.lo))),
+          reinterpret_cast<I16x16>(Join(bits(first.hi), bits(second.hi)))};
 }
 // The thresholds of the first two pixels of each of four (a step over four rows; see Color8).
 QUILLON_AVX2_INLINE Thresholds8 JoinQuarters(const Thresholds4& a, const Thresholds4& b, const Thresholds4& c,
                                              const Thresholds4& d) {
   auto bits = [](I16x8 v) { return reinterpret_cast<__m128i>(v); };
-  return {reinterpret_cast<I16x16>(Join(bits(a.lo), bits(c.lo))), reinterpret_cast<I16x16>(Join(bits(b.lo), bits(d.lo)))};
+  return {reinterpret_cast<I16x16>(Join(bits(a.lo), bits(c.lo))),
+          reinterpret_cast<I16x16>(Join(bits(b.lo), bits(d.lo)))};
 }
 // The thresholds of pixels x .. x + 7 (they repeat every four pixels).
 QUILLON_AVX2_INLINE Thresholds8 WidenTo8(const Thresholds4& t) { return Join(t, t); }
@@ -52,10 +54,11 @@ QUILLON_AVX2_INLINE __m256i PairsAvx2(const uint32_t* texels, const int32_t* at,
 struct FilteredRows {
   U16x16 upper, lower;
 };
-QUILLON_AVX2_INLINE FilteredRows FilterRowsAvx2(const uint32_t* texels, int pitch, const int32_t* at, int a, int b, int c,
-                                                int d, __m256i evenWeights, __m256i oddWeights) {
-  return {reinterpret_cast<U16x16>(FilterPairsAvx2(PairsAvx2(texels, at, a, b, c, d), evenWeights, oddWeights)),
-          reinterpret_cast<U16x16>(FilterPairsAvx2(PairsAvx2(texels + pitch, at, a, b, c, d), evenWeights, oddWeights))};
+QUILLON_AVX2_INLINE FilteredRows FilterRowsAvx2(const uint32_t* texels, int pitch, const int32_t* at, int a, int b,
+                                                int c, int d, __m256i evenWeights, __m256i oddWeights) {
+  return {
+      reinterpret_cast<U16x16>(FilterPairsAvx2(PairsAvx2(texels, at, a, b, c, d), evenWeights, oddWeights)),
+      reinterpret_cast<U16x16>(FilterPairsAvx2(PairsAvx2(texels + pitch, at, a, b, c, d), evenWeights, oddWeights))};
 }
 
 // Lane a of v in the low half's four lanes and lane b in the high half's.
@@ -83,8 +86,8 @@ QUILLON_AVX2_INLINE Color8 Expand16Avx2(I8 p, TargetFormat f) {
   __m256i doubled = Bits(p | p << 16);
   __m256i toTop = f.is565 ? _mm256_setr_epi16(2048, 32, 1, 0, 2048, 32, 1, 0, 2048, 32, 1, 0, 2048, 32, 1, 0)
                           : _mm256_setr_epi16(2048, 64, 2, 0, 2048, 64, 2, 0, 2048, 64, 2, 0, 2048, 64, 2, 0);
-  __m256i keep = f.is565 ? _mm256_setr_epi16(-2048, -1024, -2048, 0, -2048, -1024, -2048, 0, -2048, -1024, -2048, 0, -2048,
-                                             -1024, -2048, 0)
+  __m256i keep = f.is565 ? _mm256_setr_epi16(-2048, -1024, -2048, 0, -2048, -1024, -2048, 0, -2048, -1024, -2048, 0,
+                                             -2048, -1024, -2048, 0)
                          : _mm256_set1_epi16(-2048);  // 0xF800, 0xFC00: the channel's bits
   __m256i down = f.is565 ? _mm256_setr_epi16(264, 260, 264, 0, 264, 260, 264, 0, 264, 260, 264, 0, 264, 260, 264, 0)
                          : _mm256_setr_epi16(264, 264, 264, 0, 264, 264, 264, 0, 264, 264, 264, 0, 264, 264, 264, 0);
@@ -107,7 +110,7 @@ QUILLON_AVX2_INLINE I8 Pack16Avx2(const Color8& c, TargetFormat f, const Thresho
   for (int h = 0; h < 2; ++h) {
     I16x16 channels = reinterpret_cast<I16x16>(channelWords[h]);
     __m256i levels = reinterpret_cast<__m256i>(f.is565 ? QuantizeLanes565(channels, threshold1[h])
-                                                        : QuantizeLanes5(channels, threshold1[h]));
+                                                       : QuantizeLanes5(channels, threshold1[h]));
     sums[h] = _mm256_madd_epi16(levels, weights);
   }
   // Pixels 0, 1 | 4, 5 and 2, 3 | 6, 7 summed pairwise: pixels 0 .. 3 | 4 .. 7.

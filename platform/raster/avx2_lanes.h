@@ -115,9 +115,11 @@ QUILLON_AVX2_INLINE __m128i LoadThroughLast(const uint16_t* p, int bits) {
 // keyed step.
 QUILLON_AVX2_INLINE I8 LoadWords(const uint16_t* p, I8 mask) {
   int bits = LaneBits(mask);
-  if (bits == 255) return reinterpret_cast<I8>(_mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))));
+  if (bits == 255)
+    return reinterpret_cast<I8>(_mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))));
   if (IsFirstLanes(bits))
-    return reinterpret_cast<I8>(_mm256_cvtepu16_epi32(LoadFirstWords(p, __builtin_popcount(static_cast<unsigned>(bits)))));
+    return reinterpret_cast<I8>(
+        _mm256_cvtepu16_epi32(LoadFirstWords(p, __builtin_popcount(static_cast<unsigned>(bits)))));
   return reinterpret_cast<I8>(_mm256_cvtepu16_epi32(LoadThroughLast(p, bits))) & mask;
 }
 QUILLON_AVX2_INLINE void StoreWords(uint16_t* p, I8 v, I8 mask) {
@@ -156,7 +158,9 @@ QUILLON_AVX2_INLINE I8 FirstLanesOfHalves(int a, int b) {
 }
 // As LoadWords and StoreWords, the first half at first and the second at second; a half's mask is
 // its span's first lanes or fewer of them, as a step's is.
-QUILLON_AVX2_INLINE __m128i LoadHalfWords(const uint16_t* p, int bits) { return bits ? LoadFirstWords(p, LanesThroughLast(bits)) : _mm_setzero_si128(); }
+QUILLON_AVX2_INLINE __m128i LoadHalfWords(const uint16_t* p, int bits) {
+  return bits ? LoadFirstWords(p, LanesThroughLast(bits)) : _mm_setzero_si128();
+}
 QUILLON_AVX2_INLINE I8 LoadWords(const uint16_t* first, const uint16_t* second, I8 mask) {
   int bits = LaneBits(mask);
   __m128i words = _mm_unpacklo_epi64(LoadHalfWords(first, bits & 15), LoadHalfWords(second, bits >> 4));
@@ -216,8 +220,10 @@ QUILLON_AVX2_INLINE void StoreWords(uint16_t* const p[4], const int count[4], I8
   alignas(16) uint32_t pairs[4];
   _mm_store_si128(reinterpret_cast<__m128i*>(pairs), words);
   for (int i = 0; i < 4; ++i) {
-    if (count[i] == 2) std::memcpy(p[i], &pairs[i], 4);
-    else p[i][0] = static_cast<uint16_t>(pairs[i]);
+    if (count[i] == 2)
+      std::memcpy(p[i], &pairs[i], 4);
+    else
+      p[i][0] = static_cast<uint16_t>(pairs[i]);
   }
 }
 
@@ -227,12 +233,15 @@ QUILLON_AVX2_INLINE Color8 FromPacked(I8 argb) {
   return {reinterpret_cast<U16x16>(_mm256_unpacklo_epi8(Bits(argb), zero)),
           reinterpret_cast<U16x16>(_mm256_unpackhi_epi8(Bits(argb), zero))};
 }
-QUILLON_AVX2_INLINE I8 ToPacked(const Color8& c) { return reinterpret_cast<I8>(_mm256_packus_epi16(Bits(c.lo), Bits(c.hi))); }
+QUILLON_AVX2_INLINE I8 ToPacked(const Color8& c) {
+  return reinterpret_cast<I8>(_mm256_packus_epi16(Bits(c.lo), Bits(c.hi)));
+}
 // A per-pixel value (lanes of an I8, 0..32767) repeated over that pixel's four channels.
 QUILLON_AVX2_INLINE Color8 PerPixel(I8 v) {
   __m256i words = _mm256_packs_epi32(Bits(v), Bits(v));
   __m256i pairs = _mm256_unpacklo_epi16(words, words);
-  return {reinterpret_cast<U16x16>(_mm256_unpacklo_epi32(pairs, pairs)), reinterpret_cast<U16x16>(_mm256_unpackhi_epi32(pairs, pairs))};
+  return {reinterpret_cast<U16x16>(_mm256_unpacklo_epi32(pairs, pairs)),
+          reinterpret_cast<U16x16>(_mm256_unpackhi_epi32(pairs, pairs))};
 }
 // A four-pixel colour that is the same in all four (a fog colour) for eight pixels.
 QUILLON_AVX2_INLINE Color8 WidenTo8(const Color4& c) { return Join(c, c); }

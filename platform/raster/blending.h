@@ -112,7 +112,9 @@ template <class C>
 }
 
 // Whether the pair is ONE, ONE: the target plus the source, the show's usual blend.
-inline bool IsAdditive(DWORD srcFactor, DWORD dstFactor) { return srcFactor == D3DBLEND_ONE && dstFactor == D3DBLEND_ONE; }
+inline bool IsAdditive(DWORD srcFactor, DWORD dstFactor) {
+  return srcFactor == D3DBLEND_ONE && dstFactor == D3DBLEND_ONE;
+}
 
 // src * srcFactor + dst * dstFactor, saturated at full intensity.
 template <class C>
@@ -166,7 +168,8 @@ template <class V>
 template <class V>
 [[gnu::always_inline]] inline V PerChannel(int five, int six) {
   V v{};
-  for (int i = 0; i < static_cast<int>(sizeof(V) / sizeof(v[0])); ++i) v[i] = static_cast<int16_t>(i % 4 == 1 ? six : five);
+  for (int i = 0; i < static_cast<int>(sizeof(V) / sizeof(v[0])); ++i)
+    v[i] = static_cast<int16_t>(i % 4 == 1 ? six : five);
   return v;
 }
 
@@ -201,11 +204,11 @@ template <class V>
 #else
   I4 out{};
   for (int p = 0; p < 2; ++p)
-    out[2 * p] = levels[4 * p] * weights[4 * p] + levels[4 * p + 1] * weights[4 * p + 1] + levels[4 * p + 2] * weights[4 * p + 2];
+    out[2 * p] = levels[4 * p] * weights[4 * p] + levels[4 * p + 1] * weights[4 * p + 1] +
+                 levels[4 * p + 2] * weights[4 * p + 2];
   return out;
 #endif
 }
-
 
 // Four pixels' channels as 16-bit target values, each channel rounded to its 5- or 6-bit level by
 // the pixels' dither thresholds.

@@ -9,7 +9,9 @@ namespace raster {
 
 // The alpha channel of each pixel repeated over its four channels.
 template <class W>
-[[gnu::always_inline]] inline Colors<W> AlphaOf(const Colors<W>& c) { return {AlphaOf(c.lo), AlphaOf(c.hi)}; }
+[[gnu::always_inline]] inline Colors<W> AlphaOf(const Colors<W>& c) {
+  return {AlphaOf(c.lo), AlphaOf(c.hi)};
+}
 // Colour channels of a, alpha channel of b.
 template <class W>
 [[gnu::always_inline]] inline Colors<W> WithAlphaOf(const Colors<W>& a, const Colors<W>& b) {
@@ -19,16 +21,22 @@ template <class W>
 
 // Channel arithmetic on 0..255 values: x * f / 255 exact at f = 0 and 255; saturating sums.
 template <class W>
-[[gnu::always_inline]] inline W Scale255(W x, W f) { return (x * (f + 1)) >> 8; }
+[[gnu::always_inline]] inline W Scale255(W x, W f) {
+  return (x * (f + 1)) >> 8;
+}
 template <class W>
-[[gnu::always_inline]] inline Colors<W> Scale255(const Colors<W>& x, const Colors<W>& f) { return {Scale255(x.lo, f.lo), Scale255(x.hi, f.hi)}; }
+[[gnu::always_inline]] inline Colors<W> Scale255(const Colors<W>& x, const Colors<W>& f) {
+  return {Scale255(x.lo, f.lo), Scale255(x.hi, f.hi)};
+}
 template <class W>
 [[gnu::always_inline]] inline Colors<W> AddSaturated(const Colors<W>& a, const Colors<W>& b) {
   const W full = W{} + uint16_t{255};
   return {Min(a.lo + b.lo, full), Min(a.hi + b.hi, full)};
 }
 template <class W>
-[[gnu::always_inline]] inline Colors<W> Inverse(const Colors<W>& x) { return {uint16_t{255} - x.lo, uint16_t{255} - x.hi}; }
+[[gnu::always_inline]] inline Colors<W> Inverse(const Colors<W>& x) {
+  return {uint16_t{255} - x.lo, uint16_t{255} - x.hi};
+}
 // (a * (256 - w) + b * w) / 256 with per-channel weights w = 0..256.
 template <class W>
 [[gnu::always_inline]] inline Colors<W> Lerp(const Colors<W>& a, const Colors<W>& b, const Colors<W>& w) {

@@ -18,9 +18,7 @@ ClipVolume MakeClipVolume(const D3DVIEWPORT2& vp, int targetWidth, int targetHei
       {0, 0, 1, 0},      // near: z >= 0
       {0, 0, -1, 1},     // far: z <= w
       {1, 0, 0, -xMin},  // guard band
-      {-1, 0, 0, xMax},
-      {0, 1, 0, -yMin},
-      {0, -1, 0, yMax},
+      {-1, 0, 0, xMax}, {0, 1, 0, -yMin}, {0, -1, 0, yMax},
   };
   for (int i = 0; i < 6; ++i) {
     for (int j = 0; j < 4; ++j) v.planes[i][j] = planes[i][j];
@@ -52,7 +50,8 @@ ClipVertex Intersect(const ClipVertex& p, float dp, const ClipVertex& q, float d
 
 }  // namespace
 
-int ClipTriangle(const ClipVolume& volume, const ClipVertex& a, const ClipVertex& b, const ClipVertex& c, ClipVertex out[9]) {
+int ClipTriangle(const ClipVolume& volume, const ClipVertex& a, const ClipVertex& b, const ClipVertex& c,
+                 ClipVertex out[9]) {
   // Which planes the triangle crosses; none (the usual case) needs no copying.
   unsigned crossing = 0;
   for (int i = 0; i < volume.count; ++i) {
@@ -94,8 +93,10 @@ bool ClipSegment(const ClipVolume& volume, ClipVertex& a, ClipVertex& b) {
     const float* pl = volume.planes[i];
     float da = Distance(pl, a), db = Distance(pl, b);
     if (da < 0 && db < 0) return false;
-    if (da < 0) a = Intersect(b, db, a, da);
-    else if (db < 0) b = Intersect(a, da, b, db);
+    if (da < 0)
+      a = Intersect(b, db, a, da);
+    else if (db < 0)
+      b = Intersect(a, da, b, db);
   }
   return true;
 }

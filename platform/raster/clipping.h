@@ -37,7 +37,8 @@ inline uint8_t Outcode(const ClipVolume& volume, const ClipVertex& v) {
 }
 
 // Clips a triangle; writes the resulting convex polygon (0 or 3..9 vertices) to out, returns its size.
-int ClipTriangle(const ClipVolume& volume, const ClipVertex& a, const ClipVertex& b, const ClipVertex& c, ClipVertex out[9]);
+int ClipTriangle(const ClipVolume& volume, const ClipVertex& a, const ClipVertex& b, const ClipVertex& c,
+                 ClipVertex out[9]);
 
 // Clips a segment in place; false if nothing of it is left.
 bool ClipSegment(const ClipVolume& volume, ClipVertex& a, ClipVertex& b);

@@ -39,7 +39,7 @@ bool Drawable(D3DPRIMITIVETYPE type) {
 }  // namespace
 
 HRESULT DrawPipeline::Draw(const DrawInputs& in, D3DPRIMITIVETYPE type, DWORD fvf, DWORD stride, const void* vertices,
-                       DWORD vertexCount, const WORD* indices, DWORD indexCount, DWORD flags) {
+                           DWORD vertexCount, const WORD* indices, DWORD indexCount, DWORD flags) {
   if (!Drawable(type)) return D3DERR_INVALIDPRIMITIVETYPE;
   if (stride == 0) return D3DERR_INVALIDVERTEXTYPE;
   const RenderTargets& targets = queue_.Targets();
@@ -102,7 +102,8 @@ HRESULT DrawPipeline::Draw(const DrawInputs& in, D3DPRIMITIVETYPE type, DWORD fv
   if (set.vertexCount >= startAt_) StartPending();
   return D3D_OK;
 }
-void DrawPipeline::Clear(const D3DVIEWPORT2& vp, DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z) {
+void DrawPipeline::Clear(const D3DVIEWPORT2& vp, DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color,
+                         float z) {
   const RenderTargets& targets = queue_.Targets();
   if (!targets.color || !rects) return;
   ProcessPending();

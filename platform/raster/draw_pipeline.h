@@ -23,14 +23,14 @@ struct DrawInputs {
   const DeviceState* state = nullptr;
   DeviceSettings settings;
   D3DVIEWPORT2 viewport;
-  Lighting lighting;  // used by lit formats
+  Lighting lighting;                               // used by lit formats
   std::shared_ptr<const TextureCopy> textures[2];  // stages 0 and 1; null = none
 };
 
 class DrawPipeline {
  public:
   explicit DrawPipeline(unsigned threads);  // 0 = one per hardware thread
-  ~DrawPipeline();  // waits for the geometry in progress (nothing more is drawn)
+  ~DrawPipeline();                          // waits for the geometry in progress (nothing more is drawn)
   DrawPipeline(const DrawPipeline&) = delete;
   DrawPipeline& operator=(const DrawPipeline&) = delete;
 
@@ -72,16 +72,16 @@ class DrawPipeline {
   // (recorded draws) and processed-vertex arrays.
   struct PendingDraw {
     D3DPRIMITIVETYPE type;
-    uint32_t pixelState;   // the queue's state index
+    uint32_t pixelState;       // the queue's state index
     const PixelState* pixels;  // that state (read by the workers: they do not look into the queue)
-    uint32_t vertexStage;  // into the set's stages
-    uint32_t view;         // into the set's views
+    uint32_t vertexStage;      // into the set's stages
+    uint32_t view;             // into the set's views
     DWORD cullMode;
     bool flat;
     DWORD vertexCount;
-    DWORD indexCount;  // 0: not indexed
+    DWORD indexCount;                        // 0: not indexed
     size_t vertexBytes = 0, firstIndex = 0;  // into the set's vertices / indices
-    size_t firstVertex = 0;  // into the set's clip, screen and outcodes (set with the draw's job)
+    size_t firstVertex = 0;                  // into the set's clip, screen and outcodes (set with the draw's job)
   };
   // Recorded draws with copies of their vertices and indices, the stages and views they use, and
   // the places of their processed vertices. One set is recorded into while the other's geometry
@@ -93,7 +93,7 @@ class DrawPipeline {
     size_t vertexCount = 0;
     std::vector<VertexStage> stages;
     std::vector<View> views;
-    std::vector<size_t> jobStarts;        // jobs of consecutive draws, and the end
+    std::vector<size_t> jobStarts;         // jobs of consecutive draws, and the end
     std::vector<PrimitiveBatch*> batches;  // one per job, in the queue
     std::vector<ClipVertex> clip;
     std::vector<ScreenVertex> screen;
@@ -142,14 +142,15 @@ class DrawPipeline {
   void AddTriangle(const DrawGeometry& g, uint32_t a, uint32_t b, uint32_t c, PrimitiveBatch& batch) const;
   // Adds the triangles a b c and c b d as one parallelogram when they make one (unclipped, not
   // flat-shaded, FormsParallelogram); false, adding nothing, when they do not.
-  bool AddParallelogram(const DrawGeometry& g, uint32_t a, uint32_t b, uint32_t c, uint32_t d, PrimitiveBatch& batch) const;
+  bool AddParallelogram(const DrawGeometry& g, uint32_t a, uint32_t b, uint32_t c, uint32_t d,
+                        PrimitiveBatch& batch) const;
   void AddLine(const DrawGeometry& g, uint32_t a, uint32_t b, PrimitiveBatch& batch) const;
   void AddPoint(const DrawGeometry& g, uint32_t a, PrimitiveBatch& batch) const;
 
   FrameQueue queue_;
   DrawSet sets_[2];
   DrawSet* recording_ = &sets_[0];
-  DrawSet* started_ = nullptr;  // the set whose geometry is on the workers
+  DrawSet* started_ = nullptr;       // the set whose geometry is on the workers
   size_t startAt_ = kStartVertices;  // the recording set's vertices at which to try StartPending
 
   // What the latest pixel states of the current flush were made of: a draw often goes back to

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-
 namespace raster {
 
 void DrawPipeline::DrawSet::GrowVertexArrays(size_t count) {
@@ -87,8 +86,10 @@ void DrawPipeline::StartPending() {
   queue_.Pool().Start(
       jobs + tiles,
       [jobs, drawTiles = std::move(drawTiles), geometry = std::move(geometry)](int i) {
-        if (i < jobs) geometry(i);
-        else drawTiles(i - jobs);
+        if (i < jobs)
+          geometry(i);
+        else
+          drawTiles(i - jobs);
       },
       jobs);
   started_ = recording_;

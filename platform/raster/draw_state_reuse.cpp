@@ -4,7 +4,6 @@
 
 #include <cstring>
 
-
 namespace raster {
 
 uint32_t DrawPipeline::PixelStateFor(const DrawInputs& in) {
@@ -48,9 +47,10 @@ uint32_t DrawPipeline::VertexStageFor(const DrawInputs& in, DWORD fvf, DWORD str
   std::vector<VertexStage>& stages = recording_->stages;
   VertexKey& k = vertexKey_;
   // The fog inputs are compared only when the stage computes fog.
-  bool sameFog = k.vertexFog == pixels.vertexFog &&
-                 (!pixels.vertexFog || (k.rangeFogSetting == in.settings.rangeFog &&
-                                        k.rangeFogEnable == s.render[D3DRENDERSTATE_RANGEFOGENABLE] && k.light == s.light));
+  bool sameFog =
+      k.vertexFog == pixels.vertexFog &&
+      (!pixels.vertexFog || (k.rangeFogSetting == in.settings.rangeFog &&
+                             k.rangeFogEnable == s.render[D3DRENDERSTATE_RANGEFOGENABLE] && k.light == s.light));
   if (!stages.empty() && sameFog && k.fvf == fvf && k.stride == stride && k.lit == lit && k.world == s.world &&
       k.view == s.view && k.projection == s.projection && (!lit || k.lighting == in.lighting))
     return k.index;
@@ -75,7 +75,8 @@ uint32_t DrawPipeline::ViewFor(const D3DVIEWPORT2& viewport) {
   std::vector<View>& views = recording_->views;
   if (!views.empty()) {
     const View& last = views.back();
-    if (last.width == t.width && last.height == t.height && std::memcmp(&last.viewport, &viewport, sizeof viewport) == 0)
+    if (last.width == t.width && last.height == t.height &&
+        std::memcmp(&last.viewport, &viewport, sizeof viewport) == 0)
       return static_cast<uint32_t>(views.size() - 1);
   }
   View v;

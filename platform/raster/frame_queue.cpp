@@ -54,8 +54,10 @@ void FrameQueue::ClearTile(const ClearCommand& c, PixelRect tile) {
   // Rows of the whole tile's width get fills of a length known here, which become a few wide
   // stores each: with the length known only at run time, a 1920 x 1080 clear took a third longer.
   size_t n = static_cast<size_t>(r.x1 - r.x0);
-  if (n == kTileWidth) fillRows(kTileWidth);
-  else fillRows(n);
+  if (n == kTileWidth)
+    fillRows(kTileWidth);
+  else
+    fillRows(n);
 }
 
 void FrameQueue::DrawTile(int tile) {
@@ -123,7 +125,8 @@ bool FrameQueue::PreparePass(size_t leastCommands, unsigned threads) {
   // costs about as much as shading this many pixels, and on a small frame (an empty one, a clear
   // and a few layers at 640 x 480) all the threads would cost more than the pixels.
   constexpr uint64_t kWorkPerThread = 16384;
-  passThreads_ = threads ? threads : static_cast<unsigned>(std::clamp<uint64_t>(work / kWorkPerThread, 1, pool_.Threads()));
+  passThreads_ =
+      threads ? threads : static_cast<unsigned>(std::clamp<uint64_t>(work / kWorkPerThread, 1, pool_.Threads()));
   pass_.assign(view_.begin() + static_cast<ptrdiff_t>(drawn_), view_.begin() + static_cast<ptrdiff_t>(used_));
   drawn_ = used_;
   OrderTiles();
@@ -142,7 +145,8 @@ int FrameQueue::TilePass(std::function<void(int)>& job) {
 
 void FrameQueue::Flush() {
   if (PreparePass(0, 0))
-    pool_.Run(static_cast<int>(order_.size()), [this](int job) { DrawPassJob(job); }, passThreads_);
+    pool_.Run(
+        static_cast<int>(order_.size()), [this](int job) { DrawPassJob(job); }, passThreads_);
   pass_.clear();
   used_ = 0;
   drawn_ = 0;
@@ -152,7 +156,7 @@ void FrameQueue::Flush() {
 }
 
 bool FrameQueue::Large() const {
-  constexpr size_t kLimit = 1 << 20;  // a quarter of it in set-up triangles is about 90 MB
+  constexpr size_t kLimit = 1 << 20;    // a quarter of it in set-up triangles is about 90 MB
   constexpr size_t kBatchLimit = 4096;  // each holds a start per tile (4 KB at 1920 x 1080)
   size_t primitives = 0, commands = 0;
   for (size_t b = 0; b < used_; ++b) primitives += batches_[b]->Primitives(), commands += batches_[b]->Commands();

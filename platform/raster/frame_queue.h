@@ -62,7 +62,7 @@ class FrameQueue {
   // Makes the batches not drawn yet the pass to draw, split over threads threads (0: as many as
   // its work is worth); false, leaving them, when they hold no command or fewer than leastCommands.
   bool PreparePass(size_t leastCommands, unsigned threads);
-  void OrderTiles();  // order_: the pass's tiles in the order the workers take them
+  void OrderTiles();        // order_: the pass's tiles in the order the workers take them
   void DrawTile(int tile);  // the pass's commands of one tile
   void DrawPassJob(int job) { DrawTile(order_[static_cast<size_t>(job)]); }
   void ClearTile(const ClearCommand& clear, PixelRect tile);
@@ -72,11 +72,11 @@ class FrameQueue {
   TileGrid grid_;
   std::deque<PixelState> states_;
   std::vector<std::unique_ptr<PrimitiveBatch>> batches_;  // [0, used_) queued; the rest kept for reuse
-  std::vector<PrimitiveBatch*> view_;                      // batches_[0, used_) as plain pointers
+  std::vector<PrimitiveBatch*> view_;                     // batches_[0, used_) as plain pointers
   size_t used_ = 0;
-  size_t drawn_ = 0;  // batches [0, drawn_) are drawn (or being drawn)
+  size_t drawn_ = 0;                         // batches [0, drawn_) are drawn (or being drawn)
   std::vector<const PrimitiveBatch*> pass_;  // the batches the current pass draws
-  std::vector<uint32_t> load_;  // commands per tile
+  std::vector<uint32_t> load_;               // commands per tile
   std::vector<int> order_;
   unsigned passThreads_ = 1;  // the threads the current pass is split over
   uint64_t flushes_ = 0;

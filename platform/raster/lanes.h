@@ -9,7 +9,6 @@
 #include <emmintrin.h>
 #endif
 
-
 namespace raster {
 
 using F4 = float __attribute__((vector_size(16)));
@@ -94,14 +93,17 @@ inline bool All(I4 mask) { return LaneBits(mask) == 15; }
 template <class W>
 struct Colors {
   W lo, hi;
-  [[gnu::always_inline]] static Colors Splat(int v) { return {W{} + static_cast<uint16_t>(v), W{} + static_cast<uint16_t>(v)}; }
+  [[gnu::always_inline]] static Colors Splat(int v) {
+    return {W{} + static_cast<uint16_t>(v), W{} + static_cast<uint16_t>(v)};
+  }
 };
 using Color4 = Colors<U16x8>;
 
 // Four packed 0xAARRGGBB values to channels, and back (channels must be 0..255).
 inline I4 ToPacked(const Color4& c) {
   U8x16 lo = reinterpret_cast<U8x16>(c.lo), hi = reinterpret_cast<U8x16>(c.hi);
-  return reinterpret_cast<I4>(__builtin_shufflevector(lo, hi, 0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30));
+  return reinterpret_cast<I4>(
+      __builtin_shufflevector(lo, hi, 0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30));
 }
 #if defined(__SSE2__)
 // The compiler does not find the unpack and word-shuffle instructions for these by itself.
@@ -113,7 +115,8 @@ inline Color4 FromPacked(I4 argb) {
 inline Color4 PerPixel(I4 v) {
   __m128i words = _mm_packs_epi32(reinterpret_cast<__m128i>(v), reinterpret_cast<__m128i>(v));
   __m128i pairs = _mm_unpacklo_epi16(words, words);
-  return {reinterpret_cast<U16x8>(_mm_unpacklo_epi32(pairs, pairs)), reinterpret_cast<U16x8>(_mm_unpackhi_epi32(pairs, pairs))};
+  return {reinterpret_cast<U16x8>(_mm_unpacklo_epi32(pairs, pairs)),
+          reinterpret_cast<U16x8>(_mm_unpackhi_epi32(pairs, pairs))};
 }
 inline U16x8 AlphaOf(U16x8 h) {
   __m128i v = reinterpret_cast<__m128i>(h);

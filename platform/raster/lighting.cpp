@@ -24,8 +24,8 @@ Lighting PrepareLighting(const D3DMATERIAL* material, DWORD ambient, std::vector
 }
 
 bool operator==(const Lighting& a, const Lighting& b) {
-  return std::memcmp(&a.base, &b.base, sizeof a.base) == 0 && std::memcmp(&a.diffuse, &b.diffuse, sizeof a.diffuse) == 0 &&
-         a.lights.size() == b.lights.size() &&
+  return std::memcmp(&a.base, &b.base, sizeof a.base) == 0 &&
+         std::memcmp(&a.diffuse, &b.diffuse, sizeof a.diffuse) == 0 && a.lights.size() == b.lights.size() &&
          (a.lights.empty() || std::memcmp(a.lights.data(), b.lights.data(), a.lights.size() * sizeof(D3DLIGHT2)) == 0);
 }
 

@@ -9,8 +9,8 @@
 namespace raster {
 
 struct Lighting {
-  D3DCOLORVALUE base;           // emissive + ambient light * material ambient, before clamping
-  D3DCOLORVALUE diffuse;        // material diffuse (alpha = the lit vertex's alpha)
+  D3DCOLORVALUE base;             // emissive + ambient light * material ambient, before clamping
+  D3DCOLORVALUE diffuse;          // material diffuse (alpha = the lit vertex's alpha)
   std::vector<D3DLIGHT2> lights;  // set lights only, world space
   friend bool operator==(const Lighting& a, const Lighting& b);  // bit for bit
 };

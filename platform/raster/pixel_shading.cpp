@@ -9,7 +9,6 @@
 #include "platform/raster/avx2_kernels.h"
 #include "platform/raster/stage_combiner.h"
 
-
 namespace raster {
 
 namespace {
@@ -31,7 +30,9 @@ template <uint32_t kFeatures, StageRecipe kFirst = StageRecipe::kAny, StageRecip
           bool kAdditiveBlend = false>
 struct FixedSwitches {
   static constexpr bool On(uint32_t, uint32_t feature) { return (kFeatures & feature) != 0; }
-  static constexpr int Stages(const PixelState&) { return kFeatures & kTwoStages ? 2 : (kFeatures & kOneStage ? 1 : 0); }
+  static constexpr int Stages(const PixelState&) {
+    return kFeatures & kTwoStages ? 2 : (kFeatures & kOneStage ? 1 : 0);
+  }
   static StageRecipe Recipe(const StageState& st, int stage) {
     StageRecipe fixed = stage == 0 ? kFirst : kSecond;
     return fixed != StageRecipe::kAny ? fixed : st.recipe;
@@ -40,7 +41,9 @@ struct FixedSwitches {
   static constexpr TargetFormat Format(TargetFormat) { return TargetFormat{}; }
   // Whether this loop is built for the state's pixels with these features on this target.
   static bool Fits(const PixelState& s, uint32_t features, TargetFormat target) {
-    auto fits = [&s](StageRecipe fixed, int stage) { return fixed == StageRecipe::kAny || s.stage[stage].recipe == fixed; };
+    auto fits = [&s](StageRecipe fixed, int stage) {
+      return fixed == StageRecipe::kAny || s.stage[stage].recipe == fixed;
+    };
     return features == kFeatures && target.is565 && fits(kFirst, 0) && fits(kSecond, 1) &&
            (!kAdditive || IsAdditive(s.srcBlend, s.dstBlend));
   }
@@ -88,7 +91,9 @@ using I = I4;
 using Color = Color4;
 using Thresholds = Thresholds4;
 constexpr F kOffsets = kLaneOffsets;
-[[gnu::always_inline]] inline I Pack(const Color& c, TargetFormat format, const Thresholds& t) { return Pack16(c, format, t); }
+[[gnu::always_inline]] inline I Pack(const Color& c, TargetFormat format, const Thresholds& t) {
+  return Pack16(c, format, t);
+}
 [[gnu::always_inline]] inline Color Expand(I pixels, TargetFormat format) { return Expand16(pixels, format); }
 [[gnu::always_inline]] inline const Color& Widen(const Color& c) { return c; }
 [[gnu::always_inline]] inline const Thresholds& Widen(const Thresholds& t) { return t; }
@@ -119,14 +124,17 @@ using I = I8;
 using Color = Color8;
 using Thresholds = Thresholds8;
 constexpr F kOffsets = kLaneOffsets8;
-[[gnu::always_inline]] inline I Pack(const Color& c, TargetFormat format, const Thresholds& t) { return Pack16Avx2(c, format, t); }
+[[gnu::always_inline]] inline I Pack(const Color& c, TargetFormat format, const Thresholds& t) {
+  return Pack16Avx2(c, format, t);
+}
 [[gnu::always_inline]] inline Color Expand(I pixels, TargetFormat format) { return Expand16Avx2(pixels, format); }
 [[gnu::always_inline]] inline Color Widen(const Color4& c) { return WidenTo8(c); }
 [[gnu::always_inline]] inline Thresholds Widen(const Thresholds4& t) { return WidenTo8(t); }
 using Sampler = StageSampler<F, I>;
 [[gnu::always_inline]] inline Color Sample(const Sampler& s, F u, F v) {
   if (s.wrappedBilinear && All(NearTheTexture(u, v))) return SampleBilinearWrapped8(s.wrapped, u, v);
-  return Join(SampleAny4(*s.stage, s.bilinear, LowHalf(u), LowHalf(v)), SampleAny4(*s.stage, s.bilinear, HighHalf(u), HighHalf(v)));
+  return Join(SampleAny4(*s.stage, s.bilinear, LowHalf(u), LowHalf(v)),
+              SampleAny4(*s.stage, s.bilinear, HighHalf(u), HighHalf(v)));
 }
 // A step over the last few pixels of two rows (spans) of a primitive: lanes 0 .. 3 from pixel
 // firstX of the first, lanes 4 .. 7 from secondX of the second. Each lane's values are worked out
@@ -140,7 +148,9 @@ struct PairStep {
            bool depthTest)
       : fx(Halves(static_cast<float>(firstX) - row.originX, static_cast<float>(secondX) - row.originX) +
            F{0.0f, 1.0f, 2.0f, 3.0f, 0.0f, 1.0f, 2.0f, 3.0f}),
-        first(&a.values), second(&b.values), color{ColorAt(t, firstX, a.y), ColorAt(t, secondX, b.y)},
+        first(&a.values),
+        second(&b.values),
+        color{ColorAt(t, firstX, a.y), ColorAt(t, secondX, b.y)},
         owned(std::max(firstX, secondX) + 4 <= row.ownedX1) {
     if (depthTest) depth[0] = DepthAt(t, firstX, a.y), depth[1] = DepthAt(t, secondX, b.y);
   }
@@ -167,7 +177,8 @@ struct QuarterStep {
   const RowValues* values[4];
   uint16_t *color[4], *depth[4] = {};
   int count[4];  // 1 or 2
-  QuarterStep(const RowPlanes& row, const RowSpan* const spans[4], const int x[4], const RenderTargets& t, bool depthTest) {
+  QuarterStep(const RowPlanes& row, const RowSpan* const spans[4], const int x[4], const RenderTargets& t,
+              bool depthTest) {
     float at[4];
     for (int i = 0; i < 4; ++i) {
       values[i] = &spans[i]->values;
@@ -179,12 +190,14 @@ struct QuarterStep {
     fx = Quarters(at[0], at[1], at[2], at[3]) + F{0.0f, 1.0f, 0.0f, 1.0f, 0.0f, 1.0f, 0.0f, 1.0f};
   }
   static F Quarters(float a, float b, float c, float d) { return raster::Quarters(a, b, c, d); }
-  static Thresholds JoinThresholds(const Thresholds4& a, const Thresholds4& b, const Thresholds4& c, const Thresholds4& d) {
+  static Thresholds JoinThresholds(const Thresholds4& a, const Thresholds4& b, const Thresholds4& c,
+                                   const Thresholds4& d) {
     return JoinQuarters(a, b, c, d);
   }
   I Mask() const { return FirstLanesOfQuarters(count); }
   [[gnu::always_inline]] F Value(int attribute) const {
-    return Quarters(values[0]->at[attribute], values[1]->at[attribute], values[2]->at[attribute], values[3]->at[attribute]);
+    return Quarters(values[0]->at[attribute], values[1]->at[attribute], values[2]->at[attribute],
+                    values[3]->at[attribute]);
   }
   [[gnu::always_inline]] I LoadColor(I mask) const { return LoadWords(color, count, mask); }
   [[gnu::always_inline]] I LoadDepth(I mask) const { return LoadWords(depth, count, mask); }
@@ -210,7 +223,8 @@ void ShadeQuad(const PixelState& s, const bool bilinear[2], const RowPlanes& row
 
 bool ProcessorHasAvx2() {
 #if defined(QUILLON_RASTER_AVX2)
-  static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma") && __builtin_cpu_supports("bmi2");
+  static const bool has =
+      __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma") && __builtin_cpu_supports("bmi2");
   return has;
 #else
   return false;

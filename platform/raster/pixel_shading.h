@@ -17,7 +17,7 @@ struct RenderTargets {
   int colorPitch = 0;  // bytes
   TargetFormat format;
   uint8_t* depth = nullptr;
-  int depthPitch = 0;  // bytes
+  int depthPitch = 0;         // bytes
   int width = 0, height = 0;  // pixels, the same for both
   friend bool operator==(const RenderTargets&, const RenderTargets&) = default;
 };
@@ -58,7 +58,7 @@ struct RowPlanes {
   float dx[kAttributeCount] = {};
   bool constantDiffuse = false;  // then every pixel's diffuse colour is diffuse (0xAARRGGBB)
   uint32_t diffuse = 0;
-  bool blackSpecular = false;    // then the specular colour adds nothing
+  bool blackSpecular = false;  // then the specular colour adds nothing
   // The rows' pixels before ownedX1 belong to the calling thread (its tile's): a step within them
   // reads and writes all its pixels, those outside its mask written back as they were. (0: only
   // a step's masked pixels are touched.)

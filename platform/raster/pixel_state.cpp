@@ -117,10 +117,10 @@ PixelState CompilePixelState(const DeviceState& state, const DeviceSettings& set
     p.fogScale = 1.0f / (p.tableEnd - p.tableStart);
 
   auto feature = [](bool on, PixelFeature f) { return on ? static_cast<uint32_t>(f) : 0u; };
-  p.features = feature(p.depthTest, kDepthTest) | feature(p.depthWrite, kDepthWrite) | feature(p.stageCount == 1, kOneStage) |
-               feature(p.stageCount == 2, kTwoStages) | feature(p.specular, kSpecular) | feature(p.tableFog, kTableFog) |
-               feature(p.vertexFog, kVertexFog) | feature(p.blend, kBlend) | feature(p.alphaMatters, kAlphaMatters) |
-               feature(p.colorKey, kColorKey);
+  p.features = feature(p.depthTest, kDepthTest) | feature(p.depthWrite, kDepthWrite) |
+               feature(p.stageCount == 1, kOneStage) | feature(p.stageCount == 2, kTwoStages) |
+               feature(p.specular, kSpecular) | feature(p.tableFog, kTableFog) | feature(p.vertexFog, kVertexFog) |
+               feature(p.blend, kBlend) | feature(p.alphaMatters, kAlphaMatters) | feature(p.colorKey, kColorKey);
 
   auto use = [&p](int a) { p.attributes[p.attributeCount++] = static_cast<uint8_t>(a); };
   for (int a : {kRed, kGreen, kBlue, kAlpha}) use(a);

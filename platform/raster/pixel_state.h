@@ -13,7 +13,21 @@
 namespace raster {
 
 // Interpolated vertex values. Colours are 0..255, fog 0..1 (1 = none), texture pairs as given.
-enum Attribute : int { kRed, kGreen, kBlue, kAlpha, kSpecRed, kSpecGreen, kSpecBlue, kFog, kU0, kV0, kU1, kV1, kAttributeCount };
+enum Attribute : int {
+  kRed,
+  kGreen,
+  kBlue,
+  kAlpha,
+  kSpecRed,
+  kSpecGreen,
+  kSpecBlue,
+  kFog,
+  kU0,
+  kV0,
+  kU1,
+  kV1,
+  kAttributeCount
+};
 
 enum class FogFormula : uint8_t { None, Linear, Exp, Exp2 };
 
@@ -29,10 +43,10 @@ enum class StageRecipe : uint8_t { kAny, kTextureTimesPrevious, kTexturePlusPrev
 struct StageState {
   DWORD colorOp = D3DTOP_DISABLE, colorArg1 = D3DTA_TEXTURE, colorArg2 = D3DTA_CURRENT;
   DWORD alphaOp = D3DTOP_DISABLE, alphaArg1 = D3DTA_TEXTURE, alphaArg2 = D3DTA_CURRENT;
-  int texCoord = 0;               // which vertex coordinate pair (0 or 1)
-  bool wrap = true;               // WRAP, else CLAMP
+  int texCoord = 0;  // which vertex coordinate pair (0 or 1)
+  bool wrap = true;  // WRAP, else CLAMP
   bool magBilinear = false, minBilinear = false;
-  const TextureCopy* texture = nullptr;  // null: the texture argument reads as white
+  const TextureCopy* texture = nullptr;    // null: the texture argument reads as white
   StageRecipe recipe = StageRecipe::kAny;  // of stage number `stage` (0 or 1)
   bool UsesTexture() const;
   StageRecipe RecipeOf(int stage) const;
@@ -61,8 +75,8 @@ struct PixelState {
   bool tableFog = false;  // per-pixel fog from w
   FogFormula tableFormula = FogFormula::None;
   float tableStart = 0, tableEnd = 1, tableDensity = 1;  // eye-space units
-  bool vertexFog = false;  // per-vertex factor, interpolated
-  Color4 fogColor;  // the same colour in all four pixels
+  bool vertexFog = false;                                // per-vertex factor, interpolated
+  Color4 fogColor;                                       // the same colour in all four pixels
   bool specular = false;
   bool blend = false;
   DWORD srcBlend = D3DBLEND_ONE, dstBlend = D3DBLEND_ZERO;
@@ -71,14 +85,14 @@ struct PixelState {
   // Whether the pixel's alpha is read at all (a blend factor of the source alpha); the target
   // keeps no alpha, so otherwise the stages and fog need not carry it.
   bool alphaMatters = false;
-  uint32_t features = 0;  // PixelFeature bits of the switches above
-  bool avx2 = false;      // shade spans with the AVX2 loops (the same pixels)
+  uint32_t features = 0;         // PixelFeature bits of the switches above
+  bool avx2 = false;             // shade spans with the AVX2 loops (the same pixels)
   bool commonStateLoops = true;  // with the loops built for common states where one fits (the same pixels)
   // The interpolated attributes the pixels read, in the order of their numbers (so the diffuse
   // colour's four come first).
   int attributeCount = 0;
   uint8_t attributes[kAttributeCount] = {};
-  float fogScale = 0;  // linear table fog: f = (tableEnd - w) * fogScale
+  float fogScale = 0;                              // linear table fog: f = (tableEnd - w) * fogScale
   std::shared_ptr<const TextureCopy> textures[2];  // holds stage[i].texture alive
 };
 

@@ -23,7 +23,7 @@ DWORD DrawPipeline::PrimitiveCount(D3DPRIMITIVETYPE type, DWORD count) {
 }
 
 DrawPipeline::DrawGeometry DrawPipeline::Resolve(DrawSet& set, const PendingDraw& d, const uint8_t* vertices,
-                                         const WORD* indices) const {
+                                                 const WORD* indices) const {
   DrawGeometry g;
   g.draw = &d;
   g.vertices = vertices;
@@ -128,8 +128,10 @@ void DrawPipeline::AddTriangle(const DrawGeometry& g, uint32_t a, uint32_t b, ui
     t.constantDiffuse = constantDiffuse;
     t.blackSpecular = noSpecular;
     if (constantDiffuse) t.diffuse = PackColor(g.clip[a].attr);
-    if (SetupTriangleFrom(p, q, r, flat, mapping, g.options, t)) batch.CommitTriangle();
-    else batch.DropTriangle();
+    if (SetupTriangleFrom(p, q, r, flat, mapping, g.options, t))
+      batch.CommitTriangle();
+    else
+      batch.DropTriangle();
   };
   if ((oa | ob | oc) == 0) {
     setUp(g.screen[a], g.screen[b], g.screen[c]);
@@ -146,7 +148,7 @@ void DrawPipeline::AddTriangle(const DrawGeometry& g, uint32_t a, uint32_t b, ui
 }
 
 bool DrawPipeline::AddParallelogram(const DrawGeometry& g, uint32_t a, uint32_t b, uint32_t c, uint32_t d,
-                                PrimitiveBatch& batch) const {
+                                    PrimitiveBatch& batch) const {
   if (g.draw->flat || (g.outcodes[a] | g.outcodes[b] | g.outcodes[c] | g.outcodes[d]) != 0) return false;
   const ScreenVertex *sa = &g.screen[a], *sb = &g.screen[b], *sc = &g.screen[c], *sd = &g.screen[d];
   if (!FormsParallelogram(*sa, *sb, *sc, *sd, g.options)) return false;
@@ -156,8 +158,10 @@ bool DrawPipeline::AddParallelogram(const DrawGeometry& g, uint32_t a, uint32_t 
   t.constantDiffuse = SameDiffuse(*ca, *cb) && SameDiffuse(*ca, *cc) && SameDiffuse(*ca, *cd);
   t.blackSpecular = BlackSpecular(*ca) && BlackSpecular(*cb) && BlackSpecular(*cc) && BlackSpecular(*cd);
   if (t.constantDiffuse) t.diffuse = PackColor(ca->attr);
-  if (SetupParallelogramFrom(*sa, *sb, *sc, *sd, g.view->mapping, g.options, t)) batch.CommitTriangle();
-  else batch.DropTriangle();
+  if (SetupParallelogramFrom(*sa, *sb, *sc, *sd, g.view->mapping, g.options, t))
+    batch.CommitTriangle();
+  else
+    batch.DropTriangle();
   return true;
 }
 
@@ -168,7 +172,8 @@ void DrawPipeline::AddLine(const DrawGeometry& g, uint32_t a, uint32_t b, Primit
   }
   SetupLine line;
   line.pixels = g.draw->pixels;
-  if (SetupLineFrom(ToScreen(g.view->mapping, p), ToScreen(g.view->mapping, q), g.view->mapping, line)) batch.AddLine(line);
+  if (SetupLineFrom(ToScreen(g.view->mapping, p), ToScreen(g.view->mapping, q), g.view->mapping, line))
+    batch.AddLine(line);
 }
 
 void DrawPipeline::AddPoint(const DrawGeometry& g, uint32_t a, PrimitiveBatch& batch) const {

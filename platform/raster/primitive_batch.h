@@ -15,7 +15,7 @@ inline constexpr int kTileWidth = 64, kTileHeight = 32;  // pixels
 
 // The frame's division into tiles of kTileWidth x kTileHeight, row by row.
 struct TileGrid {
-  int width = 0, height = 0;    // target pixels
+  int width = 0, height = 0;  // target pixels
   int tilesX = 0, tilesY = 0;
   int Count() const { return tilesX * tilesY; }
   PixelRect TileRect(int tile) const;
@@ -83,7 +83,7 @@ class PrimitiveBatch {
   std::vector<SetupLine> lines_;
   std::vector<SetupPoint> points_;
   std::vector<ClearCommand> clears_;
-  std::vector<Binned> binned_;      // in the order added
+  std::vector<Binned> binned_;       // in the order added
   std::vector<uint32_t> tileStart_;  // Count() + 1 offsets into sorted_
   std::vector<Command> sorted_;
   uint64_t work_ = 0;

@@ -34,7 +34,8 @@ std::shared_ptr<TextureCopy> ConvertTexture(const uint8_t* pixels, int pitch, in
   auto copy = std::make_shared<TextureCopy>();
   copy->width = width;
   copy->height = height;
-  copy->powerOfTwo = std::has_single_bit(static_cast<unsigned>(width)) && std::has_single_bit(static_cast<unsigned>(height));
+  copy->powerOfTwo =
+      std::has_single_bit(static_cast<unsigned>(width)) && std::has_single_bit(static_cast<unsigned>(height));
   copy->widthShift = std::countr_zero(static_cast<unsigned>(width));
   copy->pitch = width + 1;
   copy->tapScaleU = static_cast<float>(width * 256);
@@ -56,7 +57,8 @@ std::shared_ptr<TextureCopy> ConvertTexture(const uint8_t* pixels, int pitch, in
     }
     out[width] = out[0];
   }
-  std::copy_n(copy->texels.begin(), stride, copy->texels.begin() + static_cast<std::ptrdiff_t>(stride * static_cast<size_t>(height)));
+  std::copy_n(copy->texels.begin(), stride,
+              copy->texels.begin() + static_cast<std::ptrdiff_t>(stride * static_cast<size_t>(height)));
   return copy;
 }
 

@@ -12,10 +12,10 @@
 namespace raster {
 
 struct TextureCopy {
-  int width = 0, height = 0;      // texels, >= 1
-  bool powerOfTwo = false;        // both sizes are powers of two: addressing by mask
-  int widthShift = 0;             // log2(width) when powerOfTwo
-  int pitch = 0;                  // texels from one row to the next: width + 1
+  int width = 0, height = 0;           // texels, >= 1
+  bool powerOfTwo = false;             // both sizes are powers of two: addressing by mask
+  int widthShift = 0;                  // log2(width) when powerOfTwo
+  int pitch = 0;                       // texels from one row to the next: width + 1
   float tapScaleU = 0, tapScaleV = 0;  // width * 256, height * 256: u, v to 8-bit fixed-point texels
   // 0xAARRGGBB, A = 0 for colour-key texels, else 0xFF: the rows top to bottom, each followed by
   // a copy of its first texel, then a copy of the first row. So the 2 x 2 texels that bilinear
@@ -67,7 +67,8 @@ inline Color4 SamplePoint4(const TextureCopy& t, F4 u, F4 v, bool wrap) {
   I4 out;
   const uint32_t* texels = t.texels.data();
   size_t pitch = static_cast<size_t>(t.pitch);
-  for (int l = 0; l < 4; ++l) out[l] = static_cast<int32_t>(texels[static_cast<size_t>(y[l]) * pitch + static_cast<size_t>(x[l])]);
+  for (int l = 0; l < 4; ++l)
+    out[l] = static_cast<int32_t>(texels[static_cast<size_t>(y[l]) * pitch + static_cast<size_t>(x[l])]);
   return FromPacked(out);
 }
 
@@ -113,8 +114,13 @@ struct WrappedTexture {
 };
 template <class F, class I>
 [[gnu::always_inline]] inline WrappedTexture<F, I> WrappedTextureOf(const TextureCopy& t) {
-  return {Splat<F>(t.tapScaleU), Splat<F>(t.tapScaleV), Splat<I>(t.width - 1),
-          Splat<I>(t.height - 1), t.widthShift, t.texels.data(), t.pitch};
+  return {Splat<F>(t.tapScaleU),
+          Splat<F>(t.tapScaleV),
+          Splat<I>(t.width - 1),
+          Splat<I>(t.height - 1),
+          t.widthShift,
+          t.texels.data(),
+          t.pitch};
 }
 
 // Where the pixels' bilinear taps of a wrapped power-of-two texture lie, from their floored
@@ -163,6 +169,5 @@ template <class F, class I>
   return Lerp(upper, lower, PerPixel(taps.rowWeight));
 }
 #endif
-
 
 }  // namespace raster

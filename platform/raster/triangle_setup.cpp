@@ -70,7 +70,8 @@ bool Minified(const SetupTriangle& t, int u, int v, const TextureCopy& texture) 
   float dudy = (a.dy[u] * iw - pu * t.invW.dy) / (iw * iw);
   float dvdx = (a.dx[v] * iw - pv * t.invW.dx) / (iw * iw);
   float dvdy = (a.dy[v] * iw - pv * t.invW.dy) / (iw * iw);
-  float texels = std::fabs(dudx * dvdy - dudy * dvdx) * static_cast<float>(texture.width) * static_cast<float>(texture.height);
+  float texels =
+      std::fabs(dudx * dvdy - dudy * dvdx) * static_cast<float>(texture.width) * static_cast<float>(texture.height);
   return texels > 1.0f;
 }
 
@@ -121,10 +122,14 @@ bool SetupShape(const ScreenVertex* const* corners, int n, const float* flatColo
     f.c = -X[a] * (Y[b] - Y[a]) + Y[a] * (X[b] - X[a]);
     bool topLeft = f.a > 0 || (f.a == 0 && f.b > 0);
     if (!topLeft) f.c -= 1;  // pixels exactly on a right or bottom edge belong to the neighbour
-    if (f.b == 0 && f.a > 0) bounds.x0 = std::max(bounds.x0, firstPixelFrom(X[a]));
-    else if (f.b == 0 && f.a < 0) bounds.x1 = std::min(bounds.x1, firstPixelFrom(X[a]));
-    else if (f.a == 0 && f.b > 0) bounds.y0 = std::max(bounds.y0, firstPixelFrom(Y[a]));
-    else if (f.a == 0 && f.b < 0) bounds.y1 = std::min(bounds.y1, firstPixelFrom(Y[a]));
+    if (f.b == 0 && f.a > 0)
+      bounds.x0 = std::max(bounds.x0, firstPixelFrom(X[a]));
+    else if (f.b == 0 && f.a < 0)
+      bounds.x1 = std::min(bounds.x1, firstPixelFrom(X[a]));
+    else if (f.a == 0 && f.b > 0)
+      bounds.y0 = std::max(bounds.y0, firstPixelFrom(Y[a]));
+    else if (f.a == 0 && f.b < 0)
+      bounds.y1 = std::min(bounds.y1, firstPixelFrom(Y[a]));
     else if (f.a != 0) {  // (a side of no length, a = b = 0, bounds nothing)
       f.invA = 1.0 / static_cast<double>(f.a);
       out.edge[out.edgeCount++] = f;

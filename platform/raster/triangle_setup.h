@@ -56,7 +56,7 @@ struct SetupTriangle {
     float base[kAttributeCount], dx[kAttributeCount], dy[kAttributeCount];
   } attr;
   const PixelState* pixels = nullptr;  // the draw's (the queue keeps it until its flush)
-  bool bilinear[2] = {false, false};  // per texture stage, chosen from magnification or minification
+  bool bilinear[2] = {false, false};   // per texture stage, chosen from magnification or minification
   // Whether the diffuse colour is the same at every pixel (flat shading or three equal vertex
   // colours), and that colour as 0xAARRGGBB: the pixels need not interpolate it.
   bool constantDiffuse = false;
@@ -75,9 +75,9 @@ ScreenMapping MakeScreenMapping(const D3DVIEWPORT2& viewport, int targetWidth, i
 
 // A clip-space vertex after division and mapping: the form set-up and the line stage take.
 struct ScreenVertex {
-  float x, y, z, invW;  // pixels, 0..1 depth, 1 / w
+  float x, y, z, invW;          // pixels, 0..1 depth, 1 / w
   float attr[kAttributeCount];  // attribute / w
-  int32_t fixedX, fixedY;  // x, y snapped to the set-up's fixed point (once, for all the triangles that share it)
+  int32_t fixedX, fixedY;       // x, y snapped to the set-up's fixed point (once, for all the triangles that share it)
 };
 ScreenVertex ToScreen(const ScreenMapping& mapping, const ClipVertex& v);
 

@@ -130,7 +130,8 @@ void WorkerPool::Start(int count, std::function<void(int)> job, int leading) {
 
 void WorkerPool::Wait() {
   if (!started_) return;
-  if (startedRun_) Await(count_);
+  if (startedRun_)
+    Await(count_);
   else
     for (int i = 0; i < count_; ++i) started_(i);
   started_ = nullptr;
@@ -139,7 +140,9 @@ void WorkerPool::Wait() {
 
 void WorkerPool::WorkerLoop(unsigned thread) {
   uint32_t seen = 0;
-  auto newRun = [&] { return stopping_.load(std::memory_order_relaxed) || run_.load(std::memory_order_acquire) != seen; };
+  auto newRun = [&] {
+    return stopping_.load(std::memory_order_relaxed) || run_.load(std::memory_order_acquire) != seen;
+  };
   for (;;) {
     if (!SpinUntil(newRun)) {
       std::unique_lock lock(mutex_);

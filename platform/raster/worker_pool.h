@@ -68,17 +68,17 @@ class WorkerPool {
 
   std::vector<std::thread> workers_;
   std::unique_ptr<Range[]> ranges_;  // one per thread
-  std::mutex mutex_;  // guards sleeping and waking; the counters below are atomic
+  std::mutex mutex_;                 // guards sleeping and waking; the counters below are atomic
   std::condition_variable wake_, done_;
   std::atomic<uint32_t> run_{0};  // the latest Run's number, published once its ranges are
   std::atomic<int> finished_{0};  // jobs of the current Run that have returned
   std::atomic<bool> stopping_{false};
   std::atomic<int> sleepers_{0};  // workers waiting on wake_ (changed under mutex_)
-  uint32_t generation_ = 0;  // the current Run's number (device thread)
-  bool callerWaiting_ = false;  // Run waits on done_ (under mutex_)
+  uint32_t generation_ = 0;       // the current Run's number (device thread)
+  bool callerWaiting_ = false;    // Run waits on done_ (under mutex_)
   const std::function<void(int)>* job_ = nullptr;
   int count_ = 0;
-  std::atomic<int> leading_{0};  // the current Run's leading jobs (see Start)
+  std::atomic<int> leading_{0};       // the current Run's leading jobs (see Start)
   std::function<void(int)> started_;  // the job of a Start, until its Wait
   bool startedRun_ = false;           // a Start's jobs were published (the pool has workers)
 };

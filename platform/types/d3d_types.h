@@ -22,7 +22,8 @@ using REFGUID = const GUID&;
 using REFCLSID = const GUID&;
 
 // Device identifier of the one 3D device our layer offers (listed as a hardware device).
-inline constexpr GUID IID_IDirect3DHALDevice{0x84E63DE0, 0x46AA, 0x11CF, {0x81, 0x6F, 0x00, 0x00, 0xC0, 0x20, 0x15, 0x6E}};
+inline constexpr GUID IID_IDirect3DHALDevice{
+    0x84E63DE0, 0x46AA, 0x11CF, {0x81, 0x6F, 0x00, 0x00, 0xC0, 0x20, 0x15, 0x6E}};
 
 // ---- result codes ----------------------------------------------------------------------------
 constexpr HRESULT DD_OK = 0;
@@ -67,7 +68,7 @@ struct D3DMATRIX {
   float _21 = 0, _22 = 0, _23 = 0, _24 = 0;
   float _31 = 0, _32 = 0, _33 = 0, _34 = 0;
   float _41 = 0, _42 = 0, _43 = 0, _44 = 0;
-  float* m() { return &_11; }               // 16 floats, row by row
+  float* m() { return &_11; }  // 16 floats, row by row
   const float* m() const { return &_11; }
   float& at(int row, int col) { return m()[row * 4 + col]; }  // row, col = 0..3
   float at(int row, int col) const { return m()[row * 4 + col]; }
@@ -119,8 +120,8 @@ constexpr DWORD D3DFVF_DIFFUSE = 0x040;
 constexpr DWORD D3DFVF_SPECULAR = 0x080;
 constexpr DWORD D3DFVF_TEX1 = 0x100;
 constexpr DWORD D3DFVF_TEX2 = 0x200;
-constexpr DWORD D3DFVF_VERTEX = 0x112;   // D3DVERTEX
-constexpr DWORD D3DFVF_LVERTEX = 0x1E2;  // D3DLVERTEX
+constexpr DWORD D3DFVF_VERTEX = 0x112;                                                            // D3DVERTEX
+constexpr DWORD D3DFVF_LVERTEX = 0x1E2;                                                           // D3DLVERTEX
 constexpr DWORD D3DFVF_MESHVERTEX = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_SPECULAR | D3DFVF_TEX2;  // 0x2C2
 constexpr DWORD D3DFVF_NORMALVERTEX = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX2;                   // 0x212
 
@@ -218,7 +219,12 @@ constexpr DWORD D3DTA_TEXTURE = 2;
 constexpr DWORD D3DTA_TFACTOR = 3;
 constexpr DWORD D3DTA_SPECULAR = 4;
 
-enum D3DTEXTUREADDRESS : DWORD { D3DTADDRESS_WRAP = 1, D3DTADDRESS_MIRROR = 2, D3DTADDRESS_CLAMP = 3, D3DTADDRESS_BORDER = 4 };
+enum D3DTEXTUREADDRESS : DWORD {
+  D3DTADDRESS_WRAP = 1,
+  D3DTADDRESS_MIRROR = 2,
+  D3DTADDRESS_CLAMP = 3,
+  D3DTADDRESS_BORDER = 4
+};
 enum D3DTEXTUREMAGFILTER : DWORD { D3DTFG_POINT = 1, D3DTFG_LINEAR = 2 };
 enum D3DTEXTUREMINFILTER : DWORD { D3DTFN_POINT = 1, D3DTFN_LINEAR = 2 };
 enum D3DTEXTUREMIPFILTER : DWORD { D3DTFP_NONE = 1, D3DTFP_POINT = 2, D3DTFP_LINEAR = 3 };
@@ -249,7 +255,11 @@ enum D3DCULL : DWORD { D3DCULL_NONE = 1, D3DCULL_CW = 2, D3DCULL_CCW = 3 };
 enum D3DSHADEMODE : DWORD { D3DSHADE_FLAT = 1, D3DSHADE_GOURAUD = 2, D3DSHADE_PHONG = 3 };
 enum D3DFILLMODE : DWORD { D3DFILL_POINT = 1, D3DFILL_WIREFRAME = 2, D3DFILL_SOLID = 3 };
 enum D3DFOGMODE : DWORD { D3DFOG_NONE = 0, D3DFOG_EXP = 1, D3DFOG_EXP2 = 2, D3DFOG_LINEAR = 3 };
-enum D3DANTIALIASMODE : DWORD { D3DANTIALIAS_NONE = 0, D3DANTIALIAS_SORTDEPENDENT = 1, D3DANTIALIAS_SORTINDEPENDENT = 2 };
+enum D3DANTIALIASMODE : DWORD {
+  D3DANTIALIAS_NONE = 0,
+  D3DANTIALIAS_SORTDEPENDENT = 1,
+  D3DANTIALIAS_SORTINDEPENDENT = 2
+};
 
 // Float render-state and light-state values travel as their 32-bit patterns.
 inline DWORD FloatBits(float f) {
@@ -331,8 +341,8 @@ struct D3DPRIMCAPS {
 };
 
 struct D3DDEVICEDESC {
-  DWORD dwSize = 252;        // the size the show passes
-  DWORD dwFlags = 0;         // 0 for a software-only description
+  DWORD dwSize = 252;  // the size the show passes
+  DWORD dwFlags = 0;   // 0 for a software-only description
   DWORD dwDevCaps = 0;
   D3DPRIMCAPS dpcLineCaps;
   D3DPRIMCAPS dpcTriCaps;
@@ -401,7 +411,7 @@ struct DDSURFACEDESC2 {
   DWORD dwHeight = 0, dwWidth = 0;  // pixels
   LONG lPitch = 0;                  // bytes per row, filled by Lock
   DWORD dwBackBufferCount = 0;
-  void* lpSurface = nullptr;        // filled by Lock
+  void* lpSurface = nullptr;  // filled by Lock
   DDCOLORKEY ddckCKSrcBlt;
   DDPIXELFORMAT ddpfPixelFormat;
   DDSCAPS2 ddsCaps;

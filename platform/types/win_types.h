@@ -20,9 +20,9 @@ using LRESULT = intptr_t;
 #define FALSE 0
 #endif
 
-class Window;                 // platform/win/window.h
-using HWND = Window*;         // a window of ours; nullptr is "no window"
-using HINSTANCE = void*;      // the module; unused on this platform but passed where the show passes it
+class Window;             // platform/win/window.h
+using HWND = Window*;     // a window of ours; nullptr is "no window"
+using HINSTANCE = void*;  // the module; unused on this platform but passed where the show passes it
 
 struct RECT {
   LONG left = 0, top = 0, right = 0, bottom = 0;

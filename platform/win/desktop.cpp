@@ -15,7 +15,8 @@ WPARAM VirtualKey(SDL_Keycode key) {
   if (key >= SDLK_F1 && key <= SDLK_F12) return VK_F1 + static_cast<WPARAM>(key - SDLK_F1);
   switch (key) {
     case SDLK_ESCAPE: return VK_ESCAPE;
-    case SDLK_RETURN: case SDLK_KP_ENTER: return VK_RETURN;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return VK_RETURN;
     case SDLK_SPACE: return VK_SPACE;
     case SDLK_BACKSPACE: return VK_BACK;
     case SDLK_TAB: return VK_TAB;
@@ -41,7 +42,8 @@ const char* Environment(const char* name) {
 std::string UnreachableDisplay() {
   const char* x = Environment("DISPLAY");
   const char* wayland = Environment("WAYLAND_DISPLAY");
-  if (x && wayland) return std::string("neither the Wayland display ") + wayland + " nor the X display " + x + " can be opened";
+  if (x && wayland)
+    return std::string("neither the Wayland display ") + wayland + " nor the X display " + x + " can be opened";
   if (wayland) return std::string("the Wayland display ") + wayland + " cannot be opened";
   if (x) return std::string("the X display ") + x + " cannot be opened";
   return "neither DISPLAY nor WAYLAND_DISPLAY is set";
@@ -71,8 +73,9 @@ Desktop::Desktop(DesktopOptions options) : options_(options) {
   std::string name = driver ? driver : "";
   // SDL falls back to drivers that show nothing; for us that is no display.
   if (name.empty() || name == "offscreen" || name == "dummy" || SDL_GetNumVideoDisplays() < 1) {
-    noDisplayReason_ = driverAsked ? (name.empty() ? "no video driver" : "no display, only SDL's " + name + " video driver")
-                                   : UnreachableDisplay();
+    noDisplayReason_ = driverAsked
+                           ? (name.empty() ? "no video driver" : "no display, only SDL's " + name + " video driver")
+                           : UnreachableDisplay();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return;
   }
@@ -119,9 +122,9 @@ int Desktop::MessageBox(HWND, const std::string& text, const std::string& captio
 
 void Desktop::ShowBox(const std::string& text, const std::string& caption, UINT type) {
   if (hasDisplay_ && options_.messageBoxes) {
-    Uint32 flags = (type & MB_ICONERROR) == MB_ICONERROR         ? SDL_MESSAGEBOX_ERROR
+    Uint32 flags = (type & MB_ICONERROR) == MB_ICONERROR       ? SDL_MESSAGEBOX_ERROR
                    : (type & MB_ICONWARNING) == MB_ICONWARNING ? SDL_MESSAGEBOX_WARNING
-                                                                : SDL_MESSAGEBOX_INFORMATION;
+                                                               : SDL_MESSAGEBOX_INFORMATION;
     SDL_ShowSimpleMessageBox(flags, caption.c_str(), text.c_str(), nullptr);
   }
 }
@@ -181,6 +184,7 @@ void Desktop::PumpEvents(bool wait, int timeoutMs) {
 
 LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM) {
   if (hwnd == nullptr) return 0;
-  if (message == WM_CLOSE || (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_CLOSE)) hwnd->Owner().DestroyWindow(hwnd);
+  if (message == WM_CLOSE || (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_CLOSE))
+    hwnd->Owner().DestroyWindow(hwnd);
   return 0;
 }

@@ -3,7 +3,6 @@
 #include <bit>
 #include <cstring>
 
-
 namespace {
 
 // Puts an 8-bit channel into a mask's bits (the top bits of the channel, as GDI does).
@@ -29,7 +28,8 @@ bool Inside(HDC dc, int x, int y) { return dc && x >= 0 && y >= 0 && x < dc->wid
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
   if (!Inside(dc, x, y)) return static_cast<COLORREF>(-1);
   const DDPIXELFORMAT& f = dc->format;
-  DWORD value = Pack(color & 0xFF, f.dwRBitMask) | Pack((color >> 8) & 0xFF, f.dwGBitMask) | Pack((color >> 16) & 0xFF, f.dwBBitMask);
+  DWORD value = Pack(color & 0xFF, f.dwRBitMask) | Pack((color >> 8) & 0xFF, f.dwGBitMask) |
+                Pack((color >> 16) & 0xFF, f.dwBBitMask);
   uint8_t* at = dc->pixels + static_cast<size_t>(y) * dc->pitch + static_cast<size_t>(x) * (f.dwRGBBitCount / 8);
   if (f.dwRGBBitCount == 16) {
     uint16_t v = static_cast<uint16_t>(value);

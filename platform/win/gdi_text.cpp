@@ -47,8 +47,7 @@ BOOL ExtTextOut(HDC dc, int x, int y, UINT, const RECT*, const char* text, UINT 
     if (glyph == nullptr) continue;
     for (int row = 0; row < kGlyphRows; ++row)
       for (int col = 0; col < kGlyphColumns; ++col)
-        if (glyph[row][col] == '#')
-          FillBlock(dc, x + col * scale, y + (kGlyphTop + row) * scale, scale, dc->textColor);
+        if (glyph[row][col] == '#') FillBlock(dc, x + col * scale, y + (kGlyphTop + row) * scale, scale, dc->textColor);
   }
   return TRUE;
 }

@@ -77,7 +77,8 @@ void SdlWindowPresenter::SetVsync(bool vsync) {
 void SdlWindowPresenter::PresentFrame(const FrameView& frame) {
   if (renderer_ == nullptr) CreateRenderer();
   if (renderer_ == nullptr) return;
-  if (texture_ == nullptr || textureWidth_ != frame.width || textureHeight_ != frame.height || texture565_ != frame.rgb565) {
+  if (texture_ == nullptr || textureWidth_ != frame.width || textureHeight_ != frame.height ||
+      texture565_ != frame.rgb565) {
     if (texture_) SDL_DestroyTexture(texture_);
     // Whole multiples stay sharp; other scales are smoothed.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, scaling_ == FrameScaling::kInteger ? "nearest" : "linear");

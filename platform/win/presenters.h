@@ -29,7 +29,7 @@ class OffscreenPresenter final : public FramePresenter {
 
  private:
   std::vector<uint16_t> pixels_;  // the last frame's, rows without padding
-  bool rgb565_ = true;             // its format (else 5-5-5)
+  bool rgb565_ = true;            // its format (else 5-5-5)
   // Rgb()'s picture, widened from pixels_ when read after a present.
   mutable std::vector<uint8_t> rgb_;
   mutable bool rgbCurrent_ = true;

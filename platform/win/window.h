@@ -109,4 +109,3 @@ class Window {
 // The largest width x height of the same shape (pixels, rounded down) inside room; the size
 // itself when it fits.
 void FitInside(int width, int height, int roomWidth, int roomHeight, int* fitWidth, int* fitHeight);
-

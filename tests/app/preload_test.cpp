@@ -107,7 +107,8 @@ TEST_F(Preload, RedrawsTheWholeScreenAtTenStepsInOrderAndKeepsTheSharedAssets) {
   EXPECT_EQ(turn._31, -turn._13);
   EXPECT_EQ(turn._44, 1.0f);
   for (const auto& picture : director->pictures) EXPECT_NE(picture, nullptr);
-  for (size_t slot = 0; slot < 256; ++slot) EXPECT_EQ(director->glyphs[slot] != nullptr, slot < 62 || slot == 254) << slot;
+  for (size_t slot = 0; slot < 256; ++slot)
+    EXPECT_EQ(director->glyphs[slot] != nullptr, slot < 62 || slot == 254) << slot;
   EXPECT_EQ(director->loadingPicture, nullptr);
   EXPECT_EQ(director->filledBlock, nullptr);
   EXPECT_EQ(director->blockFrame, nullptr);

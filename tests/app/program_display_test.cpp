@@ -109,7 +109,8 @@ TEST(ProgramOnADisplay, RefusesAModeOrDisplayItDoesNotOfferBeforeAnyWindow) {
       {"--display 4", "quillon: there is no display 4: only display 0 is found"},
   };
   for (const Case& c : cases) {
-    CommandRun run = RunCommand("SDL_AUDIODRIVER=dummy LSAN_OPTIONS=detect_leaks=0 timeout 60 " + kProgram + " " + c.args + " 2>&1");
+    CommandRun run =
+        RunCommand("SDL_AUDIODRIVER=dummy LSAN_OPTIONS=detect_leaks=0 timeout 60 " + kProgram + " " + c.args + " 2>&1");
     EXPECT_EQ(run.status, 2) << c.args << ": " << run.output;
     EXPECT_NE(run.output.find(c.says), std::string::npos) << c.args << ": " << run.output;
   }

@@ -17,7 +17,8 @@ TEST(SoundtrackFile, TheWorkingFolderComesFirstThenTheInstallationBesideTheProgr
   EXPECT_EQ(FindSoundtrack(program), "") << "found nowhere";
   pictures::WriteFile(installed, {1});
   EXPECT_EQ(fs::path(FindSoundtrack(program)), installed);
-  EXPECT_EQ(FindSoundtrack(fs::path()), "") << "a program that does not know its own file looks in the working folder only";
+  EXPECT_EQ(FindSoundtrack(fs::path()), "")
+      << "a program that does not know its own file looks in the working folder only";
   pictures::WriteFile(folder.Path() / "sfx" / "wb-quillon.mp3", {1});
   EXPECT_EQ(FindSoundtrack(program), "sfx/wb-quillon.mp3");
 

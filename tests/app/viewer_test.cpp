@@ -200,7 +200,8 @@ TEST_F(ViewerFixture, TheScreenshotKeySavesWhatShotSavesAtThatTime) {
   ASSERT_EQ(pictures.size(), 1u) << said;
   std::filesystem::path saved = pictures[0];
   char name[64];
-  std::snprintf(name, sizeof name, "quillon-00m%02d.%03ds.png", static_cast<int>(savedAt), static_cast<int>(savedAt * 1000) % 1000);
+  std::snprintf(name, sizeof name, "quillon-00m%02d.%03ds.png", static_cast<int>(savedAt),
+                static_cast<int>(savedAt * 1000) % 1000);
   EXPECT_EQ(saved.filename().string(), name);
   EXPECT_NE(said.find(saved.string()), std::string::npos) << said;
 
@@ -249,7 +250,8 @@ TEST(ViewerKeys, EachKeyAndItsCommand) {
 }
 
 TEST(ViewerOptions, ParsedAndRefused) {
-  const char* good[] = {"quillon", "--no-audio", "--start", "12.5", "--scale", "integer", "--no-vsync", "--mode-switch"};
+  const char* good[] = {"quillon", "--no-audio", "--start",    "12.5",
+                        "--scale", "integer",    "--no-vsync", "--mode-switch"};
   CommandLine c = ParseCommandLine(8, good);
   ASSERT_LT(c.exitStatus, 0) << c.error;
   EXPECT_TRUE(c.options.noAudio);
@@ -257,8 +259,8 @@ TEST(ViewerOptions, ParsedAndRefused) {
   EXPECT_EQ(c.options.scaling, FrameScaling::kInteger);
   EXPECT_EQ(c.options.vsync, 0);
   EXPECT_TRUE(c.options.modeSwitch);
-  for (const char* documented : {"--no-audio", "--start", "--scale", "--vsync", "--mode-switch", "--display", "Alt+Enter",
-                                 "F11", "Space", "F12", "F1", "Page Down", "Home", "Shift"})
+  for (const char* documented : {"--no-audio", "--start", "--scale", "--vsync", "--mode-switch", "--display",
+                                 "Alt+Enter", "F11", "Space", "F12", "F1", "Page Down", "Home", "Shift"})
     EXPECT_NE(std::string(HelpText()).find(documented), std::string::npos) << documented;
 }
 
@@ -270,7 +272,8 @@ TEST(ViewerPlaces, PictureFolderAndScreenshotNames) {
     ScopedEnv env{{"HOME", home.string()}, {"XDG_CONFIG_HOME", (home / ".config").string()}};
     unsetenv("XDG_PICTURES_DIR");
     EXPECT_EQ(PicturesFolder(), (home / "Pictures").string());
-    std::ofstream(home / ".config" / "user-dirs.dirs") << "# written by xdg-user-dirs-update\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
+    std::ofstream(home / ".config" / "user-dirs.dirs")
+        << "# written by xdg-user-dirs-update\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
     EXPECT_EQ(PicturesFolder(), (home / "Bilder").string());
     ScopedEnv named{{"XDG_PICTURES_DIR", "/somewhere/pictures"}};
     EXPECT_EQ(PicturesFolder(), "/somewhere/pictures");

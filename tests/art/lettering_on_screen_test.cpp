@@ -40,7 +40,8 @@ TEST(ArtFont, PoemAndTitleLettersStandApartOnScreen) {
   IDirect3DDevice3* d3d = device.device;
 
   GlyphTable glyphs;
-  for (int n = 0; n < 62; ++n) glyphs[n] = std::make_unique<Texture>(device, "Fonte2" + std::to_string(n + 1) + ".jpg", 0);
+  for (int n = 0; n < 62; ++n)
+    glyphs[n] = std::make_unique<Texture>(device, "Fonte2" + std::to_string(n + 1) + ".jpg", 0);
   glyphs[254] = std::make_unique<Texture>(device, "Fonte1255.jpg", 0);
 
   device.SetCameraEye(0, 0, 1);
@@ -62,7 +63,8 @@ TEST(ArtFont, PoemAndTitleLettersStandApartOnScreen) {
 
   // The opening's unit quad: right-top, right-bottom, left-top, left-bottom.
   PartQuad unit{};
-  const float corners[4][4] = {{1, 1, 0.002f, 0.998f}, {1, -1, 0.002f, 0.002f}, {-1, 1, 0.998f, 0.998f}, {-1, -1, 0.998f, 0.002f}};
+  const float corners[4][4] = {
+      {1, 1, 0.002f, 0.998f}, {1, -1, 0.002f, 0.002f}, {-1, 1, 0.998f, 0.998f}, {-1, -1, 0.998f, 0.002f}};
   for (int i = 0; i < 4; ++i) unit[i] = {corners[i][0], corners[i][1], 0, 0, 0xFFFFFF, 0, corners[i][2], corners[i][3]};
 
   struct Case {

@@ -35,17 +35,40 @@ std::vector<std::string> Numbered(const std::string& prefix, int first, int last
 
 // Every picture the show's parts, its preload and its dialog name.
 std::vector<std::string> ShowPictures() {
-  std::vector<std::string> names = {
-      "isloadingscreen256.jpg", "lens2.jpg", "lens6.jpg", "Fonte1255.jpg", "logokestreldebut.jpg", "logokestrel.jpg",
-      "logokestrelfix.jpg", "logoquillon.jpg", "logoquillonfix.jpg", "fonddebut.jpg", "fondbouledisto.jpg", "lens3.jpg",
-      "mask1.jpg", "mask2.jpg", "MaskScrollfix.jpg", "blanc.jpg", "envmap.jpg", "envmap2.jpg", "Gargouille.jpg",
-      "ChateauNB.jpg", "light.jpg", "bump-shifted.jpg", "bump-inverted-shifted.jpg", "eau.jpg", "matrixgfx1.jpg",
-      "matrixgfx2.jpg", "FilleCreditsTxt.jpg", "endgfx.jpg", "setupdialog.jpg"};
-  for (const auto& group : {Numbered("pic", 1, 18, ".jpg"), Numbered("Fonte2", 1, 64, ".jpg"),
-                            Numbered("Creature", 1, 4, "fix.jpg"), Numbered("Creature", 1, 4, "NBfix.jpg"),
-                            Numbered("img0", 1, 9, "fix.jpg"), Numbered("Chateau", 1, 3, "fix.jpg"),
-                            Numbered("matrixchr", 1, 9, ".jpg"), Numbered("Layer", 1, 4, ".jpg"),
-                            Numbered("FilleCreditsAll", 1, 4, "fix.jpg"), Numbered("FilleCreditsTxt", 1, 3, "fix.jpg")})
+  std::vector<std::string> names = {"isloadingscreen256.jpg",
+                                    "lens2.jpg",
+                                    "lens6.jpg",
+                                    "Fonte1255.jpg",
+                                    "logokestreldebut.jpg",
+                                    "logokestrel.jpg",
+                                    "logokestrelfix.jpg",
+                                    "logoquillon.jpg",
+                                    "logoquillonfix.jpg",
+                                    "fonddebut.jpg",
+                                    "fondbouledisto.jpg",
+                                    "lens3.jpg",
+                                    "mask1.jpg",
+                                    "mask2.jpg",
+                                    "MaskScrollfix.jpg",
+                                    "blanc.jpg",
+                                    "envmap.jpg",
+                                    "envmap2.jpg",
+                                    "Gargouille.jpg",
+                                    "ChateauNB.jpg",
+                                    "light.jpg",
+                                    "bump-shifted.jpg",
+                                    "bump-inverted-shifted.jpg",
+                                    "eau.jpg",
+                                    "matrixgfx1.jpg",
+                                    "matrixgfx2.jpg",
+                                    "FilleCreditsTxt.jpg",
+                                    "endgfx.jpg",
+                                    "setupdialog.jpg"};
+  for (const auto& group :
+       {Numbered("pic", 1, 18, ".jpg"), Numbered("Fonte2", 1, 64, ".jpg"), Numbered("Creature", 1, 4, "fix.jpg"),
+        Numbered("Creature", 1, 4, "NBfix.jpg"), Numbered("img0", 1, 9, "fix.jpg"),
+        Numbered("Chateau", 1, 3, "fix.jpg"), Numbered("matrixchr", 1, 9, ".jpg"), Numbered("Layer", 1, 4, ".jpg"),
+        Numbered("FilleCreditsAll", 1, 4, "fix.jpg"), Numbered("FilleCreditsTxt", 1, 3, "fix.jpg")})
     names.insert(names.end(), group.begin(), group.end());
   return names;
 }
@@ -128,20 +151,24 @@ TEST(ArtPictures, EveryTextureTheScenesNameIsThere) {
 // Pictures added onto the frame: black is transparent, so their borders must be black (a few
 // levels of JPEG ringing next to bright strokes are allowed).
 TEST(ArtPictures, AddedOverlaysHaveBlackBorders) {
-  std::vector<std::string> names = {"lens2.jpg", "lens6.jpg", "lens3.jpg", "light.jpg", "mask1.jpg",
-                                    "logokestreldebut.jpg", "logokestrel.jpg", "logokestrelfix.jpg",
-                                    "logoquillon.jpg", "logoquillonfix.jpg", "endgfx.jpg", "Gargouille.jpg",
-                                    "fantome.jpg", "Layer1.jpg", "Layer4.jpg"};
-  for (const auto& group : {Numbered("pic", 1, 18, ".jpg"), Numbered("Fonte2", 1, 64, ".jpg"), Numbered("matrixchr", 1, 9, ".jpg")})
+  std::vector<std::string> names = {"lens2.jpg",          "lens6.jpg",          "lens3.jpg",
+                                    "light.jpg",          "mask1.jpg",          "logokestreldebut.jpg",
+                                    "logokestrel.jpg",    "logokestrelfix.jpg", "logoquillon.jpg",
+                                    "logoquillonfix.jpg", "endgfx.jpg",         "Gargouille.jpg",
+                                    "fantome.jpg",        "Layer1.jpg",         "Layer4.jpg"};
+  for (const auto& group :
+       {Numbered("pic", 1, 18, ".jpg"), Numbered("Fonte2", 1, 64, ".jpg"), Numbered("matrixchr", 1, 9, ".jpg")})
     names.insert(names.end(), group.begin(), group.end());
   for (const std::string& name : names) {
     Pixels p = DecodeArtJpeg(name);
     if (p.width == 0) continue;
     int brightest = 0;
     for (int x = 0; x < p.width; ++x)
-      for (int y : {0, p.height - 1}) brightest = std::max({brightest, int(p.at(x, y)[0]), int(p.at(x, y)[1]), int(p.at(x, y)[2])});
+      for (int y : {0, p.height - 1})
+        brightest = std::max({brightest, int(p.at(x, y)[0]), int(p.at(x, y)[1]), int(p.at(x, y)[2])});
     for (int y = 0; y < p.height; ++y)
-      for (int x : {0, p.width - 1}) brightest = std::max({brightest, int(p.at(x, y)[0]), int(p.at(x, y)[1]), int(p.at(x, y)[2])});
+      for (int x : {0, p.width - 1})
+        brightest = std::max({brightest, int(p.at(x, y)[0]), int(p.at(x, y)[1]), int(p.at(x, y)[2])});
     EXPECT_LE(brightest, 20) << name << " has light on its border";
   }
 }
@@ -167,9 +194,12 @@ TEST(ArtPictures, SplitPicturesJoinWithoutSeams) {
     const char *first, *second;
     bool sideBySide;
   };
-  const Join joins[] = {{"Creature1fix.jpg", "Creature2fix.jpg", true},  {"Creature3fix.jpg", "Creature4fix.jpg", true},
-                        {"Creature1fix.jpg", "Creature3fix.jpg", false}, {"Creature2fix.jpg", "Creature4fix.jpg", false},
-                        {"Chateau1fix.jpg", "Chateau2fix.jpg", false},   {"Chateau2fix.jpg", "Chateau3fix.jpg", false},
+  const Join joins[] = {{"Creature1fix.jpg", "Creature2fix.jpg", true},
+                        {"Creature3fix.jpg", "Creature4fix.jpg", true},
+                        {"Creature1fix.jpg", "Creature3fix.jpg", false},
+                        {"Creature2fix.jpg", "Creature4fix.jpg", false},
+                        {"Chateau1fix.jpg", "Chateau2fix.jpg", false},
+                        {"Chateau2fix.jpg", "Chateau3fix.jpg", false},
                         {"FilleCreditsAll1fix.jpg", "FilleCreditsAll2fix.jpg", true},
                         {"FilleCreditsAll2fix.jpg", "FilleCreditsAll4fix.jpg", false},
                         {"FilleCreditsAll3fix.jpg", "FilleCreditsAll4fix.jpg", true},

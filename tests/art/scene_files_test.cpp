@@ -86,8 +86,10 @@ class TriangleGrid {
         }
         size_t index = tris_.size();
         tris_.push_back(t);
-        auto lo = Cell(V{std::min({t[0].x, t[1].x, t[2].x}), std::min({t[0].y, t[1].y, t[2].y}), std::min({t[0].z, t[1].z, t[2].z})});
-        auto hi = Cell(V{std::max({t[0].x, t[1].x, t[2].x}), std::max({t[0].y, t[1].y, t[2].y}), std::max({t[0].z, t[1].z, t[2].z})});
+        auto lo = Cell(V{std::min({t[0].x, t[1].x, t[2].x}), std::min({t[0].y, t[1].y, t[2].y}),
+                         std::min({t[0].z, t[1].z, t[2].z})});
+        auto hi = Cell(V{std::max({t[0].x, t[1].x, t[2].x}), std::max({t[0].y, t[1].y, t[2].y}),
+                         std::max({t[0].z, t[1].z, t[2].z})});
         for (int x = std::get<0>(lo); x <= std::get<0>(hi); ++x)
           for (int y = std::get<1>(lo); y <= std::get<1>(hi); ++y)
             for (int z = std::get<2>(lo); z <= std::get<2>(hi); ++z) cells_[{x, y, z}].push_back(index);
@@ -172,7 +174,8 @@ class TriangleGrid {
   std::vector<std::array<V, 3>> tris_;
   struct KeyHash {
     size_t operator()(const Key& k) const {
-      return size_t(uint32_t(std::get<0>(k)) * 73856093u ^ uint32_t(std::get<1>(k)) * 19349663u ^ uint32_t(std::get<2>(k)) * 83492791u);
+      return size_t(uint32_t(std::get<0>(k)) * 73856093u ^ uint32_t(std::get<1>(k)) * 19349663u ^
+                    uint32_t(std::get<2>(k)) * 83492791u);
     }
   };
   std::unordered_map<Key, std::vector<size_t>, KeyHash> cells_;
@@ -211,7 +214,9 @@ TEST(SceneFiles, AreVersion15ReadToTheirLastByteWithSoundMeshes) {
       EXPECT_TRUE(m.materialName.empty() || materials.count(m.materialName));
       for (const auto& f : m.faces) {
         for (uint32_t i : f) ASSERT_LT(i, m.positions.size());
-        auto p = [&](int k) { return V{m.positions[f[size_t(k)]].x, m.positions[f[size_t(k)]].y, m.positions[f[size_t(k)]].z}; };
+        auto p = [&](int k) {
+          return V{m.positions[f[size_t(k)]].x, m.positions[f[size_t(k)]].y, m.positions[f[size_t(k)]].z};
+        };
         ASSERT_GT(Len(Cross(p(1) - p(0), p(2) - p(1))), 0.f) << "a face without area has no normal";
       }
     }
@@ -228,7 +233,8 @@ TEST(SceneFiles, HoldWhatTheirPartsLookUp) {
   mdl::SceneFile cemetery = ReadLayout("Cimetierre.mdl");
   ASSERT_EQ(cemetery.cameras.size(), 1u);
   EXPECT_GE(cemetery.frameCount * 2, 3300u);
-  for (const char* column : {"Cav_Col_Int03", "Cav_Pt_Col_Int02", "Cav_Pt_Col_Int01", "Cav_Col_Int02", "Cav_Col_Int01", "Cav_Col_Int04"}) {
+  for (const char* column :
+       {"Cav_Col_Int03", "Cav_Pt_Col_Int02", "Cav_Pt_Col_Int01", "Cav_Col_Int02", "Cav_Col_Int01", "Cav_Col_Int04"}) {
     const mdl::MeshRecord* m = FindMesh(cemetery, column);
     ASSERT_TRUE(m) << column;
     EXPECT_TRUE(Textured(cemetery, *m)) << column;
@@ -256,7 +262,8 @@ TEST(SceneFiles, HoldWhatTheirPartsLookUp) {
     EXPECT_LT(FindTrack(city, t.name.substr(0, t.name.size() - 7)), &t) << t.name;
   }
   int driving = 0;
-  for (const char* car : {"Voit01", "Taxi01", "Gargouille", "Bus01", "Decap01", "Voit02", "Police01", "Police02", "Police03", "Police04"}) {
+  for (const char* car : {"Voit01", "Taxi01", "Gargouille", "Bus01", "Decap01", "Voit02", "Police01", "Police02",
+                          "Police03", "Police04"}) {
     const mdl::MeshRecord* m = FindMesh(city, car);
     ASSERT_TRUE(m) << car;
     EXPECT_TRUE(Textured(city, *m)) << car;
@@ -285,17 +292,14 @@ struct Flight {
   const char* camera;
   uint32_t from, to;  // scene frames the part shows through this camera
   float nearPlane;
-  float sight;        // fog end, or the far plane without fog
+  float sight;  // fog end, or the far plane without fog
 };
 
 TEST(SceneFiles, CamerasFlyClearOfSurfacesLookingAtThem) {
   const Flight flights[] = {
-      {"Grotte.mdl", "Camera01", 0, 1549, 0.3f, 28},
-      {"Cimetierre.mdl", "Camera01", 0, 3270, 0.01f, 7},
-      {"tour.mdl", "Camera01", 0, 3565, 0.01f, 6},
-      {"ville.mdl", "Cam01", 0, 701, 0.03f, 5},
-      {"ville.mdl", "Cam02", 701, 1641, 0.03f, 5},
-      {"ville.mdl", "Cam03", 1641, 2631, 0.03f, 5},
+      {"Grotte.mdl", "Camera01", 0, 1549, 0.3f, 28}, {"Cimetierre.mdl", "Camera01", 0, 3270, 0.01f, 7},
+      {"tour.mdl", "Camera01", 0, 3565, 0.01f, 6},   {"ville.mdl", "Cam01", 0, 701, 0.03f, 5},
+      {"ville.mdl", "Cam02", 701, 1641, 0.03f, 5},   {"ville.mdl", "Cam03", 1641, 2631, 0.03f, 5},
       {"ville.mdl", "Cam04", 2631, 6470, 0.03f, 5},
   };
   for (const Flight& f : flights) {
@@ -307,8 +311,12 @@ TEST(SceneFiles, CamerasFlyClearOfSurfacesLookingAtThem) {
     ASSERT_TRUE(camera);
     ASSERT_GE(camera->positionSamples.size(), f.to + 1);
     ASSERT_GE(camera->targetSamples.size(), f.to + 1);
-    auto eye = [&](uint32_t i) { return V{camera->positionSamples[i].x, camera->positionSamples[i].y, camera->positionSamples[i].z}; };
-    auto target = [&](uint32_t i) { return V{camera->targetSamples[i].x, camera->targetSamples[i].y, camera->targetSamples[i].z}; };
+    auto eye = [&](uint32_t i) {
+      return V{camera->positionSamples[i].x, camera->positionSamples[i].y, camera->positionSamples[i].z};
+    };
+    auto target = [&](uint32_t i) {
+      return V{camera->targetSamples[i].x, camera->targetSamples[i].y, camera->targetSamples[i].z};
+    };
     TriangleGrid grid(*scene);
     int blind = 0;
     std::string blindFrames;

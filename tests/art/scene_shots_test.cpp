@@ -109,11 +109,21 @@ TEST(SceneShots, CityVehiclesDriveFrontFirstAllTheWay) {
 TEST(SceneShots, EachFlightShowsItsSceneAtStartMiddleAndEnd) {
   const Shot shots[] = {
       {"Grotte.mdl", 0.3f, 28, 0, true, false, {}, {0, 774, 1548}},
-      {"Cimetierre.mdl", 0.01f, 8, 7, true, true,
+      {"Cimetierre.mdl",
+       0.01f,
+       8,
+       7,
+       true,
+       true,
        {"Cav_Col_Int03", "Cav_Pt_Col_Int02", "Cav_Pt_Col_Int01", "Cav_Col_Int02", "Cav_Col_Int01", "Cav_Col_Int04"},
        {0, 1635, 3269}},
       {"tour.mdl", 0.01f, 10, 6, true, true, {}, {0, 1782, 3564}},
-      {"ville.mdl", 0.03f, 5, 5, false, true,
+      {"ville.mdl",
+       0.03f,
+       5,
+       5,
+       false,
+       true,
        {"Voit01", "Taxi01", "Gargouille", "Bus01", "Decap01", "Voit02", "Police01", "Police02", "Police03", "Police04"},
        {140, 3235, 6469}},
   };
@@ -157,8 +167,10 @@ TEST(SceneShots, EachFlightShowsItsSceneAtStartMiddleAndEnd) {
     d3d->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
     d3d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
     d3d->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
-    if (shot.fogEnd > 0) device.FogOn(0, shot.fogEnd, 0.4f);
-    else device.FogOff();
+    if (shot.fogEnd > 0)
+      device.FogOn(0, shot.fogEnd, 0.4f);
+    else
+      device.FogOff();
     device.clearColor = 0;
 
     for (int32_t frame : shot.frames) {

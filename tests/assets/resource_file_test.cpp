@@ -44,8 +44,11 @@ TEST(ResourceFile, FindsDiskFilesUnderThePrefixesInOrder) {
     const char* path;
     const char* expected;
   };
-  for (Row row : {Row{"c:/3dsmax2.5/maps/x.dat", "max"}, {"MAPS/x.dat", "maps"}, {"x.dat", "here"},
-                  {"DATA/x.dat", "data"}, {"gfx/X.DAT", "gfx"}}) {
+  for (Row row : {Row{"c:/3dsmax2.5/maps/x.dat", "max"},
+                  {"MAPS/x.dat", "maps"},
+                  {"x.dat", "here"},
+                  {"DATA/x.dat", "data"},
+                  {"gfx/X.DAT", "gfx"}}) {
     pictures::WriteFile(row.path, Bytes(row.expected));
     ResourceFile file(kTestResources);
     ASSERT_TRUE(file.Open("x.dat")) << row.path;
@@ -59,7 +62,8 @@ TEST(ResourceFile, BackslashesAreFoldersAndLetterCaseIsIgnoredOnDisk) {
   ScratchFolder scratch;
   pictures::WriteFile("gfx/lune.jpg", Bytes("moon"));
   pictures::WriteFile("data/maps/Stone.JPG", Bytes("stone"));
-  for (auto [name, expected] : {std::pair{"Lune.jpg", "moon"}, {"GFX\\LUNE.JPG", "moon"}, {"maps\\stone.jpg", "stone"}}) {
+  for (auto [name, expected] :
+       {std::pair{"Lune.jpg", "moon"}, {"GFX\\LUNE.JPG", "moon"}, {"maps\\stone.jpg", "stone"}}) {
     ResourceFile file(kTestResources);
     ASSERT_TRUE(file.Open(name)) << name;
     EXPECT_EQ(ReadAll(file), expected);

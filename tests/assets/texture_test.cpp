@@ -70,7 +70,8 @@ TEST_F(TextureTest, JpegPixelsFollowTheDisplaysLayout) {
     EXPECT_EQ(texture.redMask, format.dwRBitMask);
     uint16_t v = TexturePixel(texture, 5, 5);
     EXPECT_EQ(v & format.dwRBitMask, expected) << std::hex << v;
-    EXPECT_EQ(v & ~(format.dwRBitMask | format.dwGBitMask | format.dwBBitMask), 0u) << std::hex << v;  // bit 15 of 5-5-5
+    EXPECT_EQ(v & ~(format.dwRBitMask | format.dwGBitMask | format.dwBBitMask), 0u)
+        << std::hex << v;  // bit 15 of 5-5-5
     EXPECT_LE((v & format.dwGBitMask) >> 5, 1u) << std::hex << v;
   }
 }
@@ -147,7 +148,8 @@ TEST_F(TextureTest, OversizedAndDamagedPicturesAreRefusedWithTheirMessage) {
                  {"test-wide.tga", "LoadTGA : Max Size 2048*2048 (is 2049x4)"}})
     EXPECT_EQ(LoadError(c.name), c.message) << c.name;
   std::string messages = testing::internal::GetCapturedStderr();
-  EXPECT_NE(messages.find("JPEG Error: Maximum supported image dimension is 65500 pixels"), std::string::npos) << messages;
+  EXPECT_NE(messages.find("JPEG Error: Maximum supported image dimension is 65500 pixels"), std::string::npos)
+      << messages;
   EXPECT_NE(messages.find("JPEG Error: Empty input file"), std::string::npos) << messages;
 }
 

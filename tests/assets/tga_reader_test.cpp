@@ -18,7 +18,8 @@ uint16_t Pixel(const std::vector<uint8_t>& picture, size_t index) {
   return static_cast<uint16_t>(picture[2 * index] | picture[2 * index + 1] << 8);
 }
 
-std::vector<uint8_t> DecodeFile(const std::vector<uint8_t>& tga, size_t pixels, PixelLayout layout = PixelLayout::Rgb565) {
+std::vector<uint8_t> DecodeFile(const std::vector<uint8_t>& tga, size_t pixels,
+                                PixelLayout layout = PixelLayout::Rgb565) {
   pictures::WriteFile("test-t.tga", tga);
   std::vector<uint8_t> picture(pixels * 2);
   DecodeTga("test-t.tga", layout, picture);
@@ -51,8 +52,8 @@ TEST(TgaReader, HeaderBytes128And0And255AreARunOfOneARawPixelAndARunOf128) {
 TEST(TgaReader, FileRowsRunBottomUpAndAPacketStopsAtThePicturesEnd) {
   ScratchFolder scratch;
   std::vector<uint8_t> tga = pictures::TgaHeader(2, 2);
-  pictures::AddPacket(tga, 1, {kRed, kGreen});  // the bottom row
-  pictures::AddPacket(tga, 255, {kWhite});      // 128 pixels for the two left
+  pictures::AddPacket(tga, 1, {kRed, kGreen});        // the bottom row
+  pictures::AddPacket(tga, 255, {kWhite});            // 128 pixels for the two left
   std::vector<uint8_t> picture(2 * 2 * 2 + 2, 0xAB);  // one guard pixel
   pictures::WriteFile("test-t.tga", tga);
   EXPECT_EQ(DecodeTga("test-t.tga", PixelLayout::Rgb565, std::span(picture).first(8)).width, 2);
@@ -83,8 +84,10 @@ TEST(TgaReader, RefusesSixteenBitsOtherSubTypesAndOversizedPictures) {
   EXPECT_EQ(DecodeError(pictures::TgaHeader(2, 2, 16)),
             "Please forget 16Bit TGA depth in file [test-bad.tga]\nThe ONLY allowed format for loading is TGA "
             "24Bits/**Compressed**");
-  EXPECT_EQ(DecodeError(pictures::TgaHeader(2, 2, 24, 0x20)), "Unsupported TGA Sub-Type for file [test-bad.tga] (type is 8216)");
-  EXPECT_EQ(DecodeError(pictures::TgaHeader(2, 2, 32)), "Unsupported TGA Sub-Type for file [test-bad.tga] (type is 32)");
+  EXPECT_EQ(DecodeError(pictures::TgaHeader(2, 2, 24, 0x20)),
+            "Unsupported TGA Sub-Type for file [test-bad.tga] (type is 8216)");
+  EXPECT_EQ(DecodeError(pictures::TgaHeader(2, 2, 32)),
+            "Unsupported TGA Sub-Type for file [test-bad.tga] (type is 32)");
   EXPECT_EQ(DecodeError(pictures::TgaHeader(2049, 1)),
             "Can't load TGA (Maximum 2048*2048, is 2049x1) for file [test-bad.tga]");
   EXPECT_EQ(DecodeError({}), "Unsupported TGA Sub-Type for file [test-bad.tga] (type is 0)");

@@ -25,7 +25,8 @@ struct PlayerFixture : ::testing::Test {
   void Flush() {
     size_t from = log.Count();
     player.Send(99);
-    ASSERT_TRUE(log.WaitFor([](const Notification& n) { return n.code == kNotifyRefused && n.value == 99; }, 10.0, from));
+    ASSERT_TRUE(
+        log.WaitFor([](const Notification& n) { return n.code == kNotifyRefused && n.value == 99; }, 10.0, from));
   }
   bool Saw(int code, int64_t value) {
     for (const Notification& n : log.All())
@@ -127,8 +128,9 @@ TEST_F(PlayerFixture, PauseSeekToTheStartAndPlayRestartsTheMusicFromItsBeginning
   EXPECT_TRUE(log.WaitFor(kNotifyState, kPaused, 10.0, beforeRewind));
   ASSERT_TRUE(log.WaitFor(kNotifyState, kPlaying, 10.0, beforeRewind));
   // Playing on from the start: the next step is 1 of 440, one second in.
-  auto next = log.WaitFor([](const Notification& n) { return n.code == kNotifyPosition && n.range == 440 && n.value > 0; },
-                          10.0, beforeRewind);
+  auto next =
+      log.WaitFor([](const Notification& n) { return n.code == kNotifyPosition && n.range == 440 && n.value > 0; },
+                  10.0, beforeRewind);
   ASSERT_TRUE(next);
   EXPECT_EQ(next->value, 1);
   EXPECT_FALSE(Saw(kNotifyOutputState, 0)) << "a pause keeps the output open";

@@ -34,13 +34,13 @@ struct Shot {
 
 // Each part near its start (past a fade from black) and once inside it.
 constexpr Shot kShots[] = {
-    {"00-opening-start", 0.0},     {"01-opening-inside", 17.0},   {"02-cave-start", 34.1},
-    {"03-cave-inside", 45.0},      {"04-cemetery-start", 57.6},   {"05-cemetery-inside", 80.0},
-    {"06-gallery-start", 108.5},   {"07-gallery-inside", 130.0},  {"08-tower-start", 158.0},
-    {"09-tower-inside", 185.0},    {"10-sphere-start", 211.0},    {"11-sphere-inside", 225.0},
-    {"12-water-start", 240.5},     {"13-water-inside", 265.0},    {"14-rain-start", 288.0},
-    {"15-rain-inside", 292.0},     {"16-city-start", 299.0},      {"17-city-inside", 340.0},
-    {"18-credits-start", 396.0},   {"19-credits-inside", 415.0},
+    {"00-opening-start", 0.0},   {"01-opening-inside", 17.0},  {"02-cave-start", 34.1},
+    {"03-cave-inside", 45.0},    {"04-cemetery-start", 57.6},  {"05-cemetery-inside", 80.0},
+    {"06-gallery-start", 108.5}, {"07-gallery-inside", 130.0}, {"08-tower-start", 158.0},
+    {"09-tower-inside", 185.0},  {"10-sphere-start", 211.0},   {"11-sphere-inside", 225.0},
+    {"12-water-start", 240.5},   {"13-water-inside", 265.0},   {"14-rain-start", 288.0},
+    {"15-rain-inside", 292.0},   {"16-city-start", 299.0},     {"17-city-inside", 340.0},
+    {"18-credits-start", 396.0}, {"19-credits-inside", 415.0},
 };
 
 struct Frames final : FrameListener {

@@ -35,7 +35,7 @@ TEST_F(Gallery, EachPhaseBoundBelongsToThePhaseBelowIt) {
       {110, kNone, 0, -1, NAN},
       {Above(110), kC1, 4, 0, 8},  // the creatures arrive from depth, black
       {110.5, kC1, 4, 63, 8},
-      {117.5, kC1, 4, 255, 8},  // held
+      {117.5, kC1, 4, 255, 8},         // held
       {Above(117.5), kC1, 12, -1, 8},  // flying at the viewer, three echoes each
       {123, kC1, 12, 0, 8},
       {Above(123), kP1, 3, -1, 8},
@@ -57,8 +57,8 @@ TEST_F(Gallery, EachPhaseBoundBelongsToThePhaseBelowIt) {
       {Above(145.5), kP1 + 8, 3, -1, 8},
       {F(148.2f), kP1 + 8, 3, -1, 8},
       {Above(F(148.2f)), kK1, 3, 0, 38},  // the castle fades in, 30 units up
-      {151, kK1, 3, 255, 38},  // fully in: the same picture as the scroll's first
-      {Above(151), kK1, 3, 255, 38},  // scrolling
+      {151, kK1, 3, 255, 38},             // fully in: the same picture as the scroll's first
+      {Above(151), kK1, 3, 255, 38},      // scrolling
       {153, kK1, 3, 255, 22},
       {155, kK1, 3, 255, 6},
       {Above(155), kK1, 3, 254, 6},  // fading out from where the scroll stopped
@@ -75,7 +75,9 @@ TEST_F(Gallery, EachPhaseBoundBelongsToThePhaseBelowIt) {
     EXPECT_EQ(draws[0].state.texture[0], Picture(c.picture));
     // The creatures: C1 to C4 in turn; a picture or the castle: its own texture (K1 to K3).
     for (size_t i = 0; i < c.draws; ++i) {
-      int expected = c.picture == kC1 ? kC1 + static_cast<int>(i % 4) : c.picture == kK1 ? kK1 + static_cast<int>(i) : c.picture;
+      int expected = c.picture == kC1   ? kC1 + static_cast<int>(i % 4)
+                     : c.picture == kK1 ? kK1 + static_cast<int>(i)
+                                        : c.picture;
       EXPECT_EQ(draws[i].state.texture[0], Picture(expected)) << i;
     }
     if (draws.size() > c.draws) {
@@ -99,9 +101,9 @@ TEST_F(Gallery, EchoGreyLevelsNeverGoBelowZero) {
     size_t perEcho;  // draws of one echo
     uint32_t echo[3];
   } cases[] = {
-      {121.0, 4, {92, 7, 0}},   // b = 0.36: the third echo black
-      {122.9, 4, {4, 0, 0}},    // b = 0.02: the second too
-      {125.9, 1, {8, 0, 0}},    // the first picture near its end
+      {121.0, 4, {92, 7, 0}},  // b = 0.36: the third echo black
+      {122.9, 4, {4, 0, 0}},   // b = 0.02: the second too
+      {125.9, 1, {8, 0, 0}},   // the first picture near its end
       {144.0, 1, {136, 51, 0}},
   };
   for (const Case& c : cases) {

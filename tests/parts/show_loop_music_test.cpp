@@ -44,5 +44,6 @@ TEST(ShowLoop, TheCreditsRewindTheMusicPauseSeekPlayAsTheyHandOverToTheOpening) 
   EXPECT_TRUE(Refusals(desktop, *r.director.player, 1, 0.5).empty());  // nothing asked before the end
   r.Frame(437.01);
   EXPECT_EQ(r.director.currentPart, 10);
-  EXPECT_EQ(Refusals(desktop, *r.director.player, 3), (std::vector<int64_t>{xaudio::kPause, xaudio::kSeek, xaudio::kPlay}));
+  EXPECT_EQ(Refusals(desktop, *r.director.player, 3),
+            (std::vector<int64_t>{xaudio::kPause, xaudio::kSeek, xaudio::kPlay}));
 }

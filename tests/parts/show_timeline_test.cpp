@@ -76,7 +76,10 @@ struct TimelineFixture : ::testing::Test {
 // The second half's bounds at 4 steps a second: each part hands over on its first frame past
 // its bound (at or past it for the interlude).
 const Handover kSecondHalf[] = {
-    {5, 7, 240.5}, {7, 9, 287.25}, {9, 2, 297.0}, {2, 11, 395.25},
+    {5, 7, 240.5},
+    {7, 9, 287.25},
+    {9, 2, 297.0},
+    {2, 11, 395.25},
 };
 
 void ExpectSecondHalf(const std::vector<Handover>& pass) {

@@ -128,7 +128,8 @@ TEST(TitleSphere, TheMirrorSphereFollowsTheLineSphereOrCollapsesOnOldCards) {
     TitleRig rig(fixVoodoo);
     const TitleSphereState& s = rig.r.director.titleSphere;
     ASSERT_EQ(rig.line->vertices.size(), rig.mirror->vertices.size());
-    EXPECT_EQ(rig.mirror->flags, fixVoodoo ? rig.mirrorFileFlags : rig.mirrorFileFlags | EnvironmentMap | RecomputeNormals);
+    EXPECT_EQ(rig.mirror->flags,
+              fixVoodoo ? rig.mirrorFileFlags : rig.mirrorFileFlags | EnvironmentMap | RecomputeNormals);
     for (double t : {213.0, 230.0}) {  // phase B, the finale: the spheres as the frame drew them
       rig.FrameAt(t);
       size_t moved = 0;

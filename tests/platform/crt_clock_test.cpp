@@ -18,7 +18,8 @@ TEST(FixedStepClock, ReadsExactlyKOverNAfterKFrames) {
     for (int k = 1; k <= 3 * rate; ++k) {
       clock.FrameDone();
       clock.QueryPerformanceCounter(&now);
-      EXPECT_DOUBLE_EQ(static_cast<double>(now - start) * secondsPerTick, static_cast<double>(k) / rate) << rate << " " << k;
+      EXPECT_DOUBLE_EQ(static_cast<double>(now - start) * secondsPerTick, static_cast<double>(k) / rate)
+          << rate << " " << k;
     }
   }
 }

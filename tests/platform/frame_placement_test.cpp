@@ -30,10 +30,9 @@ TEST(FitInside, KeepsTheShapeAndLeavesWhatFitsAlone) {
   struct Case {
     int width, height, roomWidth, roomHeight, fitWidth, fitHeight;
   } cases[] = {
-      {1600, 1200, 1280, 1024, 1280, 960},  // width decides
+      {1600, 1200, 1280, 1024, 1280, 960},   // width decides
       {1600, 1200, 1920, 1000, 1333, 1000},  // height decides
-      {800, 600, 1024, 768, 800, 600},
-      {1024, 768, 1024, 768, 1024, 768},
+      {800, 600, 1024, 768, 800, 600},      {1024, 768, 1024, 768, 1024, 768},
       {640, 480, 0, 0, 640, 480},  // no room known
   };
   for (const Case& c : cases) {

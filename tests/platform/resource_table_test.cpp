@@ -53,8 +53,14 @@ TEST(ResourceTable, FindsANameWhateverItsLetterCase) {
     const char* name;
     const EmbeddedResource* found;
   };
-  for (Case c : {Case{"lens2.jpg", lens}, {"LENS2.JPG", lens}, {"Lens2.Jpg", lens}, {"NOTES.TXT", &table.Entries()[1]},
-                 {"lens2.jpeg", nullptr}, {"lens2", nullptr}, {"", nullptr}, {"gfx\\lens2.jpg", nullptr}})
+  for (Case c : {Case{"lens2.jpg", lens},
+                 {"LENS2.JPG", lens},
+                 {"Lens2.Jpg", lens},
+                 {"NOTES.TXT", &table.Entries()[1]},
+                 {"lens2.jpeg", nullptr},
+                 {"lens2", nullptr},
+                 {"", nullptr},
+                 {"gfx\\lens2.jpg", nullptr}})
     EXPECT_EQ(table.Find(c.name), c.found) << c.name;
 }
 

@@ -153,8 +153,9 @@ TEST(ShowEndings, WithoutADisplayTheShowRefusesToStartAndSaysHowToRenderInstead)
 
   // As a user's shell has it: no video driver asked for, no Wayland session. The one line names
   // the display tried, and libwayland says nothing first.
-  const CommandRun plain = RunProgram("env -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR -u WAYLAND_DISPLAY DISPLAY=:9999 SDL_AUDIODRIVER=dummy",
-                                  "--no-setup --window");
+  const CommandRun plain =
+      RunProgram("env -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR -u WAYLAND_DISPLAY DISPLAY=:9999 SDL_AUDIODRIVER=dummy",
+                 "--no-setup --window");
   EXPECT_EQ(plain.status, 1);
   EXPECT_EQ(plain.output.rfind("quillon: no display (the X display :9999 cannot be opened); use --capture", 0), 0u)
       << plain.output;

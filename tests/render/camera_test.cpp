@@ -94,8 +94,10 @@ TEST(ApplyCamera, DefaultCameraFramesTheSquareInTheMiddle) {
   auto d = rig.SetUp();
   d->device->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE);
   d->device->SetTexture(0, nullptr);
-  D3DVERTEX square[4] = {
-      {-8, -8, 17.5f, 0, 0, -1, 0, 0}, {-8, 8, 17.5f, 0, 0, -1, 0, 0}, {8, -8, 17.5f, 0, 0, -1, 0, 0}, {8, 8, 17.5f, 0, 0, -1, 0, 0}};
+  D3DVERTEX square[4] = {{-8, -8, 17.5f, 0, 0, -1, 0, 0},
+                         {-8, 8, 17.5f, 0, 0, -1, 0, 0},
+                         {8, -8, 17.5f, 0, 0, -1, 0, 0},
+                         {8, 8, 17.5f, 0, 0, -1, 0, 0}};
   d->ClearFrame(false);
   d->device->BeginScene();
   d->DrawStrip(square, 4);

@@ -101,7 +101,7 @@ TEST(RenderDeviceFrames, ClearTextAndPresentReachTheWindow) {
     d->ClearFrame(false);
     EXPECT_EQ(d->lastResult, D3D_OK);
     d->clearColor = 0x0000FF00;
-    d->ClearFrame(true);  // depth only: the red stays
+    d->ClearFrame(true);                                 // depth only: the red stays
     d->DrawText(10, 10, RGB(255, 255, 255), "%s", "I");  // a vertical bar in column 2 of the cell
     d->Present();
     EXPECT_EQ(d->lastDDResult, DD_OK);
@@ -138,14 +138,18 @@ TEST(RenderDeviceFailures, ReportedAsTheUserReadsThem) {
   DeviceRig rig;
   EXPECT_EQ(FailureOf([&] { RenderDevice d(nullptr, rig.catalogue); }),
             "Error : DDraw : Invalid Window handle (0x0).\n");
-  EXPECT_EQ(FailureOf([&] { RenderDevice d(rig.window, rig.catalogue, [] { return DirectXVersion{0x500, 1}; }); }),
+  EXPECT_EQ(FailureOf([&] { RenderDevice d(rig.window, rig.catalogue, [] {
+                              return DirectXVersion{0x500, 1};
+                            }); }),
             "Error : Found DirectX 5, DirectX 6 or higher required..\n");
   DisplayCatalogue empty;
-  EXPECT_EQ(FailureOf([&] { RenderDevice d(rig.window, empty); }), "Error : Could not find any suitable D3D driver..\n");
+  EXPECT_EQ(FailureOf([&] { RenderDevice d(rig.window, empty); }),
+            "Error : Could not find any suitable D3D driver..\n");
 
   DeviceRig deepDesktop;
   deepDesktop.catalogue.displays[0].desktopFormat = {32, DDPF_RGB, 0, 32, 0xFF0000, 0xFF00, 0xFF, 0};
-  EXPECT_EQ(FailureOf([&] { deepDesktop.SetUp(); }), "Error : Please set your desktop Color depth to 16 bits per pixel..\n");
+  EXPECT_EQ(FailureOf([&] { deepDesktop.SetUp(); }),
+            "Error : Please set your desktop Color depth to 16 bits per pixel..\n");
   EXPECT_EQ(FailureOf([&] { deepDesktop.SetUp(false); }), "(no failure)") << "full screen sets its own depth";
 
   DeviceRig badMode;
@@ -154,7 +158,8 @@ TEST(RenderDeviceFailures, ReportedAsTheUserReadsThem) {
               d.windowed = false;
               d.CreateDevice(1234, 567, 16);
             }),
-            "Error : DirectDraw Init Failed -> SetDisplayMode\nDescription : DirectDraw does not support the requested mode. .\n");
+            "Error : DirectDraw Init Failed -> SetDisplayMode\nDescription : DirectDraw does not support the requested "
+            "mode. .\n");
 
   DeviceRig no3D;
   no3D.catalogue.displays[0].has3DDevice = false;

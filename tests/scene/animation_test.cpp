@@ -107,7 +107,7 @@ TEST(Animation, MeshAndLightTracks) {
   auto scene = LoadScene(f);
   const Mesh& mesh = *scene->FindMesh("Car");
   ASSERT_EQ(mesh.positionSamples.size(), 20u);
-  EXPECT_FLOAT_EQ(mesh.positionSamples[0].x, 4);  // minus the pivot,
+  EXPECT_FLOAT_EQ(mesh.positionSamples[0].x, 4);   // minus the pivot,
   EXPECT_FLOAT_EQ(mesh.positionSamples[19].z, 2);  // in the tail too
   EXPECT_TRUE(mesh.rotationSamples.empty());
   EXPECT_TRUE(scene->FindMesh("Still")->positionSamples.empty());

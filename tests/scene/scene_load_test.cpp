@@ -23,7 +23,8 @@ std::string LoadError(const std::string& name) {
 
 std::string WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) {
   std::string path = (std::filesystem::path(testing::TempDir()) / name).string();
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   return path;
 }
 

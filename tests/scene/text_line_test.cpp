@@ -39,8 +39,7 @@ TEST_F(TextLines, ALineFadesAndSlidesInHoldsThenFadesAndSlidesOut) {
   EXPECT_EQ(line.Setup(4200, 500, 2000, 500, "ab", 0, -0.5f, 0.03f, 0.04f, 0.05f, 0.8f, 0.1f, 0.8f, 0), 2);
   line.Bind(t.device);
   const LineFrame frames[] = {
-      {4200, 0, 0, 0},    {4450, 2, 102, -0.5f}, {4700, 2, 204, 0},   {6699, 2, 204, 0},
-      {7200, 2, 0, 1.0f}, {7201, 0, 0, 0},
+      {4200, 0, 0, 0}, {4450, 2, 102, -0.5f}, {4700, 2, 204, 0}, {6699, 2, 204, 0}, {7200, 2, 0, 1.0f}, {7201, 0, 0, 0},
   };
   for (const LineFrame& f : frames) {
     SCOPED_TRACE(f.ms);

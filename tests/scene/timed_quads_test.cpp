@@ -12,7 +12,7 @@ struct Frame {
   uint32_t ms;
   bool textureSet;  // the stage-0 texture is the quad's after this frame
   bool drawn;
-  uint32_t grey;    // the level of the drawn quad
+  uint32_t grey;  // the level of the drawn quad
 };
 
 TEST_F(TimedQuads, AFadeQuadFadesInHoldsTheLastFadeInLevelAndFadesOut) {
@@ -20,13 +20,10 @@ TEST_F(TimedQuads, AFadeQuadFadesInHoldsTheLastFadeInLevelAndFadesOut) {
   flash.Setup(57000, 500, 500, 1, 0, 0, 3.5f, 3.5f);
   flash.Bind(t.device);
   const Frame frames[] = {
-      {56999, false, false, 0},
-      {57000, true, false, 0},  // only the texture
-      {57250, true, true, 127},
-      {57499, true, true, 254},
-      {57500, true, true, 254},  // the hold keeps the last fade-in level
-      {57999, true, true, 254},
-      {58000, true, true, 255},  // the fade-out formula's first instant
+      {56999, false, false, 0}, {57000, true, false, 0},  // only the texture
+      {57250, true, true, 127}, {57499, true, true, 254},
+      {57500, true, true, 254},                            // the hold keeps the last fade-in level
+      {57999, true, true, 254}, {58000, true, true, 255},  // the fade-out formula's first instant
       {58001, true, true, 0},
   };
   for (const Frame& f : frames) {

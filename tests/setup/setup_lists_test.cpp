@@ -38,7 +38,8 @@ struct Catalogue {
     };
     auto a = std::make_unique<DriverInfo>();
     a->description = "Primary";
-    a->devices.push_back(device("A3D", {{320, 200, 8}, {640, 480, 16}, {800, 600, 16}, {640, 480, 32}, {640, 480, 16}}));
+    a->devices.push_back(
+        device("A3D", {{320, 200, 8}, {640, 480, 16}, {800, 600, 16}, {640, 480, 32}, {640, 480, 16}}));
     auto b = std::make_unique<DriverInfo>();
     b->description = "Second";
     b->devices.push_back(device("Deep", {{640, 480, 32}, {1024, 768, 24}}));
@@ -101,7 +102,8 @@ TEST(SetupChoice, CommandLineChoicesAreCheckedAgainstTheCatalogue) {
   EXPECT_TRUE(choice.loop);
   o.modeWidth = 1280;
   o.modeHeight = 1024;
-  EXPECT_EQ(UnofferedChoice(c.list, o), "display 0 does not offer the mode 1280x1024; it offers 640x480, 800x600, 640x480");
+  EXPECT_EQ(UnofferedChoice(c.list, o),
+            "display 0 does not offer the mode 1280x1024; it offers 640x480, 800x600, 640x480");
   EXPECT_THROW(ChooseWithoutDialog(c.list, o), MessageText);
   o = AppOptions{};
   o.display = 3;
@@ -244,15 +246,48 @@ TEST(SetupDialog, KeysMoveTheFocusTickChooseAndStartOrQuitAsAWindowsDialog) {
     const ModeInfo* mode;
   } cases[] = {
       // Driver, Resolution (the disabled Device is skipped), Full Screen, Fix Voodoo, Loop, and back.
-      {"Tab order and Space", {{SDLK_TAB}, {SDLK_TAB}, {SDLK_SPACE}, {SDLK_TAB}, {SDLK_TAB}, {SDLK_SPACE},
-                               {SDLK_TAB, shift}, {SDLK_SPACE}, {SDLK_s, alt}}, true, false, true, true, vga},
-      {"Up changes the list's choice without opening it", {{SDLK_TAB}, {SDLK_UP}, {SDLK_RETURN}}, true, true, false,
-       false, svga},
-      {"Escape closes an open list and keeps its choice", {{SDLK_TAB}, {SDLK_DOWN, alt}, {SDLK_UP}, {SDLK_ESCAPE},
-                                                           {SDLK_RETURN}}, true, true, false, false, vga},
-      {"Enter chooses in an open list", {{SDLK_TAB}, {SDLK_SPACE}, {SDLK_UP}, {SDLK_RETURN}, {SDLK_RETURN}}, true,
-       true, false, false, svga},
-      {"Space on a button presses it", {{SDLK_TAB, shift}, {SDLK_TAB, shift}, {SDLK_SPACE}}, true, true, false, false,
+      {"Tab order and Space",
+       {{SDLK_TAB},
+        {SDLK_TAB},
+        {SDLK_SPACE},
+        {SDLK_TAB},
+        {SDLK_TAB},
+        {SDLK_SPACE},
+        {SDLK_TAB, shift},
+        {SDLK_SPACE},
+        {SDLK_s, alt}},
+       true,
+       false,
+       true,
+       true,
+       vga},
+      {"Up changes the list's choice without opening it",
+       {{SDLK_TAB}, {SDLK_UP}, {SDLK_RETURN}},
+       true,
+       true,
+       false,
+       false,
+       svga},
+      {"Escape closes an open list and keeps its choice",
+       {{SDLK_TAB}, {SDLK_DOWN, alt}, {SDLK_UP}, {SDLK_ESCAPE}, {SDLK_RETURN}},
+       true,
+       true,
+       false,
+       false,
+       vga},
+      {"Enter chooses in an open list",
+       {{SDLK_TAB}, {SDLK_SPACE}, {SDLK_UP}, {SDLK_RETURN}, {SDLK_RETURN}},
+       true,
+       true,
+       false,
+       false,
+       svga},
+      {"Space on a button presses it",
+       {{SDLK_TAB, shift}, {SDLK_TAB, shift}, {SDLK_SPACE}},
+       true,
+       true,
+       false,
+       false,
        vga},
       {"Alt+Q quits", {{SDLK_TAB}, {SDLK_q, alt}}, false, true, false, false, nullptr},
       {"Enter on Quit quits", {{SDLK_TAB, shift}, {SDLK_RETURN}}, false, true, false, false, nullptr},

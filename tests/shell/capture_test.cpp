@@ -29,7 +29,6 @@ CommandRun Shell(const std::string& line) {
 
 bool Have(const char* program) { return Shell(std::string("command -v ") + program + " >/dev/null").status == 0; }
 
-
 }  // namespace
 
 TEST(Capture, AShortStretchBecomesAVideoOfTheAskedSizeRateAndLengthWithItsSoundtrack) {
@@ -37,13 +36,16 @@ TEST(Capture, AShortStretchBecomesAVideoOfTheAskedSizeRateAndLengthWithItsSoundt
   ScratchFolder scratch(ScratchFolder::Current::kStay);
   const fs::path& dir = scratch.Path();
   fs::path video = dir / "stretch.mp4";
-  CommandRun capture = Shell("SDL_AUDIODRIVER=dummy ./quillon --capture '" + video.string() + "' --until 4 --size 320x240 --fps 30");
+  CommandRun capture =
+      Shell("SDL_AUDIODRIVER=dummy ./quillon --capture '" + video.string() + "' --until 4 --size 320x240 --fps 30");
   ASSERT_EQ(capture.status, 0) << capture.output;
   ASSERT_TRUE(fs::exists(video));
   EXPECT_FALSE(fs::exists(dir / ".stretch.part.mp4"));
 
-  CommandRun probe = Shell("ffprobe -v error -show_entries stream=codec_type,width,height,r_frame_rate,nb_frames "
-                    "-show_entries format=duration -of default=noprint_wrappers=1 '" + video.string() + "'");
+  CommandRun probe = Shell(
+      "ffprobe -v error -show_entries stream=codec_type,width,height,r_frame_rate,nb_frames "
+      "-show_entries format=duration -of default=noprint_wrappers=1 '" +
+      video.string() + "'");
   ASSERT_EQ(probe.status, 0) << probe.output;
   EXPECT_NE(probe.output.find("codec_type=video"), std::string::npos) << probe.output;
   EXPECT_NE(probe.output.find("width=320"), std::string::npos) << probe.output;
@@ -63,7 +65,8 @@ TEST(Capture, AShortStretchBecomesAVideoOfTheAskedSizeRateAndLengthWithItsSoundt
 TEST(Capture, AFrameSequenceIsOnePngAFrame) {
   ScratchFolder scratch(ScratchFolder::Current::kStay);
   const fs::path& dir = scratch.Path();
-  CommandRun run = Shell("SDL_AUDIODRIVER=dummy ./quillon --frames '" + (dir / "out").string() + "' --until 1 --size 160x120 --fps 10");
+  CommandRun run = Shell("SDL_AUDIODRIVER=dummy ./quillon --frames '" + (dir / "out").string() +
+                         "' --until 1 --size 160x120 --fps 10");
   ASSERT_EQ(run.status, 0) << run.output;
   int pngs = 0;
   for (const auto& entry : fs::directory_iterator(dir / "out")) pngs += entry.path().extension() == ".png";
@@ -78,7 +81,8 @@ TEST(Capture, RefusalsSayWhyAndLeaveNothing) {
     std::string line;
     const char* says;
   } cases[] = {
-      {"PATH=/nonexistent \"$PWD/quillon\" --capture '" + (dir / "a.mp4").string() + "' --until 1", "apt-get install ffmpeg"},
+      {"PATH=/nonexistent \"$PWD/quillon\" --capture '" + (dir / "a.mp4").string() + "' --until 1",
+       "apt-get install ffmpeg"},
       {"./quillon --capture /nonexistent-folder/b.mp4 --until 1", "cannot write in"},
       {"./quillon --capture '" + (dir / "noextension").string() + "' --until 1", "extension"},
       {"./quillon --frames '" + (dir / "missing" / "frames").string() + "' --until 1", "cannot make the folder"},
@@ -138,8 +142,9 @@ TEST(Capture, AClipFromTheMiddleStartsOnItsShotAndWithTheSoundtrackThere) {
   EXPECT_NEAR(StreamSeconds(clip, "a:0"), 10.0 + 1.0 / 30, 1.0 / 30);
 
   // The first frame is the shot's, as closely as the encoding keeps it.
-  CommandRun psnr = Shell("ffmpeg -v info -i '" + clip.string() + "' -i '" + shot.string() +
-                          "' -lavfi '[0:v]trim=end_frame=1[first];[first][1:v]psnr' -f null - 2>&1 | grep -o 'average:[0-9.inf]*'");
+  CommandRun psnr =
+      Shell("ffmpeg -v info -i '" + clip.string() + "' -i '" + shot.string() +
+            "' -lavfi '[0:v]trim=end_frame=1[first];[first][1:v]psnr' -f null - 2>&1 | grep -o 'average:[0-9.inf]*'");
   ASSERT_EQ(psnr.status, 0) << psnr.output;
   std::string average = psnr.output.substr(8);
   EXPECT_TRUE(average.rfind("inf", 0) == 0 || std::stod(average) > 35) << psnr.output;
@@ -181,7 +186,8 @@ TEST(Capture, ASoundtrackThatIsShortOrNotMpegAudioNeverCostsTheVideo) {
     ScratchFolder scratch(ScratchFolder::Current::kStay);  // the program looks for sfx/ under it
     const std::string in = "cd '" + scratch.Path().string() + "' && ";
     ASSERT_EQ(RunCommand(in + "mkdir sfx && " + c.make).status, 0);
-    CommandRun capture = RunCommand(in + "'" QUILLON_BINARY_DIR "/quillon' --capture clip.mp4 --until 20 --size 160x120 --fps 10 2>&1");
+    CommandRun capture =
+        RunCommand(in + "'" QUILLON_BINARY_DIR "/quillon' --capture clip.mp4 --until 20 --size 160x120 --fps 10 2>&1");
     ASSERT_EQ(capture.status, 0) << capture.output;
     EXPECT_NE(capture.output.find(c.says), std::string::npos) << capture.output;
     EXPECT_EQ(capture.output.find(c.says), capture.output.rfind(c.says)) << "said more than once: " << capture.output;

@@ -93,10 +93,11 @@ TEST(CommandLine, RefusesWithTheOptionsOwnWords) {
 TEST(CommandLine, HelpListsEveryOptionUnderItsHeading) {
   std::string help = HelpText();
   EXPECT_EQ(help.rfind("Usage: quillon [OPTION]...\n", 0), 0u);
-  for (const char* line : {"\nSetup choices (with --no-setup the dialog is not shown):\n  --no-setup           start",
-                           "\n  --vsync, --no-vsync  wait", "\n  --shot SECONDS FILE  write",
-                           "\n                       of the picture's pixels)", "\n\n  --help               this text\n",
-                           "\n\nKeys:\n  Escape               end the show\n"})
+  for (const char* line :
+       {"\nSetup choices (with --no-setup the dialog is not shown):\n  --no-setup           start",
+        "\n  --vsync, --no-vsync  wait", "\n  --shot SECONDS FILE  write",
+        "\n                       of the picture's pixels)", "\n\n  --help               this text\n",
+        "\n\nKeys:\n  Escape               end the show\n"})
     EXPECT_NE(help.find(line), std::string::npos) << line;
   CommandLine asked = Parse({"-h"});
   EXPECT_TRUE(asked.help);

@@ -19,12 +19,8 @@ TEST(FrameTimes, PercentilesAreNearestRank) {
     std::vector<double> values;
     double fraction, expected;
   } cases[] = {
-      {{}, 0.5, 0},
-      {{7}, 0.99, 7},
-      {{4, 1, 3, 2}, 0.5, 2},
-      {{4, 1, 3, 2}, 0.75, 3},
-      {{4, 1, 3, 2}, 1.0, 4},
-      {{4, 1, 3, 2}, 0.0, 1},
+      {{}, 0.5, 0},           {{7}, 0.99, 7},         {{4, 1, 3, 2}, 0.5, 2}, {{4, 1, 3, 2}, 0.75, 3},
+      {{4, 1, 3, 2}, 1.0, 4}, {{4, 1, 3, 2}, 0.0, 1},
   };
   for (const Case& c : cases) EXPECT_EQ(Percentile(c.values, c.fraction), c.expected) << c.fraction;
   std::vector<double> hundred;

@@ -57,9 +57,9 @@ TEST(YuvFrames, ABlockMixesItsPixelsAndAnOddEdgeIsABlockOfItsOwn) {
   EXPECT_EQ(out[8], 235);  // white's, in the corner
   EXPECT_EQ(u[0], 128);    // two white and two black: grey, no colour
   EXPECT_EQ(v[0], 128);
-  EXPECT_EQ(u[1], 90);     // the odd column's two reds
+  EXPECT_EQ(u[1], 90);  // the odd column's two reds
   EXPECT_EQ(v[1], 240);
-  EXPECT_EQ(u[2], 90);     // the odd row's two reds
-  EXPECT_EQ(u[3], 128);    // the corner's white alone
+  EXPECT_EQ(u[2], 90);   // the odd row's two reds
+  EXPECT_EQ(u[3], 128);  // the corner's white alone
   EXPECT_EQ(v[3], 128);
 }

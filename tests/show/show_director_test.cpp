@@ -48,9 +48,9 @@ void ProbeFree(ShowDirector&) {
 }
 
 constexpr PartEntry kProbeTable[] = {
-    {1, ProbeRun, QuitInit, ProbeFree}, {2, ProbeRun, ProbeInit, ProbeFree},  {3, ProbeRun, ProbeInit, ProbeFree},
-    {5, ProbeRun, ProbeInit, ProbeFree}, {6, ProbeRun, ProbeInit, ProbeFree}, {7, ProbeRun, ProbeInit, ProbeFree},
-    {8, ProbeRun, ProbeInit, ProbeFree}, {9, ProbeRun, ProbeInit, ProbeFree}, {10, ProbeRun, ProbeInit, ProbeFree},
+    {1, ProbeRun, QuitInit, ProbeFree},   {2, ProbeRun, ProbeInit, ProbeFree},  {3, ProbeRun, ProbeInit, ProbeFree},
+    {5, ProbeRun, ProbeInit, ProbeFree},  {6, ProbeRun, ProbeInit, ProbeFree},  {7, ProbeRun, ProbeInit, ProbeFree},
+    {8, ProbeRun, ProbeInit, ProbeFree},  {9, ProbeRun, ProbeInit, ProbeFree},  {10, ProbeRun, ProbeInit, ProbeFree},
     {11, ProbeRun, ProbeInit, ProbeFree}, {12, ProbeRun, ProbeInit, ProbeFree},
 };
 

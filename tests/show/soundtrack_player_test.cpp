@@ -35,8 +35,10 @@ bool PumpUntil(Desktop& desktop, Done done, double seconds = 10.0) {
   MSG msg;
   while (!done()) {
     if (std::chrono::steady_clock::now() > end) return false;
-    if (desktop.Queue().PeekMessage(&msg, PM_REMOVE)) DispatchMessage(&msg);
-    else std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    if (desktop.Queue().PeekMessage(&msg, PM_REMOVE))
+      DispatchMessage(&msg);
+    else
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   return true;
 }
@@ -50,8 +52,8 @@ struct SoundtrackFixture : ::testing::Test {
 TEST(PlayerHandlers, CodesMapToHandlersLikeTheKitsTable) {
   const struct {
     int code, handler;
-  } cases[] = {{0, 0},   {63, 0},  {64, 1},  {66, 3},  {76, 13}, {91, 28}, {94, 31},
-               {95, 0},  {96, 32}, {100, 36}, {106, 42}, {107, 0}, {0x9040, 0}};
+  } cases[] = {{0, 0},  {63, 0},  {64, 1},   {66, 3},   {76, 13}, {91, 28},   {94, 31},
+               {95, 0}, {96, 32}, {100, 36}, {106, 42}, {107, 0}, {0x9040, 0}};
   for (auto c : cases) EXPECT_EQ(PlayerHandlers::HandlerNumber(c.code), c.handler) << "code " << c.code;
 
   // The dispatcher calls the handler through the table, so a replacement is what runs.

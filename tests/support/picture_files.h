@@ -69,8 +69,24 @@ inline std::vector<uint8_t> FlatJpeg(int width, int height, Rgb color, int compo
 // The 18-byte header of a run-length true-colour TGA (type 10) with the given depth word
 // (pixel depth, then descriptor); the packets follow.
 inline std::vector<uint8_t> TgaHeader(uint16_t width, uint16_t height, uint8_t depth = 24, uint8_t descriptor = 0) {
-  return {0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, static_cast<uint8_t>(width), static_cast<uint8_t>(width >> 8),
-          static_cast<uint8_t>(height), static_cast<uint8_t>(height >> 8), depth, descriptor};
+  return {0,
+          0,
+          10,
+          0,
+          0,
+          0,
+          0,
+          0,
+          0,
+          0,
+          0,
+          0,
+          static_cast<uint8_t>(width),
+          static_cast<uint8_t>(width >> 8),
+          static_cast<uint8_t>(height),
+          static_cast<uint8_t>(height >> 8),
+          depth,
+          descriptor};
 }
 
 // Appends one packet header and its pixels (stored B, G, R).
@@ -85,6 +101,5 @@ inline void WriteFile(const std::filesystem::path& path, const std::vector<uint8
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   ASSERT_TRUE(out.good()) << path;
 }
-
 
 }  // namespace pictures

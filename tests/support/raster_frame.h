@@ -18,7 +18,10 @@ struct RasterFrame {
   raster::DrawPipeline pipeline;
 
   RasterFrame(int w, int h, unsigned threads, bool is565 = true)
-      : width(w), height(h), color(static_cast<size_t>(w * h), 0), depth(static_cast<size_t>(w * h), 0xFFFF),
+      : width(w),
+        height(h),
+        color(static_cast<size_t>(w * h), 0),
+        depth(static_cast<size_t>(w * h), 0xFFFF),
         pipeline(threads) {
     auto& rs = state.render;
     rs[D3DRENDERSTATE_ZENABLE] = TRUE;

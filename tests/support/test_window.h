@@ -14,7 +14,8 @@ struct TestWindow {
     windowClass.lpfnWndProc = &Procedure;
     windowClass.lpszClassName = "TestWindow";
     desktop.RegisterClass(windowClass);
-    window = desktop.CreateWindowEx(0, "TestWindow", "test", 0, 0, 0, width, height, nullptr, nullptr, nullptr, nullptr);
+    window =
+        desktop.CreateWindowEx(0, "TestWindow", "test", 0, 0, 0, width, height, nullptr, nullptr, nullptr, nullptr);
   }
 
   // What was presented last into the window.

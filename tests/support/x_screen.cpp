@@ -58,7 +58,8 @@ std::vector<uint32_t> XScreen::Icon(unsigned long window, int* width, int* heigh
   std::vector<uint32_t> pixels;
   *width = *height = 0;
   if (XGetWindowProperty(d, window, property, 0, 1 << 22, False, XA_CARDINAL, &type, &format, &count, &after, &data) !=
-          Success || data == nullptr)
+          Success ||
+      data == nullptr)
     return pixels;
   // 32-bit properties come as longs: width, height, then the pixels.
   const unsigned long* values = reinterpret_cast<const unsigned long*>(data);
@@ -89,7 +90,8 @@ std::vector<uint32_t> XScreen::Grab(int x, int y, int width, int height) const {
                             AllPlanes, ZPixmap);
   if (image == nullptr) return pixels;
   for (int row = 0; row < height; ++row)
-    for (int col = 0; col < width; ++col) pixels.push_back(static_cast<uint32_t>(XGetPixel(image, col, row)) & 0xFFFFFF);
+    for (int col = 0; col < width; ++col)
+      pixels.push_back(static_cast<uint32_t>(XGetPixel(image, col, row)) & 0xFFFFFF);
   XDestroyImage(image);
   return pixels;
 }

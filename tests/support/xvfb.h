@@ -22,8 +22,10 @@ class Xvfb {
     int fds[2];
     if (pipe(fds) != 0) return;
     std::string fd = std::to_string(fds[1]);
-    const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-                          whiteRoot ? "-wr" : nullptr, nullptr};
+    const char* argv[] = {"Xvfb",      "-displayfd", fd.c_str(),
+                          "-screen",   "0",          "1024x768x24",
+                          "-nolisten", "tcp",        whiteRoot ? "-wr" : nullptr,
+                          nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addclose(&actions, fds[0]);

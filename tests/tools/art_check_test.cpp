@@ -63,7 +63,8 @@ CommandRun CheckWith(const std::string& label, const std::map<std::string, std::
     if (!files.contains(name)) fs::create_symlink(fs::path(QUILLON_EMBEDDED_ART_DIR) / name, art / name);
   for (const auto& [name, bytes] : files)
     if (bytes) pictures::WriteFile(art / name, *bytes);
-  CommandRun run = Command("'" QUILLON_BINARY_DIR "/artcheck' '" + art.string() + "' '" + (root / "names.txt").string() + "'");
+  CommandRun run =
+      Command("'" QUILLON_BINARY_DIR "/artcheck' '" + art.string() + "' '" + (root / "names.txt").string() + "'");
   fs::remove_all(root);
   return run;
 }
@@ -87,17 +88,23 @@ TEST(ArtCheck, EachBadFileStopsTheBuildWithItsNameAndTheLoadersReason) {
     std::string errors;  // what the check writes before its last line
   } cases[] = {
       {"empty_jpeg", {{"lens2.jpg", Bytes{}}}, "quillon: while reading lens2.jpg:\nJPEG Error: Empty input file\n"},
-      {"tga_named_jpg", {{"lens2.jpg", tga}},
+      {"tga_named_jpg",
+       {{"lens2.jpg", tga}},
        "quillon: while reading lens2.jpg:\nJPEG Error: Not a JPEG file: starts with 0x00 0x00\n"},
-      {"wide_jpeg", {{"lens2.jpg", pictures::FlatJpeg(65000, 10, {9, 9, 9}, 1)}},
+      {"wide_jpeg",
+       {{"lens2.jpg", pictures::FlatJpeg(65000, 10, {9, 9, 9}, 1)}},
        "quillon: while reading lens2.jpg:\nLoadJPG : Max Size 2048*2048 (is 65000x10)\n"},
-      {"no_frames", {{"tour.mdl", SceneWithoutFrames()}},
+      {"no_frames",
+       {{"tour.mdl", SceneWithoutFrames()}},
        "quillon: while reading tour.mdl:\nSet the number of frames before generating positions.\n"},
-      {"missing", {{"lens2.jpg", std::nullopt}},
+      {"missing",
+       {{"lens2.jpg", std::nullopt}},
        "quillon: while reading lens2.jpg:\nthe show needs this file; the folder does not hold it\n"},
-      {"semicolon", {{"a;b.jpg", pictures::FlatJpeg(8, 8, {1, 2, 3})}},
+      {"semicolon",
+       {{"a;b.jpg", pictures::FlatJpeg(8, 8, {1, 2, 3})}},
        "quillon: while reading a;b.jpg:\na file name with ';' or '\\' cannot be embedded: rename the file\n"},
-      {"backslash", {{"maps\\c.jpg", pictures::FlatJpeg(8, 8, {1, 2, 3})}},
+      {"backslash",
+       {{"maps\\c.jpg", pictures::FlatJpeg(8, 8, {1, 2, 3})}},
        "quillon: while reading maps\\c.jpg:\na file name with ';' or '\\' cannot be embedded: rename the file\n"},
   };
   for (const Case& c : cases) {
@@ -105,7 +112,8 @@ TEST(ArtCheck, EachBadFileStopsTheBuildWithItsNameAndTheLoadersReason) {
     CommandRun run = CheckWith(c.label, c.files);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.errors.rfind(c.errors, 0), 0u) << run.errors;
-    EXPECT_NE(run.errors.find("has 1 file the show cannot use: the build stops here."), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("has 1 file the show cannot use: the build stops here."), std::string::npos)
+        << run.errors;
   }
 }
 

@@ -52,12 +52,20 @@ TEST(OutlineTrace, LoopsFollowTheEdgeAndCoverTheShapesArea) {
     double area;  // of the unit square
   };
   const Case cases[] = {
-      {"a disc", [](float u, float v) { return paint::Circle({u, v}, {0.5f, 0.5f}, 0.3f); }, 1, kPi * 0.09},
-      {"a ring: its edge and its hole", [](float u, float v) { return paint::Ring({u, v}, {0.5f, 0.5f}, 0.3f, 0.1f); },
+      {"a disc",
+       [](float u, float v) {
+         return paint::Circle({u, v}, {0.5f, 0.5f}, 0.3f);
+       },
+       1, kPi * 0.09},
+      {"a ring: its edge and its hole",
+       [](float u, float v) {
+         return paint::Ring({u, v}, {0.5f, 0.5f}, 0.3f, 0.1f);
+       },
        2, kPi * (0.16 - 0.04)},
       {"two pieces apart",
        [](float u, float v) {
-         return paint::Union(paint::Circle({u, v}, {0.25f, 0.25f}, 0.15f), paint::Box({u, v}, {0.7f, 0.7f}, 0.2f, 0.1f));
+         return paint::Union(paint::Circle({u, v}, {0.25f, 0.25f}, 0.15f),
+                             paint::Box({u, v}, {0.7f, 0.7f}, 0.2f, 0.1f));
        },
        2, kPi * 0.0225 + 0.08},
   };

@@ -32,7 +32,8 @@ R128 Measure(const std::string& file) {
     std::string s = line;
     if (s.find("Summary:") != std::string::npos) summary = true;
     if (!summary) continue;
-    for (auto [format, value] : {std::pair{" I: %lf LUFS", &m.integrated}, {" LRA: %lf LU", &m.range}, {" Peak: %lf dBFS", &m.truePeak}})
+    for (auto [format, value] :
+         {std::pair{" I: %lf LUFS", &m.integrated}, {" LRA: %lf LU", &m.range}, {" Peak: %lf dBFS", &m.truePeak}})
       if (std::sscanf(line, format, value) == 1) ++found;
   }
   pclose(pipe);
@@ -43,7 +44,8 @@ R128 Measure(const std::string& file) {
 std::vector<float> Sine(double seconds, float amplitude, float hz) {
   std::vector<float> stereo(static_cast<size_t>(seconds * musicgen::kSampleRate) * 2);
   for (size_t i = 0; i < stereo.size() / 2; ++i)
-    stereo[2 * i] = stereo[2 * i + 1] = amplitude * std::sin(2.0f * musicgen::kPi * hz * static_cast<float>(i) / musicgen::kSampleRate);
+    stereo[2 * i] = stereo[2 * i + 1] =
+        amplitude * std::sin(2.0f * musicgen::kPi * hz * static_cast<float>(i) / musicgen::kSampleRate);
   return stereo;
 }
 
@@ -63,7 +65,8 @@ TEST(SoundtrackMaster, TheLimiterTurnsALoudPassageDownWithoutBendingItsWave) {
   // the same at every sample away from the zero crossings, so the wave keeps its shape.
   auto gains = [&](double from, double to, float amplitude) {
     double lo = 1e9, hi = -1e9;
-    for (size_t i = static_cast<size_t>(from * musicgen::kSampleRate); i < static_cast<size_t>(to * musicgen::kSampleRate); ++i)
+    for (size_t i = static_cast<size_t>(from * musicgen::kSampleRate);
+         i < static_cast<size_t>(to * musicgen::kSampleRate); ++i)
       if (std::fabs(original[2 * i]) > 0.5f * amplitude) {
         double r = piece[2 * i] / original[2 * i];
         lo = std::min(lo, r), hi = std::max(hi, r);
@@ -84,7 +87,8 @@ TEST(SoundtrackMaster, TheBuildsSoundtrackMeetsItsLoudnessAndPeakCeiling) {
   struct File {
     std::string path;
     double tolerance;  // LU around -14 (the MP3 encoder takes off a few tenths)
-  } files[] = {{QUILLON_BINARY_DIR "/tools/musicgen/wb-quillon.wav", 0.15}, {QUILLON_BINARY_DIR "/sfx/wb-quillon.mp3", 0.5}};
+  } files[] = {{QUILLON_BINARY_DIR "/tools/musicgen/wb-quillon.wav", 0.15},
+               {QUILLON_BINARY_DIR "/sfx/wb-quillon.mp3", 0.5}};
   for (const File& f : files) {
     SCOPED_TRACE(f.path);
     R128 m = Measure(f.path);

@@ -81,7 +81,8 @@ std::vector<ArtProblem> CheckArtFolder(const fs::path& folder, const std::vector
   fs::current_path(here);
 
   for (const std::string& name : needed)
-    if (!present.contains(Lower(name))) problems.push_back({name, "the show needs this file; the folder does not hold it"});
+    if (!present.contains(Lower(name)))
+      problems.push_back({name, "the show needs this file; the folder does not hold it"});
   for (const std::string& picture : named)
     if (!present.contains(Lower(picture)))
       problems.push_back({picture, "a scene of the folder names this picture; the folder does not hold it"});

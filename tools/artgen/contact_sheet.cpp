@@ -13,7 +13,7 @@
 namespace artgen {
 
 namespace {
-constexpr int kLabel = 18;      // height of the name under it
+constexpr int kLabel = 18;  // height of the name under it
 constexpr int kGap = 8;
 constexpr int kColumns = 10;
 

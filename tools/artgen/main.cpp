@@ -46,9 +46,10 @@ int main(int argc, char** argv) {
     } else if (a == "--match" && i + 1 < argc) {
       match = argv[++i];
     } else if (a == "--help") {
-      std::printf("usage: artgen --out DIR\n       artgen --contact-sheet FILE.png [--match TEXT]\n"
-                  "       artgen --icons DIR\n       artgen --list FILE\n"
-                  "       artgen --preview FILE.mdl OUT.png [FRAME ...]\n");
+      std::printf(
+          "usage: artgen --out DIR\n       artgen --contact-sheet FILE.png [--match TEXT]\n"
+          "       artgen --icons DIR\n       artgen --list FILE\n"
+          "       artgen --preview FILE.mdl OUT.png [FRAME ...]\n");
       return 0;
     } else {
       std::fprintf(stderr, "artgen: unknown option %s (see --help)\n", a.c_str());

@@ -34,8 +34,8 @@ double Power(const std::vector<float>& stereo, double from, double to) {
 }  // namespace
 
 const std::vector<double>& AccentTimes() {
-  static const std::vector<double> times = {57.2,  112.1, 123.0, 150.8, 184.61, 190.11, 219.21,
-                                            226.01, 233.4, 240.4, 247.01, 322.31};
+  static const std::vector<double> times = {57.2,   112.1,  123.0, 150.8, 184.61, 190.11,
+                                            219.21, 226.01, 233.4, 240.4, 247.01, 322.31};
   return times;
 }
 
@@ -44,7 +44,8 @@ std::string ReportOnPiece(const std::vector<float>& stereo, const std::vector<do
   std::string out = "section (s)        rms dB  peak dB   low   mid  high (dB)\n";
   char line[160];
   for (size_t s = 0; s + 1 < bounds.size(); ++s) {
-    size_t a = static_cast<size_t>(bounds[s] * kSampleRate), b = std::min(stereo.size() / 2, static_cast<size_t>(bounds[s + 1] * kSampleRate));
+    size_t a = static_cast<size_t>(bounds[s] * kSampleRate),
+           b = std::min(stereo.size() / 2, static_cast<size_t>(bounds[s + 1] * kSampleRate));
     OnePole low(200.0f), midLow(3000.0f);
     double sum = 0, lowSum = 0, midSum = 0, highSum = 0;
     float peak = 0;

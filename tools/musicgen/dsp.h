@@ -16,10 +16,10 @@ inline float PitchToHz(float pitch) { return 440.0f * std::exp2((pitch - 69.0f) 
 // sin(2π·phase) for |phase| < 2^21, to about 1e-4: a polynomial on the quarter wave, folded
 // without branches (a phase's quarter is unpredictable, and a missed branch costs more than this).
 inline float SineOfPhase(float phase) {
-  constexpr float kRound = 12582912.0f;             // 1.5 * 2^23: adding it rounds to an integer
-  float z = phase - ((phase + kRound) - kRound);    // -0.5..0.5
+  constexpr float kRound = 12582912.0f;           // 1.5 * 2^23: adding it rounds to an integer
+  float z = phase - ((phase + kRound) - kRound);  // -0.5..0.5
   float a = std::fabs(z);
-  float q = 0.25f - std::fabs(a - 0.25f);           // 0..0.25, same sine as a
+  float q = 0.25f - std::fabs(a - 0.25f);  // 0..0.25, same sine as a
   float t = 2.0f * kPi * q, t2 = t * t;
   float v = t * (1.0f - t2 * (1.0f / 6 - t2 * (1.0f / 120 - t2 * (1.0f / 5040))));
   return std::copysign(v, z);
@@ -36,7 +36,8 @@ inline float SoftClip(float x) {
 // A level falling by e every `seconds`, one sample per Next().
 class Decay {
  public:
-  explicit Decay(float seconds, float start = 1.0f) : level_(start), coeff_(std::exp(-1.0f / (seconds * kSampleRate))) {}
+  explicit Decay(float seconds, float start = 1.0f)
+      : level_(start), coeff_(std::exp(-1.0f / (seconds * kSampleRate))) {}
   float Next() {
     float v = level_;
     level_ *= coeff_;
@@ -126,21 +127,15 @@ class Envelope {
         level_ += attackStep_;
         if (level_ >= 1.0f) level_ = 1.0f, stage_ = Stage::Decay;
         break;
-      case Stage::Decay:
-        level_ = sustain_ + (level_ - sustain_) * decayCoeff_;
-        break;
-      case Stage::Release:
-        level_ *= releaseCoeff_;
-        break;
+      case Stage::Decay: level_ = sustain_ + (level_ - sustain_) * decayCoeff_; break;
+      case Stage::Release: level_ *= releaseCoeff_; break;
     }
     return level_;
   }
 
  private:
   enum class Stage { Attack, Decay, Release };
-  static float Coefficient(float seconds) {
-    return seconds > 0 ? std::exp(-4.6f / (seconds * kSampleRate)) : 0.0f;
-  }
+  static float Coefficient(float seconds) { return seconds > 0 ? std::exp(-4.6f / (seconds * kSampleRate)) : 0.0f; }
   float attackStep_, decayCoeff_, releaseCoeff_, sustain_;
   float level_ = 0.0f;
   Stage stage_ = Stage::Attack;

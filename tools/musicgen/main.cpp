@@ -26,9 +26,10 @@ int main(int argc, char** argv) {
     } else if (a == "--report") {
       report = true;
     } else if (a == "--help") {
-      std::printf("usage: musicgen --wav FILE [--threads N] [--report]\n"
-                  "Writes the show's soundtrack (44.1 kHz, 16-bit stereo) to FILE; --report prints\n"
-                  "the level and balance of each section and the rise at each flash.\n");
+      std::printf(
+          "usage: musicgen --wav FILE [--threads N] [--report]\n"
+          "Writes the show's soundtrack (44.1 kHz, 16-bit stereo) to FILE; --report prints\n"
+          "the level and balance of each section and the rise at each flash.\n");
       return 0;
     } else {
       std::fprintf(stderr, "musicgen: unknown option %s (see --help)\n", a.c_str());
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
   if (report)
     std::printf("integrated loudness %.1f LUFS, true peak %.2f dBTP\n", musicgen::IntegratedLoudness(samples),
                 musicgen::TruePeakDb(samples));
-  if (report) std::fputs(musicgen::ReportOnPiece(samples, musicgen::SectionBounds(), musicgen::AccentTimes()).c_str(), stdout);
+  if (report)
+    std::fputs(musicgen::ReportOnPiece(samples, musicgen::SectionBounds(), musicgen::AccentTimes()).c_str(), stdout);
   return 0;
 }

@@ -15,8 +15,8 @@ namespace {
 
 constexpr int kOversample = 4;
 constexpr int kTapsPerPhase = 16;
-constexpr int kLookAhead = kSampleRate / 1000 * 2;     // samples (2 ms) the gain starts falling before a peak
-constexpr double kReleaseSeconds = 0.08;               // time constant of the gain's return to 1
+constexpr int kLookAhead = kSampleRate / 1000 * 2;  // samples (2 ms) the gain starts falling before a peak
+constexpr double kReleaseSeconds = 0.08;            // time constant of the gain's return to 1
 
 double ToDb(double amplitude) { return amplitude > 1e-9 ? 20.0 * std::log10(amplitude) : -180.0; }
 
@@ -52,7 +52,8 @@ std::array<std::array<float, kTapsPerPhase>, kOversample> InterpolatorTaps() {
     for (int k = 0; k < kTapsPerPhase; ++k) {
       double x = (k - kTapsPerPhase / 2 + 1) - static_cast<double>(p) / kOversample;  // in samples
       double sinc = x == 0 ? 1.0 : std::sin(M_PI * x) / (M_PI * x);
-      double w = 0.42 + 0.5 * std::cos(M_PI * x * kOversample / n * 2) + 0.08 * std::cos(2 * M_PI * x * kOversample / n * 2);
+      double w =
+          0.42 + 0.5 * std::cos(M_PI * x * kOversample / n * 2) + 0.08 * std::cos(2 * M_PI * x * kOversample / n * 2);
       taps[p][static_cast<size_t>(k)] = static_cast<float>(sinc * w);
     }
   return taps;

@@ -8,7 +8,7 @@
 namespace musicgen {
 
 struct MasterTarget {
-  double loudness = -14.0;     // LUFS, integrated (ITU-R BS.1770 gating)
+  double loudness = -14.0;   // LUFS, integrated (ITU-R BS.1770 gating)
   double truePeakDb = -2.0;  // dBTP the limiter holds to: meters and the MP3 encoding see a few tenths more
 };
 

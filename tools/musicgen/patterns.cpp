@@ -30,7 +30,8 @@ void Composer::Pads(const Span& span, const Progression& chords, double barsPerC
   for (double t = span.from; t < span.to - 1e-6; t += barsPerChord * kBar) {
     Chord chord = ChordAt(chords, barsPerChord, span, t);
     double length = std::min(barsPerChord * kBar, span.to - t);
-    const int tones[4] = {ChordTone(chord, 0, 48), ChordTone(chord, 1, 48), ChordTone(chord, 2, 48), ChordTone(chord, 3, 48)};
+    const int tones[4] = {ChordTone(chord, 0, 48), ChordTone(chord, 1, 48), ChordTone(chord, 2, 48),
+                          ChordTone(chord, 3, 48)};
     for (int i = 0; i < 4; ++i)
       Add(Instrument::Pad, {t, length, static_cast<float>(tones[i]), Vary(velocity), pans[i], brightness.At(span, t)});
   }
@@ -46,8 +47,8 @@ void Composer::Bass(const Span& span, const Progression& chords, double barsPerC
       int pitch = RootIn(chord, 36) + (steps[s] == '1' ? 12 : steps[s] == '5' ? 7 : 0);
       if (pitch > 45) pitch -= 12;  // keep the line between A1 and A2
       float accent = s % 4 == 0 ? 1.0f : 0.8f;
-      Add(Instrument::Bass, {t, gate * kSixteenth, static_cast<float>(pitch), Vary(velocity * accent), 0.0f,
-                             brightness.At(span, t)});
+      Add(Instrument::Bass,
+          {t, gate * kSixteenth, static_cast<float>(pitch), Vary(velocity * accent), 0.0f, brightness.At(span, t)});
     }
   }
 }
@@ -61,7 +62,8 @@ void Composer::Arpeggio(Instrument instrument, const Span& span, const Progressi
     Chord chord = ChordAt(chords, barsPerChord, span, t);
     int tone = ChordTone(chord, step - '0', octave);
     float pan = 0.45f * std::sin(static_cast<float>(i) * 0.7f);
-    Add(instrument, {t, stepBeats * kBeat * 0.8, static_cast<float>(tone), Vary(velocity), pan, brightness.At(span, t)});
+    Add(instrument,
+        {t, stepBeats * kBeat * 0.8, static_cast<float>(tone), Vary(velocity), pan, brightness.At(span, t)});
   }
 }
 

@@ -12,7 +12,7 @@
 namespace musicgen {
 
 struct Chord {
-  int root;    // pitch class, 0 = C .. 11 = B
+  int root;  // pitch class, 0 = C .. 11 = B
   bool minor;
   int Third() const { return minor ? 3 : 4; }
 };
@@ -48,8 +48,8 @@ class Composer {
   void Pads(const Span& span, const Progression& chords, double barsPerChord, float velocity, Ramp brightness);
   // A bass line: `steps` gives, per sixteenth of a bar, the octave offset from the root in the
   // second octave ('0', '1'), the fifth ('5'), or a rest ('.'); each note lasts `gate` sixteenths.
-  void Bass(const Span& span, const Progression& chords, double barsPerChord, std::string_view steps,
-            float gate, float velocity, Ramp brightness);
+  void Bass(const Span& span, const Progression& chords, double barsPerChord, std::string_view steps, float gate,
+            float velocity, Ramp brightness);
   // Arpeggio of chord tones, one note per `stepBeats`; `order` indexes root, third, fifth,
   // octave, tenth... (digits; '.' rests), from `octave` (MIDI number of that octave's C).
   void Arpeggio(Instrument instrument, const Span& span, const Progression& chords, double barsPerChord,

@@ -18,10 +18,10 @@
 namespace musicgen {
 namespace {
 
-constexpr int kBlock = 256;            // samples
-constexpr double kPreroll = 6.0;       // seconds a span starts before its first sample
-constexpr double kFadeIn = 3.0;        // seconds at the start of the piece
-constexpr double kFadeOutFrom = 429.0; // seconds: the last chord dies from here to the end
+constexpr int kBlock = 256;             // samples
+constexpr double kPreroll = 6.0;        // seconds a span starts before its first sample
+constexpr double kFadeIn = 3.0;         // seconds at the start of the piece
+constexpr double kFadeOutFrom = 429.0;  // seconds: the last chord dies from here to the end
 
 struct Channel {
   float gain;
@@ -55,7 +55,8 @@ int64_t ToSample(double seconds) { return static_cast<int64_t>(std::llround(seco
 float MasterGain(double seconds) {
   float g = 1.0f;
   if (seconds < kFadeIn) g = static_cast<float>(seconds / kFadeIn);
-  if (seconds > kFadeOutFrom) g = static_cast<float>(std::max(0.0, (kPieceLength - seconds) / (kPieceLength - kFadeOutFrom)));
+  if (seconds > kFadeOutFrom)
+    g = static_cast<float>(std::max(0.0, (kPieceLength - seconds) / (kPieceLength - kFadeOutFrom)));
   return 1.25f * g * g;  // the mix sits about 2 dB under the soft limit's knee
 }
 
@@ -147,8 +148,10 @@ std::vector<float> RenderSpan(const Score& score, int64_t first, int64_t end) {
       std::fill_n(state->left, n, 0.0f);
       std::fill_n(state->right, n, 0.0f);
       for (size_t v = 0; v < state->voices.size();) {
-        if (state->voices[v]->Render(state->left, state->right, n)) ++v;
-        else state->voices.erase(state->voices.begin() + static_cast<long>(v));
+        if (state->voices[v]->Render(state->left, state->right, n))
+          ++v;
+        else
+          state->voices.erase(state->voices.begin() + static_cast<long>(v));
       }
       // Notes starting in this block begin at their own sample within it.
       bool startedHere = false;

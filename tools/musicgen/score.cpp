@@ -19,14 +19,14 @@ const Progression kTheme = {Dm, Bb, F, C, Dm, Bb, Gm, A};
 
 // The main theme: eight bars over kTheme, one chord a bar.
 const std::vector<MelodyNote> kThemeMelody = {
-    {0, 1, 69},   {1, 1, 74},   {2, 1.5, 77}, {3.5, 0.5, 76},             // Dm
-    {4, 2, 74},   {6, 1, 72},   {7, 1, 74},                               // Bb
-    {8, 1.5, 69}, {9.5, 0.5, 72}, {10, 1, 77}, {11, 1, 79},               // F
-    {12, 3, 76},  {15, 1, 72},                                            // C
-    {16, 1, 69},  {17, 1, 74},  {18, 1, 77},  {19, 1, 81},                // Dm
-    {20, 1.5, 79}, {21.5, 0.5, 77}, {22, 2, 74},                          // Bb
-    {24, 1, 70},  {25, 1, 74},  {26, 1, 79},  {27, 1, 77},                // Gm
-    {28, 2, 76},  {30, 1, 73},  {31, 1, 69},                              // A
+    {0, 1, 69},    {1, 1, 74},      {2, 1.5, 77}, {3.5, 0.5, 76},  // Dm
+    {4, 2, 74},    {6, 1, 72},      {7, 1, 74},                    // Bb
+    {8, 1.5, 69},  {9.5, 0.5, 72},  {10, 1, 77},  {11, 1, 79},     // F
+    {12, 3, 76},   {15, 1, 72},                                    // C
+    {16, 1, 69},   {17, 1, 74},     {18, 1, 77},  {19, 1, 81},     // Dm
+    {20, 1.5, 79}, {21.5, 0.5, 77}, {22, 2, 74},                   // Bb
+    {24, 1, 70},   {25, 1, 74},     {26, 1, 79},  {27, 1, 77},     // Gm
+    {28, 2, 76},   {30, 1, 73},     {31, 1, 69},                   // A
 };
 
 std::vector<MelodyNote> Bars(const std::vector<MelodyNote>& melody, double fromBeat, double toBeat) {
@@ -112,7 +112,7 @@ void Tower(Composer& c) {  // 156 .. 210: the breakdown
   c.Bass({156, 202}, kTower, 2, "0...............", 12.0f, 0.7f, {0.15f, 0.3f});
   c.Drums(Instrument::Kick, {160, 202}, "x..x............", 0.5f);  // a heartbeat
   // The ghost: a slow line high up, lost in its echoes.
-  const std::vector<MelodyNote> ghost = {{0, 4, 81}, {4, 2, 79}, {6, 2, 77}, {8, 6, 76}, {16, 3, 74},
+  const std::vector<MelodyNote> ghost = {{0, 4, 81},  {4, 2, 79},  {6, 2, 77},  {8, 6, 76}, {16, 3, 74},
                                          {19, 1, 76}, {20, 4, 77}, {24, 4, 72}, {28, 4, 74}};
   c.Melody(Instrument::Lead, 164, ghost, 0, 0.45f, 0.25f);
   c.Melody(Instrument::Lead, 196, ghost, -12, 0.4f, 0.3f, 0.5);
@@ -170,7 +170,8 @@ void GlyphRain(Composer& c) {  // 287 .. 297: the machine stutters
     float r = 0.5f + 0.5f * dice.Next();
     if (r > 0.35f) {
       float pitch = scale[static_cast<int>((0.5f + 0.5f * dice.Next()) * 7.99f)];
-      c.Add(Instrument::Glitch, {t, kBeat / 4 * (r > 0.8f ? 2 : 1), pitch, 0.7f, dice.Next() * 0.8f, 0.5f + 0.5f * dice.Next()});
+      c.Add(Instrument::Glitch,
+            {t, kBeat / 4 * (r > 0.8f ? 2 : 1), pitch, 0.7f, dice.Next() * 0.8f, 0.5f + 0.5f * dice.Next()});
     }
     int step = static_cast<int>(std::lround((t - 287.0) / (kBeat / 4))) % 16;
     bool stutter = (0.5f + 0.5f * dice.Next()) > 0.7f;
@@ -222,8 +223,7 @@ void Outro(Composer& c) {  // 395 .. 437: the credits, ending on a held chord
   c.Melody(Instrument::Bell, 401, Bars(kThemeMelody, 0, 16), 0, 0.4f, 0.45f, 1.5);
   c.Add(Instrument::Drone, {413.0, 24.0, 38, 0.6f, 0.0f, 0.3f});
   const float lastChord[] = {50, 57, 62, 64, 65, 69};  // D minor with the ninth
-  for (int i = 0; i < 6; ++i)
-    c.Add(Instrument::Pad, {425.0, 12.0, lastChord[i], 0.55f, -0.6f + 0.24f * i, 0.3f});
+  for (int i = 0; i < 6; ++i) c.Add(Instrument::Pad, {425.0, 12.0, lastChord[i], 0.55f, -0.6f + 0.24f * i, 0.3f});
   c.Add(Instrument::Bell, {425.0, 4.0, 74, 0.35f, 0.3f, 0.4f});
 }
 

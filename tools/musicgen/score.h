@@ -6,17 +6,17 @@
 
 namespace musicgen {
 
-constexpr double kBeat = 0.5;              // seconds per beat (120 beats a minute)
-constexpr double kBar = 4 * kBeat;         // seconds per bar
-constexpr double kPieceLength = 437.0;     // seconds; the show's end
+constexpr double kBeat = 0.5;           // seconds per beat (120 beats a minute)
+constexpr double kBar = 4 * kBeat;      // seconds per bar
+constexpr double kPieceLength = 437.0;  // seconds; the show's end
 
 enum class Instrument {
-  Pad,     // slow detuned saws through a low-pass: the chords
-  Drone,   // low held root under the opening and the breakdown
-  Bass,    // pulse and saw with a snappy filter
-  Lead,    // the theme: detuned saws with vibrato
-  Bell,    // FM chimes
-  Pluck,   // short filtered pulses: arpeggios
+  Pad,    // slow detuned saws through a low-pass: the chords
+  Drone,  // low held root under the opening and the breakdown
+  Bass,   // pulse and saw with a snappy filter
+  Lead,   // the theme: detuned saws with vibrato
+  Bell,   // FM chimes
+  Pluck,  // short filtered pulses: arpeggios
   Kick,
   Snare,
   Hat,     // length above 0.1 s makes it an open hat
@@ -29,12 +29,12 @@ enum class Instrument {
 constexpr int kInstrumentCount = static_cast<int>(Instrument::Count);
 
 struct Note {
-  double start = 0;        // seconds of show time
-  double length = 0;       // seconds the key is held (the release follows)
-  float pitch = 0;         // MIDI note number (60 = middle C); drums use it as a tuning
-  float velocity = 1;      // 0..1
-  float pan = 0;           // -1 (left) .. 1 (right)
-  float brightness = 0.5f; // 0..1: how far the voice's filter opens
+  double start = 0;         // seconds of show time
+  double length = 0;        // seconds the key is held (the release follows)
+  float pitch = 0;          // MIDI note number (60 = middle C); drums use it as a tuning
+  float velocity = 1;       // 0..1
+  float pan = 0;            // -1 (left) .. 1 (right)
+  float brightness = 0.5f;  // 0..1: how far the voice's filter opens
 };
 
 struct Score {

@@ -213,7 +213,11 @@ class PluckVoice final : public TimedVoice {
 class DrumVoice : public Voice {
  protected:
   DrumVoice(const Note& note, uint32_t seed, float seconds)
-      : note_(note), length_(static_cast<int64_t>(seconds * kSampleRate)), noise_(seed), noise2_(seed + 77777), pan_(note.pan) {}
+      : note_(note),
+        length_(static_cast<int64_t>(seconds * kSampleRate)),
+        noise_(seed),
+        noise2_(seed + 77777),
+        pan_(note.pan) {}
   float Seconds() const { return static_cast<float>(t_) / kSampleRate; }
   bool More() const { return t_ < length_; }
   // Adds one mono sample to the bus at its place in the stereo field.
@@ -381,8 +385,10 @@ class GlitchVoice final : public TimedVoice {
     for (int i = 0; i < n; ++i) {
       if (t_ % 1200 == 0) osc_.SetHz(PitchToHz(note_.pitch + 12.0f * std::floor(noise_.Next() * 2.0f + 1.0f)));
       float a = NextAmp() * 0.12f;
-      if (t_ % hold_ == 0) heldValue_ = std::round(osc_.Pulse(0.5f) * 0.8f * 8.0f) / 8.0f;
-      else osc_.Pulse(0.5f);
+      if (t_ % hold_ == 0)
+        heldValue_ = std::round(osc_.Pulse(0.5f) * 0.8f * 8.0f) / 8.0f;
+      else
+        osc_.Pulse(0.5f);
       Put(left, right, i, heldValue_ * a);
     }
     return Alive();

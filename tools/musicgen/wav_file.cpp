@@ -32,12 +32,12 @@ bool WriteWav(const std::string& path, const std::vector<float>& stereo, int rat
   PutTag(bytes, "WAVE");
   PutTag(bytes, "fmt ");
   Put32(bytes, 16);
-  Put16(bytes, 1);                                 // PCM
-  Put16(bytes, 2);                                 // channels
+  Put16(bytes, 1);  // PCM
+  Put16(bytes, 2);  // channels
   Put32(bytes, static_cast<uint32_t>(rate));
-  Put32(bytes, static_cast<uint32_t>(rate) * 4);   // bytes per second
-  Put16(bytes, 4);                                 // bytes per frame
-  Put16(bytes, 16);                                // bits per sample
+  Put32(bytes, static_cast<uint32_t>(rate) * 4);  // bytes per second
+  Put16(bytes, 4);                                // bytes per frame
+  Put16(bytes, 16);                               // bits per sample
   PutTag(bytes, "data");
   Put32(bytes, dataBytes);
   for (float s : stereo) {

@@ -39,8 +39,9 @@ TEST(RasterCoverage, SharedEdgesAreDrawnOnce) {
   // A square split on its diagonal: exactly its 8 x 8 pixels, none twice.
   TestFrame square;
   Additive(square);
-  square.Draw(D3DPT_TRIANGLELIST, {square.Vertex(2, 2, 0, kGrey), square.Vertex(10, 2, 0, kGrey), square.Vertex(2, 10, 0, kGrey),
-                                   square.Vertex(10, 2, 0, kGrey), square.Vertex(10, 10, 0, kGrey), square.Vertex(2, 10, 0, kGrey)});
+  square.Draw(D3DPT_TRIANGLELIST,
+              {square.Vertex(2, 2, 0, kGrey), square.Vertex(10, 2, 0, kGrey), square.Vertex(2, 10, 0, kGrey),
+               square.Vertex(10, 2, 0, kGrey), square.Vertex(10, 10, 0, kGrey), square.Vertex(2, 10, 0, kGrey)});
   EXPECT_EQ(CountSingleCoverage(square), 64);
   EXPECT_EQ(square.At(2, 2), Rgb565(0x40, 0x40, 0x40));
   EXPECT_EQ(square.At(10, 2), 0);
@@ -48,14 +49,16 @@ TEST(RasterCoverage, SharedEdgesAreDrawnOnce) {
 
   // A polygon with sub-pixel corners, cut into fans from two different corners: both cover the
   // same pixels, each once, so neither cut leaves a seam or a gap.
-  const float corners[6][2] = {{3.3f, 1.7f}, {12.6f, 2.2f}, {14.9f, 8.5f}, {11.1f, 14.8f}, {4.25f, 13.5f}, {1.5f, 7.5f}};
+  const float corners[6][2] = {{3.3f, 1.7f},   {12.6f, 2.2f},  {14.9f, 8.5f},
+                               {11.1f, 14.8f}, {4.25f, 13.5f}, {1.5f, 7.5f}};
   std::vector<int> counts;
   std::vector<std::vector<uint16_t>> pictures;
   for (int start : {0, 3}) {
     TestFrame f;
     Additive(f);
     std::vector<D3DLVERTEX> fan;
-    for (int i = 0; i < 6; ++i) fan.push_back(f.Vertex(corners[(start + i) % 6][0], corners[(start + i) % 6][1], 0, kGrey));
+    for (int i = 0; i < 6; ++i)
+      fan.push_back(f.Vertex(corners[(start + i) % 6][0], corners[(start + i) % 6][1], 0, kGrey));
     f.Draw(D3DPT_TRIANGLEFAN, fan);
     counts.push_back(CountSingleCoverage(f));
     pictures.push_back(f.color);
@@ -68,8 +71,8 @@ TEST(RasterCoverage, StripAndFanOfFourVertices) {
   TestFrame strip, fan;
   Additive(strip);
   Additive(fan);
-  strip.Draw(D3DPT_TRIANGLESTRIP, {strip.Vertex(1, 1, 0, kGrey), strip.Vertex(9, 1, 0, kGrey), strip.Vertex(1, 5, 0, kGrey),
-                                   strip.Vertex(9, 5, 0, kGrey)});
+  strip.Draw(D3DPT_TRIANGLESTRIP, {strip.Vertex(1, 1, 0, kGrey), strip.Vertex(9, 1, 0, kGrey),
+                                   strip.Vertex(1, 5, 0, kGrey), strip.Vertex(9, 5, 0, kGrey)});
   fan.Draw(D3DPT_TRIANGLEFAN, {fan.Vertex(1, 1, 0, kGrey), fan.Vertex(9, 1, 0, kGrey), fan.Vertex(9, 5, 0, kGrey),
                                fan.Vertex(1, 5, 0, kGrey)});
   EXPECT_EQ(CountSingleCoverage(strip), 32);
@@ -87,8 +90,9 @@ TEST(RasterCoverage, CullModes) {
     TestFrame f;
     f.state.render[D3DRENDERSTATE_CULLMODE] = c.cull;
     f.state.stage[0][D3DTSS_COLOROP] = D3DTOP_SELECTARG2;
-    f.Draw(D3DPT_TRIANGLELIST, {f.Vertex(0, 0, 0, ~0u), f.Vertex(7, 0, 0, ~0u), f.Vertex(0, 7, 0, ~0u),      // clockwise
-                                f.Vertex(8, 0, 0, ~0u), f.Vertex(8, 7, 0, ~0u), f.Vertex(15, 0, 0, ~0u)});  // counter-clockwise
+    f.Draw(D3DPT_TRIANGLELIST,
+           {f.Vertex(0, 0, 0, ~0u), f.Vertex(7, 0, 0, ~0u), f.Vertex(0, 7, 0, ~0u),     // clockwise
+            f.Vertex(8, 0, 0, ~0u), f.Vertex(8, 7, 0, ~0u), f.Vertex(15, 0, 0, ~0u)});  // counter-clockwise
     EXPECT_EQ(f.At(1, 1) != 0, c.left) << c.cull;
     EXPECT_EQ(f.At(9, 1) != 0, c.right) << c.cull;
   }
@@ -106,7 +110,8 @@ TEST(RasterCoverage, TriangleAcrossNearAndFarPlanesIsCut) {
   f.state.projection._34 = 1;
   f.state.projection._43 = -q * nearZ;
   f.state.stage[0][D3DTSS_COLOROP] = D3DTOP_SELECTARG2;
-  std::vector<D3DLVERTEX> floor = {{-100, -1, 0.5f, 0, ~0u, 0, 0, 0}, {100, -1, 0.5f, 0, ~0u, 0, 0, 0}, {0, -1, 10, 0, ~0u, 0, 0, 0}};
+  std::vector<D3DLVERTEX> floor = {
+      {-100, -1, 0.5f, 0, ~0u, 0, 0, 0}, {100, -1, 0.5f, 0, ~0u, 0, 0, 0}, {0, -1, 10, 0, ~0u, 0, 0, 0}};
   f.Draw(D3DPT_TRIANGLELIST, floor);
   for (int y = 0; y < 32; ++y) EXPECT_EQ(f.At(16, y) != 0, y >= 20) << "row " << y << "\n" << f.Picture();
   for (int x = 0; x < 32; ++x) EXPECT_NE(f.At(x, 31), 0) << x;
@@ -118,7 +123,8 @@ TEST(RasterCoverage, LinesLeaveOutTheirLastPixelAndPointsLightOne) {
   TestFrame f;
   Additive(f);
   // Two joined segments of a line list: the shared endpoint is drawn once.
-  f.Draw(D3DPT_LINELIST, {f.Vertex(2, 3, 0, kGrey), f.Vertex(8, 3, 0, kGrey), f.Vertex(8, 3, 0, kGrey), f.Vertex(8, 9, 0, kGrey)});
+  f.Draw(D3DPT_LINELIST,
+         {f.Vertex(2, 3, 0, kGrey), f.Vertex(8, 3, 0, kGrey), f.Vertex(8, 3, 0, kGrey), f.Vertex(8, 9, 0, kGrey)});
   EXPECT_EQ(CountSingleCoverage(f), 12);
   EXPECT_NE(f.At(2, 3), 0);
   EXPECT_NE(f.At(8, 3), 0);
@@ -134,9 +140,12 @@ TEST(RasterCoverage, LinesLeaveOutTheirLastPixelAndPointsLightOne) {
 TEST(RasterCoverage, IndexedDrawsAndBadIndices) {
   TestFrame f;
   f.state.stage[0][D3DTSS_COLOROP] = D3DTOP_SELECTARG2;
-  std::vector<D3DLVERTEX> v = {f.Vertex(0, 0, 0, ~0u), f.Vertex(8, 0, 0, ~0u), f.Vertex(0, 8, 0, ~0u), f.Vertex(8, 8, 0, ~0u)};
+  std::vector<D3DLVERTEX> v = {f.Vertex(0, 0, 0, ~0u), f.Vertex(8, 0, 0, ~0u), f.Vertex(0, 8, 0, ~0u),
+                               f.Vertex(8, 8, 0, ~0u)};
   const WORD indices[] = {0, 1, 2, 2, 1, 3, 0, 1, 77};  // the last triangle names a vertex that is not there
-  EXPECT_EQ(f.pipeline.Draw(f.inputs, D3DPT_TRIANGLELIST, D3DFVF_LVERTEX, sizeof(D3DLVERTEX), v.data(), 4, indices, 9, 0), D3D_OK);
+  EXPECT_EQ(
+      f.pipeline.Draw(f.inputs, D3DPT_TRIANGLELIST, D3DFVF_LVERTEX, sizeof(D3DLVERTEX), v.data(), 4, indices, 9, 0),
+      D3D_OK);
   EXPECT_EQ(f.CountNonZero(), 64);
   EXPECT_EQ(f.pipeline.Draw(f.inputs, static_cast<D3DPRIMITIVETYPE>(9), D3DFVF_LVERTEX, sizeof(D3DLVERTEX), v.data(), 4,
                             nullptr, 0, 0),
@@ -154,7 +163,10 @@ TEST(RasterCoverage, QuadsDrawThePixelsOfTheirTwoTriangles) {
     bool merges;
   } cases[] = {
       {"rectangle on pixel centres", {{2, 3}, {14, 3}, {2, 11}, {14, 11}}, false, true},
-      {"rectangle with fractional corners", {{2.5f, 3.25f}, {13.75f, 3.25f}, {2.5f, 10.5f}, {13.75f, 10.5f}}, false, true},
+      {"rectangle with fractional corners",
+       {{2.5f, 3.25f}, {13.75f, 3.25f}, {2.5f, 10.5f}, {13.75f, 10.5f}},
+       false,
+       true},
       {"sheared", {{4, 2}, {16, 2}, {1, 12}, {13, 12}}, false, true},
       {"turned, listed clockwise", {{10, 1}, {2.5f, 8.5f}, {17.5f, 8.5f}, {10, 16}}, false, true},
       {"turned, with fractional corners", {{9.3f, 1.1f}, {18.7f, 7.9f}, {2.2f, 9.4f}, {11.6f, 16.2f}}, false, true},
@@ -178,7 +190,8 @@ TEST(RasterCoverage, QuadsDrawThePixelsOfTheirTwoTriangles) {
             f.Draw(D3DPT_TRIANGLELIST, second);
           } else if (list) {
             const WORD indices[] = {0, 1, 2, 1, 3, 2};  // the second triangle turned to start elsewhere
-            f.pipeline.Draw(f.inputs, D3DPT_TRIANGLELIST, D3DFVF_LVERTEX, sizeof(D3DLVERTEX), v.data(), 4, indices, 6, 0);
+            f.pipeline.Draw(f.inputs, D3DPT_TRIANGLELIST, D3DFVF_LVERTEX, sizeof(D3DLVERTEX), v.data(), 4, indices, 6,
+                            0);
           } else {
             f.Draw(D3DPT_TRIANGLESTRIP, v);
           }
@@ -194,7 +207,8 @@ TEST(RasterCoverage, QuadsDrawThePixelsOfTheirTwoTriangles) {
         }
         for (size_t i = 0; i < apart.size(); ++i) {
           int a = apart[i], t = together[i];
-          for (int shift : {0, 5, 11}) EXPECT_LE(std::abs((a >> shift & 31) - (t >> shift & 31)), 1) << at << ", pixel " << i;
+          for (int shift : {0, 5, 11})
+            EXPECT_LE(std::abs((a >> shift & 31) - (t >> shift & 31)), 1) << at << ", pixel " << i;
         }
       }
 }

@@ -80,8 +80,10 @@ TEST(DeviceDraw, TextureRewrittenBetweenDrawsKeepsWhatEachDrawSaw) {
   // Left half drawn with a red texel, then the texel becomes green and the right half is drawn:
   // both draws are still queued when the texture is rewritten.
   Fill(surface, 0xF800);
-  std::vector<D3DLVERTEX> left = {
-      {-1, 1, 0, 0, ~0u, 0, 0, 0}, {0, 1, 0, 0, ~0u, 0, 0, 0}, {-1, -1, 0, 0, ~0u, 0, 0, 0}, {0, -1, 0, 0, ~0u, 0, 0, 0}};
+  std::vector<D3DLVERTEX> left = {{-1, 1, 0, 0, ~0u, 0, 0, 0},
+                                  {0, 1, 0, 0, ~0u, 0, 0, 0},
+                                  {-1, -1, 0, 0, ~0u, 0, 0, 0},
+                                  {0, -1, 0, 0, ~0u, 0, 0, 0}};
   std::vector<D3DLVERTEX> right = left;
   for (auto& v : right) v.x += 1;
   t.device->DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_LVERTEX, left.data(), 4, 0);

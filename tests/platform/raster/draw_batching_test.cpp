@@ -7,13 +7,14 @@
 
 #include "tests/platform/raster/raster_fixture.h"
 
-using raster_test::Texture565;
 using raster_test::TestFrame;
+using raster_test::Texture565;
 
 namespace {
 
 // A strip of 2 * columns triangles over [x0, x1) x [y0, y1) in pixels: a large draw from 300 columns.
-std::vector<D3DLVERTEX> Strip(const TestFrame& f, float x0, float y0, float x1, float y1, D3DCOLOR diffuse, int columns) {
+std::vector<D3DLVERTEX> Strip(const TestFrame& f, float x0, float y0, float x1, float y1, D3DCOLOR diffuse,
+                              int columns) {
   std::vector<D3DLVERTEX> v;
   for (int i = 0; i <= columns; ++i) {
     float x = x0 + (x1 - x0) * static_cast<float>(i) / static_cast<float>(columns);
@@ -25,7 +26,10 @@ std::vector<D3DLVERTEX> Strip(const TestFrame& f, float x0, float y0, float x1, 
 }
 
 std::vector<D3DVERTEX> LitQuad(float x0, float x1) {
-  return {{x0, 1, 0.5f, 0, 0, -1, 0, 0}, {x1, 1, 0.5f, 0, 0, -1, 1, 0}, {x0, -1, 0.5f, 0, 0, -1, 0, 1}, {x1, -1, 0.5f, 0, 0, -1, 1, 1}};
+  return {{x0, 1, 0.5f, 0, 0, -1, 0, 0},
+          {x1, 1, 0.5f, 0, 0, -1, 1, 0},
+          {x0, -1, 0.5f, 0, 0, -1, 0, 1},
+          {x1, -1, 0.5f, 0, 0, -1, 1, 1}};
 }
 
 }  // namespace
@@ -39,14 +43,15 @@ TEST(RasterDrawBatching, EachDrawKeepsTheStateItWasGiven) {
   struct Case {
     const char* name;
     std::function<void(TestFrame&)> change;  // made between the two draws
-    bool lit;         // both draws are lit D3DVERTEX quads (red material at first)
-    int secondLarge;  // the second draw as a strip of this many columns (0: a single quad)
+    bool lit;                                // both draws are lit D3DVERTEX quads (red material at first)
+    int secondLarge;                         // the second draw as a strip of this many columns (0: a single quad)
   } cases[] = {
       {"texture", [&](TestFrame& f) { f.inputs.textures[0] = checker; }, false, 0},
       {"texture, large second draw", [&](TestFrame& f) { f.inputs.textures[0] = checker; }, false, 300},
       {"world matrix", [](TestFrame& f) { f.state.world._41 = 0.25f; }, false, 0},
       {"blend state", [](TestFrame& f) { f.state.render[D3DRENDERSTATE_ALPHABLENDENABLE] = TRUE; }, false, 0},
-      {"blend state, large second draw", [](TestFrame& f) { f.state.render[D3DRENDERSTATE_ALPHABLENDENABLE] = TRUE; }, false, 300},
+      {"blend state, large second draw", [](TestFrame& f) { f.state.render[D3DRENDERSTATE_ALPHABLENDENABLE] = TRUE; },
+       false, 300},
       {"colour op", [](TestFrame& f) { f.state.stage[0][D3DTSS_COLOROP] = D3DTOP_SELECTARG2; }, false, 0},
       {"viewport", [](TestFrame& f) { f.inputs.viewport.dwWidth = 20; }, false, 0},
       {"material", [&](TestFrame& f) { f.inputs.lighting = raster::PrepareLighting(&green, 0x00FFFFFF, {}); }, true, 0},
@@ -66,7 +71,8 @@ TEST(RasterDrawBatching, EachDrawKeepsTheStateItWasGiven) {
       auto draw = [&](float x0, float x1, int columns) {
         if (c.lit) {
           std::vector<D3DVERTEX> quad = LitQuad(x0 / 20 - 1, x1 / 20 - 1);
-          f.pipeline.Draw(f.inputs, D3DPT_TRIANGLESTRIP, D3DFVF_VERTEX, sizeof(D3DVERTEX), quad.data(), 4, nullptr, 0, 0);
+          f.pipeline.Draw(f.inputs, D3DPT_TRIANGLESTRIP, D3DFVF_VERTEX, sizeof(D3DVERTEX), quad.data(), 4, nullptr, 0,
+                          0);
         } else if (columns > 0) {
           f.Draw(D3DPT_TRIANGLESTRIP, Strip(f, x0, 2, x1, 22, 0xFF808080, columns));
         } else {
@@ -126,8 +132,10 @@ TEST(RasterDrawBatching, ThousandsOfSmallDrawsKeepTheirOrderAndState) {
       if (i % 13 == 0) f.inputs.viewport.dwWidth = 240 + next(17);
       float x = static_cast<float>(next(250)), y = static_cast<float>(next(186));
       D3DCOLOR color = 0xFF000000u | next(0x1000000);
-      if (i % 1000 == 999) f.Draw(D3DPT_TRIANGLESTRIP, Strip(f, x, 0, x + 4, 192, color, 300));
-      else f.Rect(x, y, x + 2.5f + static_cast<float>(next(4)), y + 2 + static_cast<float>(next(4)), 0.5f, color);
+      if (i % 1000 == 999)
+        f.Draw(D3DPT_TRIANGLESTRIP, Strip(f, x, 0, x + 4, 192, color, 300));
+      else
+        f.Rect(x, y, x + 2.5f + static_cast<float>(next(4)), y + 2 + static_cast<float>(next(4)), 0.5f, color);
       if (finishEach) f.pipeline.Finish();
     }
     f.pipeline.Finish();

@@ -5,8 +5,8 @@
 #include "tests/platform/raster/raster_fixture.h"
 
 using raster_test::Rgb565;
-using raster_test::Texture565;
 using raster_test::TestFrame;
+using raster_test::Texture565;
 
 namespace {
 
@@ -25,21 +25,28 @@ D3DMATRIX Perspective() {
 
 TEST(RasterFog, TableAndVertexFogAtStartMiddleAndEnd) {
   struct Case {
-    bool table;       // else vertex fog
-    bool range;       // RANGEFOGENABLE (vertex fog by distance)
-    bool classic;     // the classic profile: no table fog
+    bool table;    // else vertex fog
+    bool range;    // RANGEFOGENABLE (vertex fog by distance)
+    bool classic;  // the classic profile: no table fog
     float depth;
-    int r, b;         // red object, blue fog
+    int r, b;  // red object, blue fog
     float start = 10, end = 20;
   } cases[] = {
-      {true, false, false, 10, 255, 0},   {true, false, false, 15, 127, 127},  {true, false, false, 20, 0, 255},
-      {false, false, false, 10, 255, 0},  {false, false, false, 15, 127, 127}, {false, false, false, 20, 0, 255},
+      {true, false, false, 10, 255, 0},
+      {true, false, false, 15, 127, 127},
+      {true, false, false, 20, 0, 255},
+      {false, false, false, 10, 255, 0},
+      {false, false, false, 15, 127, 127},
+      {false, false, false, 20, 0, 255},
       {false, true, false, 10, 68, 186},  // corners at distance 10 * sqrt(3): f = 0.268
       {true, false, true, 15, 255, 0},    // table fog asked of a device without it: none
       // An end at or below the start is full fog (the tower's and the city's closing fogs).
-      {true, false, false, 10, 0, 255, 0, -0.5f},  {false, false, false, 10, 0, 255, 0, -0.5f},
-      {true, false, false, 10, 0, 255, 0, 0},      {false, false, false, 10, 0, 255, 0, 0},
-      {true, false, false, 10, 0, 255, 30, 20},    {false, true, false, 10, 0, 255, 30, 20},
+      {true, false, false, 10, 0, 255, 0, -0.5f},
+      {false, false, false, 10, 0, 255, 0, -0.5f},
+      {true, false, false, 10, 0, 255, 0, 0},
+      {false, false, false, 10, 0, 255, 0, 0},
+      {true, false, false, 10, 0, 255, 30, 20},
+      {false, true, false, 10, 0, 255, 30, 20},
   };
   for (const Case& c : cases) {
     TestFrame f;
@@ -60,11 +67,13 @@ TEST(RasterFog, TableAndVertexFogAtStartMiddleAndEnd) {
       f.state.light[D3DLIGHTSTATE_FOGEND] = FloatBits(c.end);
     }
     float d = c.depth;
-    std::vector<D3DLVERTEX> quad = {{-d, d, d, 0, 0xFFFF0000, 0, 0, 0}, {d, d, d, 0, 0xFFFF0000, 0, 0, 0},
-                                    {-d, -d, d, 0, 0xFFFF0000, 0, 0, 0}, {d, -d, d, 0, 0xFFFF0000, 0, 0, 0}};
+    std::vector<D3DLVERTEX> quad = {{-d, d, d, 0, 0xFFFF0000, 0, 0, 0},
+                                    {d, d, d, 0, 0xFFFF0000, 0, 0, 0},
+                                    {-d, -d, d, 0, 0xFFFF0000, 0, 0, 0},
+                                    {d, -d, d, 0, 0xFFFF0000, 0, 0, 0}};
     f.Draw(D3DPT_TRIANGLESTRIP, quad);
-    EXPECT_EQ(f.At(8, 8), Rgb565(c.r, 0, c.b)) << "table " << c.table << " range " << c.range << " depth " << d << " fog " << c.start << ".."
-                                           << c.end;
+    EXPECT_EQ(f.At(8, 8), Rgb565(c.r, 0, c.b))
+        << "table " << c.table << " range " << c.range << " depth " << d << " fog " << c.start << ".." << c.end;
   }
 }
 
@@ -81,9 +90,9 @@ TEST(RasterLighting, QuadLitByMaterialAmbientAndPointLight) {
     DWORD flags;
     int level;
   } cases[] = {
-      {true, 0, 179},                  // (0.2 * 0x80 / 255 + 0.6) * 255
-      {false, 0, 26},                  // ambient only
-      {true, D3DDP_DONOTLIGHT, 255},   // unlit: white
+      {true, 0, 179},                 // (0.2 * 0x80 / 255 + 0.6) * 255
+      {false, 0, 26},                 // ambient only
+      {true, D3DDP_DONOTLIGHT, 255},  // unlit: white
   };
   for (const Case& c : cases) {
     TestFrame f;
@@ -91,9 +100,12 @@ TEST(RasterLighting, QuadLitByMaterialAmbientAndPointLight) {
     std::vector<D3DLIGHT2> lights;
     if (c.withLight) lights.push_back(light);
     f.inputs.lighting = raster::PrepareLighting(&material, 0x00808080, lights);
-    std::vector<D3DVERTEX> quad = {{-1, 1, 0.5f, 0, 0, -1, 0, 0}, {1, 1, 0.5f, 0, 0, -1, 1, 0},
-                                   {-1, -1, 0.5f, 0, 0, -1, 0, 1}, {1, -1, 0.5f, 0, 0, -1, 1, 1}};
-    f.pipeline.Draw(f.inputs, D3DPT_TRIANGLESTRIP, D3DFVF_VERTEX, sizeof(D3DVERTEX), quad.data(), 4, nullptr, 0, c.flags);
+    std::vector<D3DVERTEX> quad = {{-1, 1, 0.5f, 0, 0, -1, 0, 0},
+                                   {1, 1, 0.5f, 0, 0, -1, 1, 0},
+                                   {-1, -1, 0.5f, 0, 0, -1, 0, 1},
+                                   {1, -1, 0.5f, 0, 0, -1, 1, 1}};
+    f.pipeline.Draw(f.inputs, D3DPT_TRIANGLESTRIP, D3DFVF_VERTEX, sizeof(D3DVERTEX), quad.data(), 4, nullptr, 0,
+                    c.flags);
     EXPECT_EQ(f.At(3, 12), Rgb565(c.level, c.level, c.level)) << c.withLight << " " << c.flags;
   }
 }
@@ -123,7 +135,9 @@ TEST(RasterThreads, SameFrameAtAnyThreadCountAndOnEveryPixelLoop) {
     f.state.stage[0][D3DTSS_MAGFILTER] = D3DTFG_LINEAR;
     f.inputs.textures[0] = texture;
     CrtRandom random;
-    auto coordinate = [&](float range) { return static_cast<float>(random.rand()) / 32767.0f * range * 1.2f - range * 0.1f; };
+    auto coordinate = [&](float range) {
+      return static_cast<float>(random.rand()) / 32767.0f * range * 1.2f - range * 0.1f;
+    };
     for (int draw = 0; draw < 60; ++draw) {
       // Blended draws (without depth, as the show's layers), keyed ones, fogged ones and two-stage
       // ones: the loops of the common states.
@@ -164,7 +178,8 @@ TEST(RasterThreads, SameFrameAtAnyThreadCountAndOnEveryPixelLoop) {
 // them, row by row.
 TEST(RasterThreads, NarrowRowsComeOutTheSameOnEitherPixelLoop) {
   std::vector<uint16_t> texels(16 * 16);
-  for (int i = 0; i < 16 * 16; ++i) texels[static_cast<size_t>(i)] = i % 5 == 0 ? 0 : static_cast<uint16_t>(i * 2654435761u >> 16);
+  for (int i = 0; i < 16 * 16; ++i)
+    texels[static_cast<size_t>(i)] = i % 5 == 0 ? 0 : static_cast<uint16_t>(i * 2654435761u >> 16);
   auto texture = Texture565(16, 16, texels, true, 0);
   std::vector<uint16_t> color[2], depth[2];
   for (bool avx2 : {false, true}) {
@@ -176,13 +191,16 @@ TEST(RasterThreads, NarrowRowsComeOutTheSameOnEitherPixelLoop) {
     CrtRandom random;
     auto unit = [&] { return static_cast<float>(random.rand()) / 32767.0f; };
     for (int i = 0; i < 12; ++i)  // an uneven z-buffer to test against
-      f.Draw(D3DPT_TRIANGLELIST, {f.Vertex(unit() * 160, unit() * 96, unit(), 0xFF404040), f.Vertex(unit() * 160, unit() * 96, unit(), 0xFF404040),
+      f.Draw(D3DPT_TRIANGLELIST, {f.Vertex(unit() * 160, unit() * 96, unit(), 0xFF404040),
+                                  f.Vertex(unit() * 160, unit() * 96, unit(), 0xFF404040),
                                   f.Vertex(unit() * 160, unit() * 96, unit(), 0xFF404040)});
     f.state.render[D3DRENDERSTATE_COLORKEYENABLE] = TRUE;
     for (int width = 1; width <= 13; ++width)
       for (int height = 1; height <= 6; ++height) {
         float x = static_cast<float>(width * 12) + unit() * 0.9f, y = static_cast<float>(height * 14) + unit() * 0.9f;
-        auto color = [&] { return 0xFF000000u | static_cast<D3DCOLOR>(random.rand()) << 9 | static_cast<D3DCOLOR>(random.rand()); };
+        auto color = [&] {
+          return 0xFF000000u | static_cast<D3DCOLOR>(random.rand()) << 9 | static_cast<D3DCOLOR>(random.rand());
+        };
         float w = static_cast<float>(width);
         f.Draw(D3DPT_TRIANGLESTRIP, {f.Vertex(x, y, unit(), color(), 0, 0), f.Vertex(x + w, y, unit(), color(), 1, 0),
                                      f.Vertex(x - 1, y + static_cast<float>(height), unit(), color(), 0, 1),

@@ -5,10 +5,10 @@
 
 #include "tests/platform/raster/raster_fixture.h"
 
-using raster_test::Rgb565;
-using raster_test::Texture565;
 using raster_test::PixelLoops;
+using raster_test::Rgb565;
 using raster_test::TestFrame;
+using raster_test::Texture565;
 
 namespace {
 
@@ -25,18 +25,20 @@ class RasterPixels : public testing::TestWithParam<PixelLoops> {
 }  // namespace
 
 INSTANTIATE_TEST_SUITE_P(Loops, RasterPixels, testing::Values(PixelLoops::kReference, PixelLoops::kFastest),
-                         [](const testing::TestParamInfo<PixelLoops>& info) { return raster_test::PixelLoopsName(info.param); });
+                         [](const testing::TestParamInfo<PixelLoops>& info) {
+                           return raster_test::PixelLoopsName(info.param);
+                         });
 
 TEST_P(RasterPixels, DepthFunctionsAndWriteEnable) {
   struct Case {
     DWORD func;
     bool write;
-    float second;            // depth of the second rectangle (the first is at 0.5)
+    float second;  // depth of the second rectangle (the first is at 0.5)
     bool secondShows;
     uint16_t depthAfter;
   } cases[] = {
-      {D3DCMP_LESS, true, 0.5f, false, 32768},     {D3DCMP_LESSEQUAL, true, 0.5f, true, 32768},
-      {D3DCMP_LESS, true, 0.25f, true, 16384},     {D3DCMP_LESSEQUAL, true, 0.75f, false, 32768},
+      {D3DCMP_LESS, true, 0.5f, false, 32768},       {D3DCMP_LESSEQUAL, true, 0.5f, true, 32768},
+      {D3DCMP_LESS, true, 0.25f, true, 16384},       {D3DCMP_LESSEQUAL, true, 0.75f, false, 32768},
       {D3DCMP_LESSEQUAL, false, 0.25f, true, 32768},
   };
   for (const Case& c : cases) {
@@ -64,8 +66,8 @@ TEST_P(RasterPixels, BlendPairsOfTheShow) {
     DWORD src, dst;
     int r, g, b;
   } cases[] = {
-      {D3DBLEND_ONE, D3DBLEND_ONE, 0xC6, 0xFF, 0xFF},             // additive, saturating
-      {D3DBLEND_ONE, D3DBLEND_ZERO, 0x42, 0xC3, 0xFF},            // replace
+      {D3DBLEND_ONE, D3DBLEND_ONE, 0xC6, 0xFF, 0xFF},              // additive, saturating
+      {D3DBLEND_ONE, D3DBLEND_ZERO, 0x42, 0xC3, 0xFF},             // replace
       {D3DBLEND_ONE, D3DBLEND_SRCCOLOR, 0x42 + 0x22, 0xFF, 0xFF},  // 0x84*0x42/255 = 0x22
       {D3DBLEND_SRCALPHA, D3DBLEND_SRCCOLOR, 0x21 + 0x22, 0x62 + 0x63, 0x80 + 0x42},
       {D3DBLEND_DESTCOLOR, D3DBLEND_SRCCOLOR, 0x22 + 0x22, 0x63 + 0x63, 0x42 + 0x42},
@@ -135,8 +137,8 @@ TEST_P(RasterPixels, WrapAddressingAndFilters) {
   auto drawStrip = [&](TestFrame& f, float u0, float u1) {
     f.inputs.textures[0] = texture;
     f.state.stage[0][D3DTSS_COLOROP] = D3DTOP_SELECTARG1;
-    f.Draw(D3DPT_TRIANGLESTRIP, {f.Vertex(0, 0, 0, ~0u, u0, 0), f.Vertex(8, 0, 0, ~0u, u1, 0), f.Vertex(0, 1, 0, ~0u, u0, 1),
-                                 f.Vertex(8, 1, 0, ~0u, u1, 1)});
+    f.Draw(D3DPT_TRIANGLESTRIP, {f.Vertex(0, 0, 0, ~0u, u0, 0), f.Vertex(8, 0, 0, ~0u, u1, 0),
+                                 f.Vertex(0, 1, 0, ~0u, u0, 1), f.Vertex(8, 1, 0, ~0u, u1, 1)});
   };
   // Point sampling over u = 0..2 with WRAP: the texture twice, 2 pixels a texel.
   TestFrame wrap = Frame();
@@ -152,10 +154,10 @@ TEST_P(RasterPixels, WrapAddressingAndFilters) {
   bilinear.state.stage[0][D3DTSS_ADDRESS] = D3DTADDRESS_CLAMP;
   // u from 0.25 to 1.25 over 8 pixels: pixel 0 is the black texel's centre, pixel 4 the white one's.
   drawStrip(bilinear, 0.25f, 1.25f);
-  EXPECT_EQ(bilinear.At(0, 0), 0x0000);                   // at a texel centre: that texel
-  EXPECT_EQ(bilinear.At(4, 0), 0xFFFF);                   // the other centre
+  EXPECT_EQ(bilinear.At(0, 0), 0x0000);                    // at a texel centre: that texel
+  EXPECT_EQ(bilinear.At(4, 0), 0xFFFF);                    // the other centre
   EXPECT_EQ(bilinear.At(2, 0), Rgb565(0x7F, 0x7F, 0x7F));  // half way: the mean
-  EXPECT_EQ(bilinear.At(6, 0), 0xFFFF);                   // clamped at the edge
+  EXPECT_EQ(bilinear.At(6, 0), 0xFFFF);                    // clamped at the edge
 }
 
 TEST_P(RasterPixels, ColorKeyOnAndOff) {
@@ -189,7 +191,8 @@ TEST_P(RasterPixels, FlatShadeWithTheFirstVertexColor) {
   TestFrame f = Frame();
   DiffuseOnly(f);
   f.state.render[D3DRENDERSTATE_SHADEMODE] = D3DSHADE_FLAT;
-  f.Draw(D3DPT_TRIANGLELIST, {f.Vertex(0, 0, 0, 0xFFFF0000), f.Vertex(16, 0, 0, 0xFF00FF00), f.Vertex(0, 16, 0, 0xFF0000FF)});
+  f.Draw(D3DPT_TRIANGLELIST,
+         {f.Vertex(0, 0, 0, 0xFFFF0000), f.Vertex(16, 0, 0, 0xFF00FF00), f.Vertex(0, 16, 0, 0xFF0000FF)});
   EXPECT_EQ(f.At(1, 1), 0xF800);
   EXPECT_EQ(f.At(10, 2), 0xF800);
   EXPECT_EQ(f.At(2, 10), 0xF800);

@@ -13,7 +13,9 @@ namespace raster_test {
 // switch read from the state), which every faster loop must equal, or the fastest this processor
 // has (the AVX2 loops where it has them, and the loops built for the show's common states).
 enum class PixelLoops { kReference, kFastest };
-inline const char* PixelLoopsName(PixelLoops loops) { return loops == PixelLoops::kReference ? "Reference" : "Fastest"; }
+inline const char* PixelLoopsName(PixelLoops loops) {
+  return loops == PixelLoops::kReference ? "Reference" : "Fastest";
+}
 
 // Pixels -> clip space under identity transforms and a viewport covering the frame; opaque
 // drawing, stage 0 modulating texture by diffuse, point sampling.
@@ -39,17 +41,27 @@ struct TestFrame : RasterFrame {
   }
 
   // A pre-lit vertex at pixel (px, py) and depth z (0..1).
-  D3DLVERTEX Vertex(float px, float py, float z, D3DCOLOR diffuse, float u = 0, float v = 0, D3DCOLOR specular = 0) const {
-    return {px * 2.0f / static_cast<float>(width) - 1.0f, 1.0f - py * 2.0f / static_cast<float>(height), z, 0, diffuse, specular, u, v};
+  D3DLVERTEX Vertex(float px, float py, float z, D3DCOLOR diffuse, float u = 0, float v = 0,
+                    D3DCOLOR specular = 0) const {
+    return {px * 2.0f / static_cast<float>(width) - 1.0f,
+            1.0f - py * 2.0f / static_cast<float>(height),
+            z,
+            0,
+            diffuse,
+            specular,
+            u,
+            v};
   }
 
   HRESULT Draw(D3DPRIMITIVETYPE type, const std::vector<D3DLVERTEX>& v, DWORD flags = 0) {
-    return pipeline.Draw(inputs, type, D3DFVF_LVERTEX, sizeof(D3DLVERTEX), v.data(), static_cast<DWORD>(v.size()), nullptr, 0, flags);
+    return pipeline.Draw(inputs, type, D3DFVF_LVERTEX, sizeof(D3DLVERTEX), v.data(), static_cast<DWORD>(v.size()),
+                         nullptr, 0, flags);
   }
   // An axis-aligned rectangle [x0, x1) x [y0, y1) as a 4-vertex strip, texture 0..1 over it.
   HRESULT Rect(float x0, float y0, float x1, float y1, float z, D3DCOLOR diffuse, D3DCOLOR specular = 0) {
-    return Draw(D3DPT_TRIANGLESTRIP, {Vertex(x0, y0, z, diffuse, 0, 0, specular), Vertex(x1, y0, z, diffuse, 1, 0, specular),
-                                      Vertex(x0, y1, z, diffuse, 0, 1, specular), Vertex(x1, y1, z, diffuse, 1, 1, specular)});
+    return Draw(D3DPT_TRIANGLESTRIP,
+                {Vertex(x0, y0, z, diffuse, 0, 0, specular), Vertex(x1, y0, z, diffuse, 1, 0, specular),
+                 Vertex(x0, y1, z, diffuse, 0, 1, specular), Vertex(x1, y1, z, diffuse, 1, 1, specular)});
   }
 
   uint16_t At(int x, int y) {
@@ -81,13 +93,15 @@ struct TestFrame : RasterFrame {
 // An 8-bit colour in 5-6-5 as the rasterizer stores it without dithering.
 inline uint16_t Rgb565(int r, int g, int b) {
   using raster::kQuantize5, raster::kQuantize6, raster::Quantize;
-  return static_cast<uint16_t>(Quantize(kQuantize5, r, 7) << 11 | Quantize(kQuantize6, g, 7) << 5 | Quantize(kQuantize5, b, 7));
+  return static_cast<uint16_t>(Quantize(kQuantize5, r, 7) << 11 | Quantize(kQuantize6, g, 7) << 5 |
+                               Quantize(kQuantize5, b, 7));
 }
 
 // A texture copy made from 5-6-5 texels (row by row).
-inline std::shared_ptr<raster::TextureCopy> Texture565(int w, int h, const std::vector<uint16_t>& texels, bool keyed = false,
-                                                       DWORD key = 0) {
-  return raster::ConvertTexture(reinterpret_cast<const uint8_t*>(texels.data()), 2 * w, w, h, PixelFormat565(), keyed, key);
+inline std::shared_ptr<raster::TextureCopy> Texture565(int w, int h, const std::vector<uint16_t>& texels,
+                                                       bool keyed = false, DWORD key = 0) {
+  return raster::ConvertTexture(reinterpret_cast<const uint8_t*>(texels.data()), 2 * w, w, h, PixelFormat565(), keyed,
+                                key);
 }
 
 }  // namespace raster_test

@@ -17,11 +17,11 @@ TEST(RasterTextureSampling, WrappedBilinearMatchesTheFourTexelSampler) {
   } sizes[] = {{1, 1}, {2, 1}, {4, 4}, {16, 8}, {1, 32}, {64, 64}};
   // Positions in texture widths / heights; each row of four is one sampling call.
   const float positions[][4] = {
-      {0.0f, 0.5f, 1.0f, 0.25f},           // texel edges and the seam
-      {-0.0001f, 0.9999f, 1.0001f, -1.0f},  // either side of the seam
+      {0.0f, 0.5f, 1.0f, 0.25f},                    // texel edges and the seam
+      {-0.0001f, 0.9999f, 1.0001f, -1.0f},          // either side of the seam
       {0.03125f, 0.046875f, 0.515625f, 0.984375f},  // texel centres of a 32- or 64-texel axis
-      {-3.3f, 7.77f, -0.51f, 12.125f},      // several wraps away, both signs
-      {1000.5f, -1000.25f, 999.99f, -999.0f},  // near the fast path's limit
+      {-3.3f, 7.77f, -0.51f, 12.125f},              // several wraps away, both signs
+      {1000.5f, -1000.25f, 999.99f, -999.0f},       // near the fast path's limit
       {0.123456f, 0.654321f, 0.333333f, 0.777777f},
   };
   for (const Size& size : sizes) {
@@ -36,7 +36,8 @@ TEST(RasterTextureSampling, WrappedBilinearMatchesTheFourTexelSampler) {
         raster::I4 fast = raster::ToPacked(raster::SampleBilinearWrapped4(wrapped, u, v));
         raster::I4 general = raster::ToPacked(raster::SampleBilinear4(*texture, u, v, true));
         for (int lane = 0; lane < 4; ++lane)
-          EXPECT_EQ(fast[lane], general[lane]) << size.width << "x" << size.height << " at u " << u[lane] << " v " << v[lane];
+          EXPECT_EQ(fast[lane], general[lane])
+              << size.width << "x" << size.height << " at u " << u[lane] << " v " << v[lane];
       }
   }
 }

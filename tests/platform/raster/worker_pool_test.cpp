@@ -14,7 +14,8 @@ namespace {
 // How often each job of a Run of count was called.
 std::vector<int> RunCounts(raster::WorkerPool& pool, int count, unsigned threads = 0) {
   std::vector<std::atomic<int>> calls(static_cast<size_t>(count));
-  pool.Run(count, [&](int job) { calls[static_cast<size_t>(job)].fetch_add(1); }, threads);
+  pool.Run(
+      count, [&](int job) { calls[static_cast<size_t>(job)].fetch_add(1); }, threads);
   std::vector<int> counts;
   for (auto& c : calls) counts.push_back(c.load());
   return counts;
@@ -28,10 +29,12 @@ TEST(RasterWorkerPool, EveryJobRunsOnceAtAnyThreadCount) {
     EXPECT_EQ(pool.RangeStart(100, threads), 100);
     for (int count : {1, 2, 3, 4, 7, 16, 17, 150, 510}) {
       SCOPED_TRACE(testing::Message() << threads << " threads, " << count << " jobs");
-      for (int repeat = 0; repeat < 20; ++repeat) EXPECT_EQ(RunCounts(pool, count), std::vector<int>(static_cast<size_t>(count), 1));
+      for (int repeat = 0; repeat < 20; ++repeat)
+        EXPECT_EQ(RunCounts(pool, count), std::vector<int>(static_cast<size_t>(count), 1));
       // Split over fewer threads (a light Run), or asked for more than there are.
       for (unsigned part : {1u, 2u, threads + 3})
-        EXPECT_EQ(RunCounts(pool, count, part), std::vector<int>(static_cast<size_t>(count), 1)) << part << " taking part";
+        EXPECT_EQ(RunCounts(pool, count, part), std::vector<int>(static_cast<size_t>(count), 1))
+            << part << " taking part";
     }
   }
 }
@@ -42,11 +45,13 @@ TEST(RasterWorkerPool, StartedJobsAreAllDoneByWait) {
     for (int count : {1, 5, 64})
       for (int leading : {0, 1, count / 2, count}) {  // jobs the workers take first
         std::vector<std::atomic<int>> calls(static_cast<size_t>(count));
-        pool.Start(count, [&](int job) { calls[static_cast<size_t>(job)].fetch_add(1); }, leading);
+        pool.Start(
+            count, [&](int job) { calls[static_cast<size_t>(job)].fetch_add(1); }, leading);
         pool.Wait();
         EXPECT_FALSE(pool.Busy());
         for (int i = 0; i < count; ++i)
-          EXPECT_EQ(calls[static_cast<size_t>(i)].load(), 1) << threads << " threads, " << leading << " leading, job " << i;
+          EXPECT_EQ(calls[static_cast<size_t>(i)].load(), 1)
+              << threads << " threads, " << leading << " leading, job " << i;
         EXPECT_EQ(RunCounts(pool, count), std::vector<int>(static_cast<size_t>(count), 1));
       }
   }

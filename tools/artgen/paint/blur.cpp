@@ -9,7 +9,10 @@ template <class T>
 static void BoxPass(const Grid<T>& in, Grid<T>& out, int r, bool horizontal, bool wrap) {
   int n = horizontal ? in.width : in.height, lines = horizontal ? in.height : in.width;
   auto get = [&](int line, int i) -> const T& {
-    if (wrap) i = ((i % n) + n) % n; else i = std::clamp(i, 0, n - 1);
+    if (wrap)
+      i = ((i % n) + n) % n;
+    else
+      i = std::clamp(i, 0, n - 1);
     return horizontal ? in.at(i, line) : in.at(line, i);
   };
   float k = 1.0f / (2 * r + 1);

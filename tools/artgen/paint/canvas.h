@@ -13,8 +13,18 @@ struct Rgb {
   Rgb() = default;
   constexpr Rgb(float r_, float g_, float b_) : r(r_), g(g_), b(b_) {}
   constexpr explicit Rgb(float grey) : r(grey), g(grey), b(grey) {}
-  Rgb& operator+=(Rgb o) { r += o.r; g += o.g; b += o.b; return *this; }
-  Rgb& operator*=(float k) { r *= k; g *= k; b *= k; return *this; }
+  Rgb& operator+=(Rgb o) {
+    r += o.r;
+    g += o.g;
+    b += o.b;
+    return *this;
+  }
+  Rgb& operator*=(float k) {
+    r *= k;
+    g *= k;
+    b *= k;
+    return *this;
+  }
   friend Rgb operator+(Rgb a, Rgb o) { return a += o; }
   friend Rgb operator-(Rgb a, Rgb o) { return {a.r - o.r, a.g - o.g, a.b - o.b}; }
   friend Rgb operator*(Rgb a, float k) { return a *= k; }
@@ -31,7 +41,9 @@ inline float Smooth(float e0, float e1, float x) {
   return t * t * (3 - 2 * t);
 }
 // Screen blend: light added without passing full intensity.
-inline Rgb Screen(Rgb a, Rgb b) { return {1 - (1 - a.r) * (1 - b.r), 1 - (1 - a.g) * (1 - b.g), 1 - (1 - a.b) * (1 - b.b)}; }
+inline Rgb Screen(Rgb a, Rgb b) {
+  return {1 - (1 - a.r) * (1 - b.r), 1 - (1 - a.g) * (1 - b.g), 1 - (1 - a.b) * (1 - b.b)};
+}
 
 template <class T>
 struct Grid {

@@ -93,7 +93,8 @@ void DrawText(Mask& into, const std::string& text, const TextStyle& style, float
       FT_GlyphSlot slot = font.Slot();
       // Place the outline at the sub-pixel pen position, then render it in place.
       float px = std::floor(pen), py = std::floor(baseline);
-      FT_Outline_Translate(&slot->outline, FT_Pos(std::lround((pen - px) * 64)), FT_Pos(std::lround((py - baseline) * 64)));
+      FT_Outline_Translate(&slot->outline, FT_Pos(std::lround((pen - px) * 64)),
+                           FT_Pos(std::lround((py - baseline) * 64)));
       if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0) {
         const FT_Bitmap& bm = slot->bitmap;
         int ox = int(px) + slot->bitmap_left, oy = int(py) - slot->bitmap_top;

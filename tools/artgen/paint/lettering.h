@@ -13,9 +13,9 @@ enum class Face { SerifBold, SansBold, Sans, SerifItalic, SansMonoBold };
 
 struct TextStyle {
   Face face = Face::SansBold;
-  float size = 32;        // em size, pixels
-  float widthScale = 1;   // horizontal squeeze of the glyphs and their advances
-  float tracking = 0;     // extra space after each character, pixels (after the squeeze)
+  float size = 32;       // em size, pixels
+  float widthScale = 1;  // horizontal squeeze of the glyphs and their advances
+  float tracking = 0;    // extra space after each character, pixels (after the squeeze)
 };
 
 struct TextBox {

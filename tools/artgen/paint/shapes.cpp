@@ -13,7 +13,8 @@ float Triangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
   Vec2 pq0 = edge(v0, e0), pq1 = edge(v1, e1), pq2 = edge(v2, e2);
   float s = (e0.x * e2.y - e0.y * e2.x) > 0 ? 1.0f : -1.0f;
   float d = std::min({Dot(pq0, pq0), Dot(pq1, pq1), Dot(pq2, pq2)});
-  float w0 = s * (v0.x * e0.y - v0.y * e0.x), w1 = s * (v1.x * e1.y - v1.y * e1.x), w2 = s * (v2.x * e2.y - v2.y * e2.x);
+  float w0 = s * (v0.x * e0.y - v0.y * e0.x), w1 = s * (v1.x * e1.y - v1.y * e1.x),
+        w2 = s * (v2.x * e2.y - v2.y * e2.x);
   float inside = std::min({w0, w1, w2});
   return (inside > 0 ? -1.0f : 1.0f) * std::sqrt(d);
 }

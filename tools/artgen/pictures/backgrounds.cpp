@@ -93,7 +93,8 @@ Canvas PaintVividEnvironment() {
     if (!SphereDirection(u, v, x, y, z)) return Rgb();
     // Streaks swept around the sphere's rim, like bright interiors seen in curved chrome.
     float bands = paint::Fbm(x * 1.8f + 2 + 1.5f * y * y, y * 4.0f + 1.2f * x, 4, 77);
-    Rgb col = Mix(palette::kViolet, palette::kBlue, paint::Clamp01(0.5f + bands)) * (0.45f * paint::Clamp01(0.4f + bands));
+    Rgb col =
+        Mix(palette::kViolet, palette::kBlue, paint::Clamp01(0.5f + bands)) * (0.45f * paint::Clamp01(0.4f + bands));
     // Bright window-like highlights and a warm rim.
     col += palette::kCandle * (0.9f * std::exp(-std::pow(paint::Length({x + 0.35f, y - 0.4f}) / 0.12f, 2.0f)));
     col += Rgb(0.2f, 0.9f, 1.0f) * (0.5f * std::exp(-std::pow(paint::Length({x - 0.45f, y + 0.1f}) / 0.08f, 2.0f)));

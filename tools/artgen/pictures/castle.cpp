@@ -29,7 +29,8 @@ float Crenels(Vec2 p, float cx, float halfWidth, float top) {
 float RockTop(float x) { return -1.12f - 0.12f * x * x + 0.06f * paint::Fbm(x * 3, 1, 4, 3); }
 
 Rgb Sky(Vec2 p, float u, float v) {
-  Rgb sky = Mix(palette::kDusk * 0.9f, palette::kNight, paint::Clamp01((p.y + 1) / 4)) + Rgb(Stars(u, v * 3, 36, 21) * 0.7f);
+  Rgb sky =
+      Mix(palette::kDusk * 0.9f, palette::kNight, paint::Clamp01((p.y + 1) / 4)) + Rgb(Stars(u, v * 3, 36, 21) * 0.7f);
   float moon = paint::Circle(p, {0.55f, 2.3f}, 0.2f);
   sky += palette::kMoon * (0.9f * paint::Coverage(moon, 0.01f) + 0.3f * paint::SoftGlow(moon, 0.6f));
   float mist = paint::Smooth(0.1f, 0.7f, paint::Fbm(p.x * 2, p.y * 3, 5, 23)) * paint::Smooth(-0.5f, -2.5f, p.y);
@@ -123,7 +124,8 @@ Canvas PaintGreyCastle() {
 
 void AddCastle(std::vector<ArtFile>& files) {
   for (int k = 0; k < 3; ++k)
-    AddPicture(files, "Chateau" + std::to_string(k + 1) + "fix.jpg", [k] { return paint::Crop(PaintWholeCastle(), 0, k * 256, 256, 256); });
+    AddPicture(files, "Chateau" + std::to_string(k + 1) + "fix.jpg",
+               [k] { return paint::Crop(PaintWholeCastle(), 0, k * 256, 256, 256); });
   AddPicture(files, "ChateauNB.jpg", PaintGreyCastle);
 }
 

@@ -57,7 +57,8 @@ Canvas PaintCrescent() {
     float shade = 0.75f + 0.25f * crater - 0.3f * paint::Clamp01(-p.x);
     Rgb col = Rgb(0.95f, 0.92f, 0.8f) * (paint::Coverage(moon, 0.01f) * shade);
     col += palette::kMoon * (0.45f * paint::SoftGlow(moon, 0.5f) * (1 - paint::Coverage(moon, 0.01f)));
-    float haze = paint::Smooth(0.1f, 0.7f, paint::Fbm(p.x * 1.5f + 4, p.y * 4, 5, 29)) * std::exp(-std::fabs(p.y + 0.2f) * 3);
+    float haze =
+        paint::Smooth(0.1f, 0.7f, paint::Fbm(p.x * 1.5f + 4, p.y * 4, 5, 29)) * std::exp(-std::fabs(p.y + 0.2f) * 3);
     float disc = paint::Coverage(paint::Circle(p, {0, 0}, 0.64f), 0.01f);
     col += palette::kDusk * (0.5f * haze) + Rgb(Stars(u, v, 30, 41) * 0.7f * (1 - disc));
     return col * (1 - paint::Smooth(0.8f, 1.0f, std::max(std::fabs(p.x), std::fabs(p.y))));
@@ -98,7 +99,8 @@ Canvas PaintSilhouette() {
 Canvas PaintBird() {
   Canvas c(kSize, kSize);
   // The mark tilted into a glide, drawn 1.125 wide.
-  Mask bird = paint::ShapeMask(kSize, kSize, 128, 128, 92, 1.125f, [](Vec2 p) { return KestrelMark(paint::Rotate(p, 0.25f)); });
+  Mask bird =
+      paint::ShapeMask(kSize, kSize, 128, 128, 92, 1.125f, [](Vec2 p) { return KestrelMark(paint::Rotate(p, 0.25f)); });
   AddMetal(c, bird, Silver(3.0f, palette::kBlue * 0.8f, 16));
   c.Apply([](float u, float v, Rgb old) { return old + palette::kMoon * (0.1f * Stars(u, v, 24, 77)); });
   paint::FadeEdges(c, 12);

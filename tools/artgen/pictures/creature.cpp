@@ -22,7 +22,7 @@ Surface DemonFace(Vec2 p) {
   Vec2 m{std::fabs(p.x), p.y};
   Surface s;
   float head = paint::Ellipse(p, {0, 0.02f}, 0.5f, 0.66f);
-  head = paint::SmoothUnion(head, paint::Ellipse(m, {0.3f, 0.05f}, 0.25f, 0.22f), 0.1f);  // cheekbones
+  head = paint::SmoothUnion(head, paint::Ellipse(m, {0.3f, 0.05f}, 0.25f, 0.22f), 0.1f);                 // cheekbones
   head = paint::SmoothUnion(head, paint::Triangle(m, {0, -0.45f}, {0.28f, -0.4f}, {0, -0.82f}), 0.08f);  // chin
   float ear = paint::Triangle(m, {0.42f, 0.22f}, {0.46f, 0.0f}, {0.78f, 0.36f});
   // Horns: a curve of shrinking rings from the brow outward and up.
@@ -45,9 +45,11 @@ Surface DemonFace(Vec2 p) {
   s.height = 0.25f * Bump(head, 0.4f) + 0.1f * Bump(brow, 0.06f) + 0.13f * Bump(snout, 0.12f) +
              0.06f * Bump(paint::Ellipse(m, {0.3f, 0.02f}, 0.18f, 0.12f), 0.15f) - 0.1f * Bump(mouth, 0.05f) -
              0.05f * Bump(nostril, 0.02f) - 0.04f * Bump(eye, 0.03f) + wrinkles;
-  if (horn < head) s.height = 0.3f + 0.08f * Bump(horn, 0.08f) + 0.006f * std::sin(paint::Length(m - Vec2{0.3f, 0.45f}) * 70);
+  if (horn < head)
+    s.height = 0.3f + 0.08f * Bump(horn, 0.08f) + 0.006f * std::sin(paint::Length(m - Vec2{0.3f, 0.45f}) * 70);
   float grain = paint::Fbm(p.x * 14, p.y * 14, 4, 73);
-  s.albedo = horn < head ? Rgb(0.55f, 0.5f, 0.42f) * (0.8f + 0.3f * grain) : Rgb(0.55f, 0.1f, 0.16f) * (0.8f + 0.3f * grain);
+  s.albedo =
+      horn < head ? Rgb(0.55f, 0.5f, 0.42f) * (0.8f + 0.3f * grain) : Rgb(0.55f, 0.1f, 0.16f) * (0.8f + 0.3f * grain);
   s.shine = horn < head ? 0.6f : 0.3f;
   // Fangs in the mouth, burning eyes.
   float inMouth = paint::Coverage(mouth, 0.004f);
@@ -60,7 +62,8 @@ Surface DemonFace(Vec2 p) {
   s.albedo = Mix(s.albedo, Rgb(0.95f, 0.9f, 0.75f), paint::Coverage(fangs, 0.004f) * inMouth);
   float eyeLight = paint::Coverage(eye, 0.006f);
   float pupil = paint::Coverage(paint::Ellipse(m, {0.2f, 0.12f}, 0.012f, 0.03f), 0.004f);
-  s.emission = (Rgb(1.0f, 0.6f, 0.1f) * eyeLight * (1 - pupil)) + palette::kEmber * (0.5f * paint::SoftGlow(eye, 0.08f));
+  s.emission =
+      (Rgb(1.0f, 0.6f, 0.1f) * eyeLight * (1 - pupil)) + palette::kEmber * (0.5f * paint::SoftGlow(eye, 0.08f));
   return s;
 }
 
@@ -82,7 +85,8 @@ Canvas PaintCreature() {
 void AddCreature(std::vector<ArtFile>& files) {
   for (int q = 0; q < 4; ++q) {
     std::string k = std::to_string(q + 1);
-    AddPicture(files, "Creature" + k + "fix.jpg", [q] { return paint::Crop(PaintCreature(), (q % 2) * 256, (q / 2) * 256, 256, 256); });
+    AddPicture(files, "Creature" + k + "fix.jpg",
+               [q] { return paint::Crop(PaintCreature(), (q % 2) * 256, (q / 2) * 256, 256, 256); });
     AddPicture(files, "Creature" + k + "NBfix.jpg",
                [q] { return paint::Greyscale(paint::Crop(PaintCreature(), (q % 2) * 256, (q / 2) * 256, 256, 256)); });
   }

@@ -28,10 +28,33 @@ namespace {
 
 // Roles start with '*'; empty strings are blank lines. The crew go by falcons' names, as a
 // group called KESTREL would.
-const std::vector<std::string> kCredits = {
-    "QUILLON", "a KESTREL production", "", "*code", "MERLIN", "HOBBY", "", "*graphics", "LANNER", "SAKER", "",
-    "*music", "PEREGRINE", "", "*made with", "SDL2 libjpeg", "libmpg123", "FreeType", "DejaVu fonts", "",
-    "*thank you", "for watching", "", "", "KESTREL", "", ""};
+const std::vector<std::string> kCredits = {"QUILLON",
+                                           "a KESTREL production",
+                                           "",
+                                           "*code",
+                                           "MERLIN",
+                                           "HOBBY",
+                                           "",
+                                           "*graphics",
+                                           "LANNER",
+                                           "SAKER",
+                                           "",
+                                           "*music",
+                                           "PEREGRINE",
+                                           "",
+                                           "*made with",
+                                           "SDL2 libjpeg",
+                                           "libmpg123",
+                                           "FreeType",
+                                           "DejaVu fonts",
+                                           "",
+                                           "*thank you",
+                                           "for watching",
+                                           "",
+                                           "",
+                                           "KESTREL",
+                                           "",
+                                           ""};
 
 // The credits as two masks (roles, names) of w x h, lines every `pitch` pixels from `first`,
 // centred on cx; letters `size` pixels, squeezed by `squeeze`.
@@ -41,7 +64,8 @@ void LayCredits(Mask& roles, Mask& names, float cx, float first, float pitch, fl
     float baseline = first + pitch * i;
     if (line.empty()) continue;
     if (line[0] == '*')
-      paint::DrawTextCentred(roles, line.substr(1), {paint::Face::SerifBold, size * 0.9f, squeeze, size * 0.08f}, cx, baseline);
+      paint::DrawTextCentred(roles, line.substr(1), {paint::Face::SerifBold, size * 0.9f, squeeze, size * 0.08f}, cx,
+                             baseline);
     else
       paint::DrawTextCentred(names, line, {paint::Face::SansBold, size, squeeze, 0}, cx, baseline);
   }
@@ -75,10 +99,10 @@ Canvas PaintStackedCredits(int piece) {
 
 // The girl's profile, facing left: x of the face's front edge at height y (-1..1, y up).
 float FrontEdge(float y) {
-  static const float kPoints[][2] = {{0.62f, 0.3f}, {0.45f, 0.16f}, {0.3f, 0.12f}, {0.16f, 0.13f}, {0.1f, 0.1f},
-                                     {0.0f, 0.02f}, {-0.05f, 0.02f}, {-0.08f, 0.09f}, {-0.13f, 0.075f},
-                                     {-0.17f, 0.1f}, {-0.21f, 0.085f}, {-0.28f, 0.1f}, {-0.35f, 0.12f},
-                                     {-0.4f, 0.2f}, {-0.47f, 0.27f}, {-1.1f, 0.3f}};
+  static const float kPoints[][2] = {{0.62f, 0.3f},    {0.45f, 0.16f}, {0.3f, 0.12f},    {0.16f, 0.13f},
+                                     {0.1f, 0.1f},     {0.0f, 0.02f},  {-0.05f, 0.02f},  {-0.08f, 0.09f},
+                                     {-0.13f, 0.075f}, {-0.17f, 0.1f}, {-0.21f, 0.085f}, {-0.28f, 0.1f},
+                                     {-0.35f, 0.12f},  {-0.4f, 0.2f},  {-0.47f, 0.27f},  {-1.1f, 0.3f}};
   const int count = sizeof(kPoints) / sizeof(kPoints[0]);
   if (y >= kPoints[0][0]) return kPoints[0][1];
   for (int i = 1; i < count; ++i)
@@ -134,9 +158,11 @@ Canvas PaintPortrait() {
     col += palette::kGold * (0.95f * rim) + palette::kMoon * (0.5f * hairRim);
     // Trails of light from her hair above and below the text, and a few stars.
     float arc = std::fabs(paint::Length(p - Vec2{0.6f, -0.3f}) - 1.12f);
-    float trail = std::exp(-std::pow(arc / 0.012f, 2.0f)) * paint::Smooth(-0.9f, 0.2f, p.x) * paint::Smooth(0.2f, 0.5f, p.y);
+    float trail =
+        std::exp(-std::pow(arc / 0.012f, 2.0f)) * paint::Smooth(-0.9f, 0.2f, p.x) * paint::Smooth(0.2f, 0.5f, p.y);
     float low = std::fabs(paint::Length(p - Vec2{0.7f, 0.45f}) - 1.3f);
-    trail += 0.7f * std::exp(-std::pow(low / 0.01f, 2.0f)) * paint::Smooth(-0.9f, 0.3f, p.x) * paint::Smooth(-0.45f, -0.6f, p.y);
+    trail += 0.7f * std::exp(-std::pow(low / 0.01f, 2.0f)) * paint::Smooth(-0.9f, 0.3f, p.x) *
+             paint::Smooth(-0.45f, -0.6f, p.y);
     col += palette::kGold * (0.55f * trail) + palette::kMoon * (0.6f * Stars(u, v, 30, 61));
     return col;
   });

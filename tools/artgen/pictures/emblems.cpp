@@ -34,8 +34,8 @@ static float Wing(Vec2 p) {
 float KestrelMark(Vec2 p) {
   Vec2 m{std::fabs(p.x), p.y};
   float d = Wing(m);
-  d = paint::SmoothUnion(d, paint::Ellipse(p, {0, 0.02f}, 0.12f, 0.32f), 0.06f);  // body
-  d = paint::SmoothUnion(d, paint::Circle(p, {0, 0.36f}, 0.1f), 0.05f);           // head
+  d = paint::SmoothUnion(d, paint::Ellipse(p, {0, 0.02f}, 0.12f, 0.32f), 0.06f);         // body
+  d = paint::SmoothUnion(d, paint::Circle(p, {0, 0.36f}, 0.1f), 0.05f);                  // head
   d = paint::Union(d, paint::Triangle(p, {-0.035f, 0.4f}, {0.035f, 0.4f}, {0, 0.52f}));  // beak
   // Tail: a fan widening downward with a notched end.
   float tail = paint::Triangle(p, {0, -0.1f}, {-0.2f, -0.78f}, {0.2f, -0.78f});

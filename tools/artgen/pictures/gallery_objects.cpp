@@ -44,7 +44,8 @@ Canvas PaintCandle() {
     float core = paint::Ellipse(p, {0, 0.22f}, 0.025f, 0.06f);
     float wick = paint::Segment(p, {0, 0.12f}, {0.0f, 0.18f}, 0.008f);
     Rgb out = old * (1 - paint::Coverage(wick, 0.008f));
-    out += palette::kGold * (1.1f * paint::Coverage(flame, 0.02f)) + Rgb(1.0f, 0.98f, 0.9f) * paint::Coverage(core, 0.02f);
+    out +=
+        palette::kGold * (1.1f * paint::Coverage(flame, 0.02f)) + Rgb(1.0f, 0.98f, 0.9f) * paint::Coverage(core, 0.02f);
     out += palette::kEmber * (0.7f * paint::SoftGlow(flame, 0.7f) * paint::SoftGlow(flame, 0.7f));
     return out;
   });
@@ -57,14 +58,16 @@ Canvas PaintMask() {
     Surface s;
     Vec2 m{std::fabs(p.x), p.y};
     float face = paint::Ellipse(p, {0, 0.0f}, 0.46f, 0.6f);
-    face = paint::SmoothUnion(face, paint::Triangle(m, {0.3f, 0.3f}, {0.75f, 0.55f}, {0.4f, 0.05f}), 0.05f);  // wings of the brow
+    face = paint::SmoothUnion(face, paint::Triangle(m, {0.3f, 0.3f}, {0.75f, 0.55f}, {0.4f, 0.05f}),
+                              0.05f);  // wings of the brow
     float eyes = paint::Ellipse(paint::Rotate(m - Vec2{0.19f, 0.12f}, -0.25f), {0, 0}, 0.12f, 0.055f);
     float mouth = paint::Ellipse(p, {0, -0.33f}, 0.14f, 0.035f);
     float mask = paint::Subtract(face, std::min(eyes, mouth));
     s.cover = paint::Coverage(mask, 0.008f);
     float nose = paint::Ellipse(p, {0, -0.08f}, 0.06f, 0.16f);
     float brow = paint::Segment(m, {0.05f, 0.22f}, {0.34f, 0.28f}, 0.04f);
-    s.height = 0.2f * Bump(face, 0.4f) + 0.08f * Bump(nose, 0.06f) + 0.05f * Bump(brow, 0.04f) - 0.05f * Bump(-std::min(eyes, mouth) - 0.0f, 0.03f);
+    s.height = 0.2f * Bump(face, 0.4f) + 0.08f * Bump(nose, 0.06f) + 0.05f * Bump(brow, 0.04f) -
+               0.05f * Bump(-std::min(eyes, mouth) - 0.0f, 0.03f);
     // Gold leaf with a violet band of lozenges across the brow.
     float diamonds = std::fabs(std::remainder(p.x * 10, 1.0f)) + std::fabs(std::remainder((p.y - 0.38f) * 10, 1.0f));
     bool band = std::fabs(p.y - 0.38f) < 0.05f && diamonds < 0.5f;
@@ -86,7 +89,8 @@ Canvas PaintRoseWindow() {
     float local = std::remainder(a, sector) / sector;  // -0.5 .. 0.5
     float petal = std::fabs(local) * 2;
     float ring = r < 0.18f ? 0 : r < 0.5f ? 1 : 2;
-    float bar = std::min({std::fabs(petal - 1) * r * sector * 0.5f, std::fabs(r - 0.18f), std::fabs(r - 0.5f), std::fabs(r - 0.84f)});
+    float bar = std::min(
+        {std::fabs(petal - 1) * r * sector * 0.5f, std::fabs(r - 0.18f), std::fabs(r - 0.5f), std::fabs(r - 0.84f)});
     if (ring == 1) bar = std::min(bar, std::fabs(paint::Length(Vec2{r - 0.34f, local * r * sector}) - 0.13f));
     if (ring == 2) bar = std::min(bar, std::fabs(paint::Length(Vec2{r - 0.67f, local * r * sector}) - 0.14f));
     uint32_t cell = paint::Hash(int(std::floor(a / sector + 12)), int(ring), 5);

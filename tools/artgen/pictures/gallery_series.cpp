@@ -20,8 +20,8 @@ paint::Canvas GalleryGround(paint::Rgb tint, uint32_t seed) {
 }
 
 void AddGallerySeries(std::vector<ArtFile>& files) {
-  paint::Canvas (*const painters[9])() = {PaintRaven, PaintCandle, PaintMask, PaintHand, PaintEye,
-                                          PaintRoseWindow, PaintKey, PaintSkull, PaintMoonlitTower};
+  paint::Canvas (*const painters[9])() = {PaintRaven,      PaintCandle, PaintMask,  PaintHand,        PaintEye,
+                                          PaintRoseWindow, PaintKey,    PaintSkull, PaintMoonlitTower};
   for (int i = 0; i < 9; ++i) AddPicture(files, "img0" + std::to_string(i + 1) + "fix.jpg", painters[i]);
 }
 

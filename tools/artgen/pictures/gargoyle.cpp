@@ -24,17 +24,22 @@ Surface Gargoyle(Vec2 p) {
   float head = paint::Ellipse(p, {-0.35f, 0.2f}, 0.17f, 0.14f);
   float snout = paint::Taper(p, {-0.4f, 0.17f}, {-0.6f, 0.1f}, 0.1f, 0.06f);
   float jaw = paint::Taper(p, {-0.38f, 0.08f}, {-0.56f, 0.02f}, 0.06f, 0.035f);
-  float horn = std::min(paint::Taper(p, {-0.3f, 0.3f}, {-0.12f, 0.55f}, 0.045f, 0.01f), paint::Taper(p, {-0.38f, 0.3f}, {-0.3f, 0.52f}, 0.04f, 0.01f));
+  float horn = std::min(paint::Taper(p, {-0.3f, 0.3f}, {-0.12f, 0.55f}, 0.045f, 0.01f),
+                        paint::Taper(p, {-0.38f, 0.3f}, {-0.3f, 0.52f}, 0.04f, 0.01f));
   float ear = paint::Triangle(p, {-0.25f, 0.28f}, {-0.18f, 0.2f}, {-0.08f, 0.42f});
-  float foreleg = std::min(paint::Taper(p, {-0.2f, -0.05f}, {-0.32f, -0.3f}, 0.08f, 0.06f), paint::Taper(p, {-0.32f, -0.3f}, {-0.3f, -0.46f}, 0.06f, 0.05f));
+  float foreleg = std::min(paint::Taper(p, {-0.2f, -0.05f}, {-0.32f, -0.3f}, 0.08f, 0.06f),
+                           paint::Taper(p, {-0.32f, -0.3f}, {-0.3f, -0.46f}, 0.06f, 0.05f));
   float claws = 1e9f;
-  for (int i = 0; i < 3; ++i) claws = std::min(claws, paint::Taper(p, {-0.32f + i * 0.04f, -0.46f}, {-0.38f + i * 0.04f, -0.5f}, 0.025f, 0.008f));
+  for (int i = 0; i < 3; ++i)
+    claws = std::min(claws, paint::Taper(p, {-0.32f + i * 0.04f, -0.46f}, {-0.38f + i * 0.04f, -0.5f}, 0.025f, 0.008f));
   float hindleg = paint::Taper(p, {0.3f, -0.35f}, {0.12f, -0.48f}, 0.09f, 0.06f);
   float wing = paint::Triangle(p, {-0.02f, 0.12f}, {0.5f, 0.75f}, {0.45f, -0.05f});
-  for (int i = 0; i < 3; ++i) wing = paint::Subtract(wing, paint::Circle(p, {0.55f - i * 0.04f, 0.5f - i * 0.22f}, 0.12f));
+  for (int i = 0; i < 3; ++i)
+    wing = paint::Subtract(wing, paint::Circle(p, {0.55f - i * 0.04f, 0.5f - i * 0.22f}, 0.12f));
   float tail = paint::Taper(p, {0.38f, -0.35f}, {0.68f, -0.47f}, 0.06f, 0.02f);
   float ledge = paint::Box(p, {0.0f, -0.62f}, 0.85f, 0.11f, 0.01f);
-  float beast = paint::SmoothUnion(paint::SmoothUnion(body, haunch, 0.08f), paint::SmoothUnion(head, std::min(snout, jaw), 0.05f), 0.08f);
+  float beast = paint::SmoothUnion(paint::SmoothUnion(body, haunch, 0.08f),
+                                   paint::SmoothUnion(head, std::min(snout, jaw), 0.05f), 0.08f);
   beast = paint::SmoothUnion(beast, std::min({foreleg, hindleg, tail}), 0.05f);
   beast = std::min({beast, horn, ear, claws, wing});
   float all = std::min(beast, ledge);

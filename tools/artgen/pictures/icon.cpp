@@ -26,10 +26,10 @@ using paint::Vec2;
 namespace {
 
 // The design in units of the icon's side (0..1, y down), shared by both renderings.
-constexpr float kPlateHalf = 0.46f;     // half the plate's side
-constexpr float kPlateCorner = 0.2f;    // corner radius
-constexpr float kRim = 0.016f;          // the gold rim's width
-constexpr float kQuillScale = 0.38f;    // QuillMark's unit, in sides
+constexpr float kPlateHalf = 0.46f;   // half the plate's side
+constexpr float kPlateCorner = 0.2f;  // corner radius
+constexpr float kRim = 0.016f;        // the gold rim's width
+constexpr float kQuillScale = 0.38f;  // QuillMark's unit, in sides
 
 float Plate(Vec2 p) { return paint::Box(p, {0.5f, 0.5f}, kPlateHalf, kPlateHalf, kPlateCorner); }
 
@@ -88,8 +88,7 @@ std::string IconSvg() {
   };
   std::string path;
   for (const std::vector<Vec2>& loop : outline) {
-    for (size_t i = 0; i < loop.size(); ++i)
-      path += (i == 0 ? "M" : "L") + number(loop[i].x) + " " + number(loop[i].y);
+    for (size_t i = 0; i < loop.size(); ++i) path += (i == 0 ? "M" : "L") + number(loop[i].x) + " " + number(loop[i].y);
     path += "Z";
   }
   const float plateFrom = 0.5f - kPlateHalf, plateSide = 2 * kPlateHalf;
@@ -135,7 +134,8 @@ std::string IconSvg() {
        number(plateSide - kRim) + "\" height=\"" + number(plateSide - kRim) + "\" rx=\"" +
        number(kPlateCorner - kRim / 2) + "\" fill=\"none\" stroke=\"" + hex(palette::kGold * 0.9f) +
        "\" stroke-width=\"" + number(kRim) + "\"/>\n";
-  s += " <path d=\"" + path + "\" fill=\"" + hex(palette::kEmber * 0.5f) + "\" opacity=\"0.8\" filter=\"url(#halo)\"/>\n";
+  s += " <path d=\"" + path + "\" fill=\"" + hex(palette::kEmber * 0.5f) +
+       "\" opacity=\"0.8\" filter=\"url(#halo)\"/>\n";
   s += " <path d=\"" + path + "\" fill=\"url(#gold)\"/>\n";
   s += "</svg>\n";
   return s;

@@ -14,7 +14,7 @@ inline constexpr int kIconSizes[] = {16, 32, 48, 64, 128, 256};
 
 struct IconPicture {
   paint::Canvas color;  // straight (not premultiplied) colour
-  paint::Mask alpha;     // 0 transparent .. 1 opaque
+  paint::Mask alpha;    // 0 transparent .. 1 opaque
 };
 
 // The icon painted at size x size pixels.

@@ -36,7 +36,8 @@ Canvas PaintLoadingScreen() {
   });
   // The quill, gold, behind the title.
   Mask quill = paint::ShapeMask(n, n, n * 0.5f, n * 0.34f, n * 0.3f, 1.0f, QuillMark);
-  Mask barbs = paint::ShapeMask(n, n, n * 0.5f, n * 0.34f, n * 0.3f, 1.0f, [](paint::Vec2 p) { return QuillBarbs(p) - 0.5f; });
+  Mask barbs =
+      paint::ShapeMask(n, n, n * 0.5f, n * 0.34f, n * 0.3f, 1.0f, [](paint::Vec2 p) { return QuillBarbs(p) - 0.5f; });
   for (size_t i = 0; i < quill.data.size(); ++i) quill.data[i] *= 0.82f + 0.18f * barbs.data[i];
   AddMetal(c, quill, Gold(2.0f, palette::kEmber * 0.5f, 10));
 

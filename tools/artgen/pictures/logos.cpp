@@ -67,8 +67,10 @@ Canvas PaintKestrelDebut() {
 
 Canvas PaintKestrelTower(bool plain) {
   Canvas c(256, 256);
-  if (plain) AddKestrel(c, 256 * 0.48f, 256 * 0.12f, 256 * 0.5f, 0.75f, true);
-  else AddKestrel(c, 256 * 0.45f, 256 * 0.08f, 256 * 0.52f, 0.75f, false);
+  if (plain)
+    AddKestrel(c, 256 * 0.48f, 256 * 0.12f, 256 * 0.5f, 0.75f, true);
+  else
+    AddKestrel(c, 256 * 0.45f, 256 * 0.08f, 256 * 0.52f, 0.75f, false);
   return c;
 }
 

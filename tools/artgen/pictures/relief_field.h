@@ -22,7 +22,7 @@ struct Surface {
 };
 
 struct Lights {
-  paint::Vec2 key{-0.7f, 0.6f};   // direction the key light comes from, in the frame (y up)
+  paint::Vec2 key{-0.7f, 0.6f};  // direction the key light comes from, in the frame (y up)
   paint::Rgb keyColor{0.8f, 0.85f, 1.0f};
   paint::Rgb underColor{0.25f, 0.08f, 0.03f};  // light from below
   paint::Rgb ambient{0.04f, 0.04f, 0.08f};
@@ -58,4 +58,3 @@ void PaintRelief(paint::Canvas& c, float cx, float cy, float scale, float squeez
 }
 
 }  // namespace artgen
-

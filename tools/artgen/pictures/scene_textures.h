@@ -12,9 +12,9 @@ namespace artgen {
 
 // Where (u, v) falls in a grid of cols x rows cells, odd rows shifted by `shift` of a cell.
 struct GridCell {
-  int ix = 0, iy = 0;     // cell indices
-  float fx = 0, fy = 0;   // position inside the cell, 0..1
-  float edge = 0;         // distance to the nearest cell edge, in cell heights (square picture)
+  int ix = 0, iy = 0;    // cell indices
+  float fx = 0, fy = 0;  // position inside the cell, 0..1
+  float edge = 0;        // distance to the nearest cell edge, in cell heights (square picture)
 };
 inline GridCell CellAt(float u, float v, int cols, int rows, float shift = 0) {
   GridCell g;

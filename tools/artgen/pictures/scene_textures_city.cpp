@@ -36,7 +36,8 @@ Rgb Facade(float u, float v, int cols, int rows, float lit, Rgb light, Rgb wallT
   bool on = paint::Hash01(g.ix, g.iy, seed + 1) < lit;
   if (on) return LitWindow(w, light, seed + 2);
   // Dark glass with a faint sky reflection.
-  return Rgb(0.03f, 0.05f, 0.12f) + Rgb(0.05f, 0.08f, 0.18f) * (1 - w.fy) * (0.5f + 0.5f * paint::Hash01(g.ix, g.iy, seed + 3));
+  return Rgb(0.03f, 0.05f, 0.12f) +
+         Rgb(0.05f, 0.08f, 0.18f) * (1 - w.fy) * (0.5f + 0.5f * paint::Hash01(g.ix, g.iy, seed + 3));
 }
 
 Rgb Brick(float u, float v) {
@@ -77,7 +78,8 @@ Rgb Vitrine(float u, float v) {
 }
 
 Rgb ToitVille(float u, float v) {
-  float gravel = 0.05f + 0.04f * paint::Hash01(int(u * 256), int(v * 256), 231) + 0.02f * paint::Fbm(u * 8, v * 8, 3, 233, 8);
+  float gravel =
+      0.05f + 0.04f * paint::Hash01(int(u * 256), int(v * 256), 231) + 0.02f * paint::Fbm(u * 8, v * 8, 3, 233, 8);
   Rgb col(gravel, gravel, gravel * 1.2f);
   float vent = paint::Box({u, v}, {0.3f, 0.6f}, 0.06f, 0.06f, 0.01f);
   if (vent < 0) col = Rgb(0.12f, 0.12f, 0.14f) * (0.7f + 0.3f * (std::fmod(u * 60, 1.0f) > 0.5f));
@@ -87,7 +89,8 @@ Rgb ToitVille(float u, float v) {
 }
 
 Rgb Route(float u, float v) {
-  float asphalt = 0.06f + 0.03f * paint::Fbm(u * 24, v * 24, 3, 241, 24) + 0.02f * (paint::Hash01(int(u * 256), int(v * 256), 243) > 0.9f);
+  float asphalt = 0.06f + 0.03f * paint::Fbm(u * 24, v * 24, 3, 241, 24) +
+                  0.02f * (paint::Hash01(int(u * 256), int(v * 256), 243) > 0.9f);
   Rgb col(asphalt, asphalt, asphalt * 1.15f);
   float wet = paint::Smooth(0.2f, 0.6f, paint::Fbm(u * 3, v * 3, 4, 245, 3));
   col += Rgb(0.35f, 0.18f, 0.05f) * (wet * 0.35f * std::exp(-std::pow((u - 0.15f) / 0.12f, 2.0f)));
@@ -100,7 +103,8 @@ Rgb Trottoir(float u, float v) {
   GridCell g = CellAt(u, v, 4, 4);
   float joint = paint::Smooth(0.01f, 0.04f, g.edge);
   float slab = 0.16f + 0.04f * paint::Hash01(g.ix, g.iy, 251) + 0.03f * paint::Fbm(u * 16, v * 16, 3, 253, 16);
-  float pool = std::exp(-std::pow(paint::Length({std::remainder(u - 0.5f, 1.0f), std::remainder(v - 0.5f, 1.0f)}) / 0.35f, 2.0f));
+  float pool = std::exp(
+      -std::pow(paint::Length({std::remainder(u - 0.5f, 1.0f), std::remainder(v - 0.5f, 1.0f)}) / 0.35f, 2.0f));
   Rgb col = Rgb(slab) + Rgb(0.4f, 0.25f, 0.1f) * (0.5f * pool);
   return col * (0.4f + 0.6f * joint);
 }
@@ -127,7 +131,7 @@ Rgb Vehicle(float u, float v, Rgb paint, bool busWindows) {
     if (wheel < 0) col = wheel < -0.07f ? Rgb(0.3f, 0.3f, 0.32f) : Rgb(0.02f);
   }
   if (v > 0.93f) col = Rgb(0.02f);
-  if (u > 0.96f && v > 0.55f && v < 0.65f) col = Rgb(1.0f, 0.95f, 0.8f);  // headlamp
+  if (u > 0.96f && v > 0.55f && v < 0.65f) col = Rgb(1.0f, 0.95f, 0.8f);   // headlamp
   if (u < 0.03f && v > 0.55f && v < 0.65f) col = Rgb(0.9f, 0.05f, 0.05f);  // rear lamp
   return col;
 }
@@ -156,7 +160,8 @@ Rgb Statue(float u, float v) {
 
 Rgb Metal(float u, float v) {
   float scratches = std::pow(paint::Ridged(u * 30, v * 3, 2, 281, 30), 20.0f);
-  return Rgb(0.05f, 0.07f, 0.06f) + Rgb(0.05f, 0.06f, 0.06f) * paint::Fbm(u * 6, v * 6, 3, 283, 6) + Rgb(0.2f) * scratches;
+  return Rgb(0.05f, 0.07f, 0.06f) + Rgb(0.05f, 0.06f, 0.06f) * paint::Fbm(u * 6, v * 6, 3, 283, 6) +
+         Rgb(0.2f) * scratches;
 }
 
 Rgb Lampe(float u, float v) {
@@ -168,14 +173,22 @@ Rgb Lampe(float u, float v) {
 
 std::span<const NamedPainter> CityPainters() {
   static const NamedPainter painters[] = {
-      {"facade1.jpg", [](float u, float v) { return Facade(u, v, 4, 4, 0.35f, kWarmWindow, Rgb(0.12f, 0.12f, 0.14f), 0.14f, 201); }},
+      {"facade1.jpg",
+       [](float u, float v) { return Facade(u, v, 4, 4, 0.35f, kWarmWindow, Rgb(0.12f, 0.12f, 0.14f), 0.14f, 201); }},
       {"facade2.jpg", Facade2},
-      {"facade3.jpg", [](float u, float v) { return Facade(u, v, 4, 8, 0.4f, kCoolWindow, Rgb(0.03f, 0.04f, 0.08f), 0.05f, 205); }},
-      {"vitrine.jpg", Vitrine}, {"toitville.jpg", ToitVille}, {"route.jpg", Route}, {"trottoir.jpg", Trottoir},
+      {"facade3.jpg",
+       [](float u, float v) { return Facade(u, v, 4, 8, 0.4f, kCoolWindow, Rgb(0.03f, 0.04f, 0.08f), 0.05f, 205); }},
+      {"vitrine.jpg", Vitrine},
+      {"toitville.jpg", ToitVille},
+      {"route.jpg", Route},
+      {"trottoir.jpg", Trottoir},
       {"voiture.jpg", [](float u, float v) { return Vehicle(u, v, Rgb(0.45f, 0.04f, 0.05f), false); }},
-      {"taxi.jpg", Taxi}, {"police.jpg", Police},
+      {"taxi.jpg", Taxi},
+      {"police.jpg", Police},
       {"bus.jpg", [](float u, float v) { return Vehicle(u, v, Rgb(0.06f, 0.22f, 0.12f), true); }},
-      {"statue.jpg", Statue}, {"metal.jpg", Metal}, {"lampe.jpg", Lampe}};
+      {"statue.jpg", Statue},
+      {"metal.jpg", Metal},
+      {"lampe.jpg", Lampe}};
   return painters;
 }
 

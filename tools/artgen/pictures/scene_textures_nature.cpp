@@ -76,7 +76,8 @@ Rgb Tombe(float u, float v) {
   stone = stone * (1 - 0.55f * engraved) + palette::kMoon * (0.12f * rim * (p.y < 0.3f));
   for (int line = 0; line < 4; ++line) {
     float y = 0.56f + line * 0.07f;
-    float letters = std::fabs(v - y) < 0.012f && paint::Hash01(int(u * 40), line, 43) > 0.3f && std::fabs(u - 0.5f) < 0.3f - line * 0.03f;
+    float letters = std::fabs(v - y) < 0.012f && paint::Hash01(int(u * 40), line, 43) > 0.3f &&
+                    std::fabs(u - 0.5f) < 0.3f - line * 0.03f;
     stone = stone * (1 - 0.4f * letters);
   }
   float moss = paint::Smooth(0.75f, 1.0f, v + 0.15f * paint::Fbm(u * 8, 3, 3, 45));
@@ -136,10 +137,18 @@ Rgb Boule(float u, float v) {
 
 std::span<const NamedPainter> NaturePainters() {
   static const NamedPainter painters[] = {
-      {"roche.jpg", Roche},   {"cristal.jpg", Cristal}, {"solgrotte.jpg", SolGrotte}, {"lune.jpg", Lune},
-      {"terre.jpg", Terre},   {"tombe.jpg", Tombe},
+      {"roche.jpg", Roche},
+      {"cristal.jpg", Cristal},
+      {"solgrotte.jpg", SolGrotte},
+      {"lune.jpg", Lune},
+      {"terre.jpg", Terre},
+      {"tombe.jpg", Tombe},
       {"pierre.jpg", [](float u, float v) { return DressedStone(u, v, 4, 2, Rgb(0.3f, 0.33f, 0.42f), 101); }},
-      {"colonne.jpg", Colonne}, {"ecorce.jpg", Ecorce}, {"bois.jpg", Bois}, {"fer.jpg", Fer}, {"boule.jpg", Boule}};
+      {"colonne.jpg", Colonne},
+      {"ecorce.jpg", Ecorce},
+      {"bois.jpg", Bois},
+      {"fer.jpg", Fer},
+      {"boule.jpg", Boule}};
   return painters;
 }
 

@@ -81,7 +81,8 @@ Rgb Porte(float u, float v) {
   float door = std::min(std::max(arch, -(p.y - 0.3f)), paint::Box(p, {0, -0.35f}, 0.8f, 0.65f));
   GridCell plank = CellAt(u, v, 6, 1);
   float grain = 0.5f + 0.5f * std::sin((plank.fx * 8 + paint::Fbm(u * 6, v * 3, 4, 161, 6) * 3) * 6.2831853f);
-  Rgb wood = Rgb(0.2f, 0.12f, 0.07f) * (0.75f + 0.3f * grain) * paint::Smooth(0.0f, 0.05f, std::min(plank.fx, 1 - plank.fx));
+  Rgb wood =
+      Rgb(0.2f, 0.12f, 0.07f) * (0.75f + 0.3f * grain) * paint::Smooth(0.0f, 0.05f, std::min(plank.fx, 1 - plank.fx));
   for (float y : {0.45f, -0.2f, -0.75f}) {
     float band = std::fabs(p.y - y) - 0.05f;
     if (band < 0) wood = Rgb(0.07f, 0.07f, 0.09f) + Rgb(0.1f, 0.1f, 0.14f) * paint::Clamp01(0.5f + p.y - y);

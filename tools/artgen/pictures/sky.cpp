@@ -32,7 +32,8 @@ paint::Rgb Nebula(float x, float y, uint32_t seed, int period) {
   float m = paint::Fbm(x * 2 + 3.1f * wy, y * 2 + 3.1f * wx, 5, seed + 5, period * 2);
   float dense = paint::Smooth(-0.15f, 0.65f, n);
   float wisps = paint::Smooth(0.1f, 0.8f, m) * dense;
-  paint::Rgb c = palette::kNight * (0.6f + dense) + palette::kViolet * (0.9f * dense * dense) + palette::kBlue * (0.6f * wisps);
+  paint::Rgb c =
+      palette::kNight * (0.6f + dense) + palette::kViolet * (0.9f * dense * dense) + palette::kBlue * (0.6f * wisps);
   c += palette::kEmber * (0.35f * std::pow(wisps, 3.0f));
   return c;
 }

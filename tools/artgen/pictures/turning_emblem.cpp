@@ -65,8 +65,10 @@ Rgb Shade(float sx, float sy, float angle) {
       float glint = std::pow(std::max(0.0f, Dot(refl, key)), 40.0f);
       float fresnel = std::pow(1 - std::fabs(Dot(n, dir)), 3.0f);
       if (h.material == 0)
-        return palette::kViolet * (0.25f + 0.9f * diff) + palette::kBlue * (0.6f * back) + Rgb(0.8f, 0.9f, 1.0f) * (glint + 0.8f * fresnel);
-      return palette::kGold * (0.2f + 0.95f * diff) + palette::kEmber * (0.4f * back) + Rgb(1.0f, 0.95f, 0.8f) * (1.4f * glint);
+        return palette::kViolet * (0.25f + 0.9f * diff) + palette::kBlue * (0.6f * back) +
+               Rgb(0.8f, 0.9f, 1.0f) * (glint + 0.8f * fresnel);
+      return palette::kGold * (0.2f + 0.95f * diff) + palette::kEmber * (0.4f * back) +
+             Rgb(1.0f, 0.95f, 0.8f) * (1.4f * glint);
     }
     t += h.d;
   }

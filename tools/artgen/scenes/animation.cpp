@@ -19,10 +19,11 @@ Vec3 BSpline(const std::vector<Vec3>& p, int s, float t) {
   int n = int(p.size());
   if (s < 0) s = 0, t = 0;
   if (s > n - 2) s = n - 2, t = 1;
-  Vec3 a = p[size_t(s > 0 ? s - 1 : s)], b = p[size_t(s)], c = p[size_t(s + 1)], d = p[size_t(s + 2 < n ? s + 2 : s + 1)];
+  Vec3 a = p[size_t(s > 0 ? s - 1 : s)], b = p[size_t(s)], c = p[size_t(s + 1)],
+       d = p[size_t(s + 2 < n ? s + 2 : s + 1)];
   float u = 1 - t;
-  return a * (u * u * u / 6) + b * (t * t * t / 2 - t * t + 2.f / 3) + c * ((-3 * t * t * t + 3 * t * t + 3 * t + 1) / 6) +
-         d * (t * t * t / 6);
+  return a * (u * u * u / 6) + b * (t * t * t / 2 - t * t + 2.f / 3) +
+         c * ((-3 * t * t * t + 3 * t * t + 3 * t + 1) / 6) + d * (t * t * t / 6);
 }
 
 }  // namespace
@@ -107,7 +108,8 @@ Vec3 TimedPath::At(float time) const {
   return CatmullRom(points_[i > 0 ? i - 1 : 0], points_[i], points_[i + 1], points_[std::min(i + 2, n - 1)], u);
 }
 
-std::vector<mdl::VectorKey> KeysOver(const std::function<Vec3(float)>& at, uint32_t first, uint32_t last, uint32_t step) {
+std::vector<mdl::VectorKey> KeysOver(const std::function<Vec3(float)>& at, uint32_t first, uint32_t last,
+                                     uint32_t step) {
   std::vector<mdl::VectorKey> keys;
   for (uint32_t f = first;; f += step) {
     if (f >= last) {

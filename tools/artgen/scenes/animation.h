@@ -15,8 +15,8 @@ class Path {
  public:
   explicit Path(const std::vector<Vec3>& points, bool closed = false, int stepsPerSpan = 16);
   float Length() const { return along_.back(); }
-  Vec3 At(float s) const;          // s = arc length from the start, clamped (wraps when closed)
-  Vec3 Direction(float s) const;   // unit tangent at s
+  Vec3 At(float s) const;                         // s = arc length from the start, clamped (wraps when closed)
+  Vec3 Direction(float s) const;                  // unit tangent at s
   std::vector<Vec3> Points(float spacing) const;  // points every `spacing` units, both ends included
 
  private:
@@ -43,7 +43,8 @@ class TimedPath {
 };
 
 // Position keys every `step` file frames over [first, last] (last always included): at(frame).
-std::vector<mdl::VectorKey> KeysOver(const std::function<Vec3(float)>& at, uint32_t first, uint32_t last, uint32_t step);
+std::vector<mdl::VectorKey> KeysOver(const std::function<Vec3(float)>& at, uint32_t first, uint32_t last,
+                                     uint32_t step);
 
 // Heading keys about the vertical axis for an object whose model faces +z: the file's rotation keys
 // are relative turns, their running sum the heading; `heading(frame)` in radians, +z towards +x.

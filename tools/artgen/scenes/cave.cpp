@@ -14,16 +14,28 @@
 namespace artgen {
 namespace {
 
-constexpr uint32_t kFileFrames = 1000;     // 2000 scene frames
-constexpr uint32_t kShownFileFrames = 775;  // the part shows scene frames 0..1548
-constexpr float kStart = 7;                 // arc length of the camera at frame 0
+constexpr uint32_t kFileFrames = 1000;                    // 2000 scene frames
+constexpr uint32_t kShownFileFrames = 775;                // the part shows scene frames 0..1548
+constexpr float kStart = 7;                               // arc length of the camera at frame 0
 constexpr float kSpeed = 60.f / float(kShownFileFrames);  // units a file frame
 constexpr float kLookAhead = 3.5f;
 
 const Path& FlightPath() {
-  static const Path path({{0, 0, -7},    {0, 0, 0},     {2, 0.5f, 8},  {-2, 1, 16},  {-6, 0.5f, 23}, {-8, -1, 31},
-                          {-5, -2, 39},  {1, -2, 45},   {6, -1, 51},   {7, 0, 59},   {3, 1, 66},     {-2, 1, 72},
-                          {-4, 0, 79},   {-3, 0.5f, 86}, {-1, 1, 92}});
+  static const Path path({{0, 0, -7},
+                          {0, 0, 0},
+                          {2, 0.5f, 8},
+                          {-2, 1, 16},
+                          {-6, 0.5f, 23},
+                          {-8, -1, 31},
+                          {-5, -2, 39},
+                          {1, -2, 45},
+                          {6, -1, 51},
+                          {7, 0, 59},
+                          {3, 1, 66},
+                          {-2, 1, 72},
+                          {-4, 0, 79},
+                          {-3, 0.5f, 86},
+                          {-1, 1, 92}});
   return path;
 }
 
@@ -45,8 +57,8 @@ float FloorDepth(float radius) { return 1.45f + 0.45f * (radius - 2.6f); }
 // A crystal: a six-sided prism with a pointed tip, standing on `base` along `axis`.
 void AddCrystal(Mesh& m, Vec3 base, Vec3 axis, float radius, float length) {
   Mesh c;
-  AddLathe(c, {0, 0, 0}, {{radius * 0.7f, -0.2f}, {radius, length * 0.15f}, {radius * 0.9f, length * 0.7f}, {0, length}},
-           6, 1, 0.5f);
+  AddLathe(c, {0, 0, 0},
+           {{radius * 0.7f, -0.2f}, {radius, length * 0.15f}, {radius * 0.9f, length * 0.7f}, {0, length}}, 6, 1, 0.5f);
   axis = Normalised(axis);
   Vec3 side = Normalised(Cross(axis, std::abs(axis.y) > 0.9f ? Vec3{1, 0, 0} : Vec3{0, 1, 0}));
   Vec3 other = Cross(side, axis);
@@ -153,8 +165,8 @@ mdl::SceneFile MakeCave() {
     float wide = BaseRadius(s, length) > 3.5f ? 1.6f : 1.f;
     for (int k = 0; k < 5; ++k) {
       Vec3 axis = Normalised(inward + Vec3{rng.Range(-0.5f, 0.5f), rng.Range(0.3f, 1.0f), rng.Range(-0.5f, 0.5f)});
-      AddCrystal(c, root + Vec3{rng.Range(-0.3f, 0.3f), 0, rng.Range(-0.3f, 0.3f)}, axis, rng.Range(0.06f, 0.14f) * wide,
-                 rng.Range(0.5f, 1.1f) * wide);
+      AddCrystal(c, root + Vec3{rng.Range(-0.3f, 0.3f), 0, rng.Range(-0.3f, 0.3f)}, axis,
+                 rng.Range(0.06f, 0.14f) * wide, rng.Range(0.5f, 1.1f) * wide);
     }
     char name[32];
     std::snprintf(name, sizeof name, "Cristaux%02d", ++cluster);
@@ -164,7 +176,7 @@ mdl::SceneFile MakeCave() {
 
   // Lights: a torch every 2.6 units or so, alternating sides and heights.
   const Vec3 torch{1.0f, 0.58f, 0.22f}, ember{0.95f, 0.35f, 0.12f}, ice{0.35f, 0.75f, 1.0f}, violet{0.65f, 0.35f, 1.0f},
-             jade{0.3f, 0.95f, 0.6f};
+      jade{0.3f, 0.95f, 0.6f};
   const Vec3 palette[] = {torch, ember, torch, violet, torch, ember, torch, ice, ember};
   int n = 0;
   const float spacing = (length - 14) / 28;

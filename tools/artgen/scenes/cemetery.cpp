@@ -12,14 +12,23 @@
 namespace artgen {
 namespace {
 
-constexpr uint32_t kFileFrames = 1700;   // 3400 scene frames
+constexpr uint32_t kFileFrames = 1700;      // 3400 scene frames
 constexpr uint32_t kWalkFileFrames = 1640;  // the part shows about 3270 scene frames
 constexpr float kEyeHeight = 1.55f;
 constexpr Vec3 kMoonCentre{8.6f, 3.5f, 21.1f};
 
 const Path& Walk() {
-  static const Path path({{0, 0, -3},  {0, 0, 2},   {0.3f, 0, 7}, {1.2f, 0, 12}, {3.5f, 0, 16}, {4.5f, 0, 20},
-                          {2.5f, 0, 24}, {0.3f, 0, 28}, {0, 0, 31.5f}, {0, 0, 35}, {0, 0, 38.5f}});
+  static const Path path({{0, 0, -3},
+                          {0, 0, 2},
+                          {0.3f, 0, 7},
+                          {1.2f, 0, 12},
+                          {3.5f, 0, 16},
+                          {4.5f, 0, 20},
+                          {2.5f, 0, 24},
+                          {0.3f, 0, 28},
+                          {0, 0, 31.5f},
+                          {0, 0, 35},
+                          {0, 0, 38.5f}});
   return path;
 }
 
@@ -60,7 +69,8 @@ void AddTombstone(Mesh& face, Mesh& stone, float w, float h, float t) {
     std::vector<uint32_t> ring;
     for (auto p : outline)
       ring.push_back(m.Vertex({p[0], p[1], z}, picture ? p[0] / w + 0.5f : p[0], picture ? 1 - p[1] / h : p[1]));
-    for (size_t i = 0; i < ring.size(); ++i) AddFacingTriangle(m, c, ring[i], ring[(i + 1) % ring.size()], towardViewer);
+    for (size_t i = 0; i < ring.size(); ++i)
+      AddFacingTriangle(m, c, ring[i], ring[(i + 1) % ring.size()], towardViewer);
   };
   fan(face, -t / 2, {0, 0, -1}, true);
   fan(stone, t / 2, {0, 0, 1}, false);
@@ -69,7 +79,8 @@ void AddTombstone(Mesh& face, Mesh& stone, float w, float h, float t) {
     Vec3 out = Normalised(Vec3{q[1] - p[1], -(q[0] - p[0]), 0});
     if (Dot(out, Vec3{(p[0] + q[0]) / 2, (p[1] + q[1]) / 2 - h * 0.5f, 0}) < 0) out = out * -1;
     uint32_t a = stone.Vertex({p[0], p[1], -t / 2}, 0, p[1]), b = stone.Vertex({q[0], q[1], -t / 2}, 0.3f, q[1]);
-    uint32_t c = stone.Vertex({q[0], q[1], t / 2}, 0.3f, q[1] + 0.1f), d = stone.Vertex({p[0], p[1], t / 2}, 0, p[1] + 0.1f);
+    uint32_t c = stone.Vertex({q[0], q[1], t / 2}, 0.3f, q[1] + 0.1f),
+             d = stone.Vertex({p[0], p[1], t / 2}, 0, p[1] + 0.1f);
     AddFacingQuad(stone, a, b, c, d, out);
   }
 }
@@ -88,7 +99,8 @@ Mesh DeadTree(Random& rng, float height) {
     trunk.push_back(p);
     p = p + Normalised(lean + Vec3{rng.Range(-0.25f, 0.25f), 0, rng.Range(-0.25f, 0.25f)}) * (height / 6);
   }
-  AddTube(m, trunk, 7, [&](size_t i, float) { return 0.22f * (1 - float(i) / 7.5f) + 0.03f; }, 2, 0.7f, false);
+  AddTube(
+      m, trunk, 7, [&](size_t i, float) { return 0.22f * (1 - float(i) / 7.5f) + 0.03f; }, 2, 0.7f, false);
   for (int b = 0; b < 6; ++b) {
     size_t from = 2 + size_t(rng.Next() % 4);
     Vec3 q = trunk[from], dir = Normalised(Vec3{rng.Range(-1, 1), rng.Range(0.4f, 1.0f), rng.Range(-1, 1)});
@@ -100,7 +112,8 @@ Mesh DeadTree(Random& rng, float height) {
       q = q + dir * (len / 4);
     }
     float r0 = 0.09f * (1 - float(from) / 8);
-    AddTube(m, branch, 5, [&](size_t i, float) { return r0 * (1 - float(i) / 5) + 0.008f; }, 1, 0.7f, false);
+    AddTube(
+        m, branch, 5, [&](size_t i, float) { return r0 * (1 - float(i) / 5) + 0.008f; }, 1, 0.7f, false);
   }
   return m;
 }
@@ -225,7 +238,8 @@ mdl::SceneFile MakeCemetery() {
   // Steps up to the door, and a pediment over the front.
   AddBox(crypt, {-1.6f, -0.3f, front - 1.5f}, {1.6f, 0.12f, front - 0.3f}, 0.8f);
   {
-    uint32_t a = crypt.Vertex({-half - 0.3f, height + 0.3f, front - 0.5f}, 0, 1), b = crypt.Vertex({half + 0.3f, height + 0.3f, front - 0.5f}, 2.6f, 1),
+    uint32_t a = crypt.Vertex({-half - 0.3f, height + 0.3f, front - 0.5f}, 0, 1),
+             b = crypt.Vertex({half + 0.3f, height + 0.3f, front - 0.5f}, 2.6f, 1),
              c = crypt.Vertex({0, height + 1.6f, front - 0.5f}, 1.3f, 0);
     AddFacingTriangle(crypt, a, b, c, {0, 0, -1});
   }
@@ -234,8 +248,8 @@ mdl::SceneFile MakeCemetery() {
   Mesh roof;
   for (float side : {-1.f, 1.f}) {
     Vec3 eave{side * (half + 0.4f), height + 0.3f, 0}, ridge{0, height + 1.6f, 0};
-    Vec3 p0 = eave + Vec3{0, 0, front - 0.6f}, p1 = ridge + Vec3{0, 0, front - 0.6f}, p2 = ridge + Vec3{0, 0, back + 0.6f},
-         p3 = eave + Vec3{0, 0, back + 0.6f};
+    Vec3 p0 = eave + Vec3{0, 0, front - 0.6f}, p1 = ridge + Vec3{0, 0, front - 0.6f},
+         p2 = ridge + Vec3{0, 0, back + 0.6f}, p3 = eave + Vec3{0, 0, back + 0.6f};
     uint32_t a = roof.Vertex(p0, 0, 2), b = roof.Vertex(p1, 0, 0), c = roof.Vertex(p2, 4, 0), d = roof.Vertex(p3, 4, 2);
     AddFacingQuad(roof, a, b, c, d, {side, 1, 0});
   }
@@ -253,8 +267,9 @@ mdl::SceneFile MakeCemetery() {
   auto column = [&](const char* id, float x, float z, float r, float h) {
     Mesh c;
     AddCylinder(c, {x, 0, z}, r * 1.5f, r * 1.5f, 0.25f, 16, 1, 1, true);
-    AddLathe(c, {x, 0.25f, z}, {{r * 1.1f, 0}, {r, 0.2f}, {r * 0.88f, h - 0.7f}, {r * 1.15f, h - 0.45f}, {r * 1.5f, h - 0.3f}},
-             16, 4, 0.5f);
+    AddLathe(c, {x, 0.25f, z},
+             {{r * 1.1f, 0}, {r, 0.2f}, {r * 0.88f, h - 0.7f}, {r * 1.15f, h - 0.45f}, {r * 1.5f, h - 0.3f}}, 16, 4,
+             0.5f);
     AddBox(c, {x - r * 1.6f, h - 0.05f, z - r * 1.6f}, {x + r * 1.6f, h + 0.2f, z + r * 1.6f}, 1, false, true);
     AddMesh(scene, c, id, "Colonne");
   };
@@ -284,7 +299,8 @@ mdl::SceneFile MakeCemetery() {
     for (float side : {-1.f, 1.f})
       for (Vec3 toward : {Vec3{0, 1, 0}, Vec3{0, -1, 0}}) {
         uint32_t root = m.Vertex({0, 0, 0.02f}, 0.5f, 0), tip = m.Vertex({side * 0.2f, 0.05f, -0.02f}, 0, 0.2f),
-                 back = m.Vertex({side * 0.04f, 0, -0.06f}, 0.4f, 1), mid = m.Vertex({side * 0.12f, 0.02f, -0.07f}, 0.2f, 0.8f);
+                 back = m.Vertex({side * 0.04f, 0, -0.06f}, 0.4f, 1),
+                 mid = m.Vertex({side * 0.12f, 0.02f, -0.07f}, 0.2f, 0.8f);
         AddFacingTriangle(m, root, tip, mid, toward);
         AddFacingTriangle(m, root, mid, back, toward);
       }

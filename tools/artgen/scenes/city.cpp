@@ -38,7 +38,8 @@ Mesh Vehicle(float length, float width, float height, const std::vector<std::arr
     uint32_t centre = m.Vertex(at(c, side), uv(c)[0], uv(c)[1]);
     std::vector<uint32_t> ring;
     for (auto p : profile) ring.push_back(m.Vertex(at(p, side), uv(p)[0], uv(p)[1]));
-    for (size_t i = 0; i < ring.size(); ++i) AddFacingTriangle(m, centre, ring[i], ring[(i + 1) % ring.size()], {side, 0, 0});
+    for (size_t i = 0; i < ring.size(); ++i)
+      AddFacingTriangle(m, centre, ring[i], ring[(i + 1) % ring.size()], {side, 0, 0});
   }
   for (size_t i = 0; i < profile.size(); ++i) {
     auto p = profile[i], q = profile[(i + 1) % profile.size()];
@@ -53,14 +54,18 @@ Mesh Vehicle(float length, float width, float height, const std::vector<std::arr
       Mesh w;
       AddCylinder(w, {0, 0, 0}, 0.075f, 0.075f, 0.06f, 8, 0.1f, 0.05f);
       for (auto& t : w.uvs) t = {along, 0.97f};
-      w.Transform([&](Vec3 p) { return Vec3{side * (width / 2 - 0.02f) + side * p.y, 0.075f + p.x, (along - 0.5f) * length + p.z}; });
+      w.Transform([&](Vec3 p) {
+        return Vec3{side * (width / 2 - 0.02f) + side * p.y, 0.075f + p.x, (along - 0.5f) * length + p.z};
+      });
       m.Append(w);
     }
   return m;
 }
 
-const std::vector<std::array<float, 2>> kSaloon{{0, 0.1f}, {1, 0.1f}, {1, 0.45f}, {0.82f, 0.5f}, {0.68f, 0.88f}, {0.3f, 0.9f}, {0.16f, 0.55f}, {0, 0.5f}};
-const std::vector<std::array<float, 2>> kOpenTop{{0, 0.1f}, {1, 0.1f}, {1, 0.5f}, {0.75f, 0.55f}, {0.62f, 0.78f}, {0.58f, 0.56f}, {0, 0.56f}};
+const std::vector<std::array<float, 2>> kSaloon{{0, 0.1f},      {1, 0.1f},    {1, 0.45f},     {0.82f, 0.5f},
+                                                {0.68f, 0.88f}, {0.3f, 0.9f}, {0.16f, 0.55f}, {0, 0.5f}};
+const std::vector<std::array<float, 2>> kOpenTop{{0, 0.1f},      {1, 0.1f},      {1, 0.5f}, {0.75f, 0.55f},
+                                                 {0.62f, 0.78f}, {0.58f, 0.56f}, {0, 0.56f}};
 const std::vector<std::array<float, 2>> kBox{{0, 0.05f}, {1, 0.05f}, {1, 0.92f}, {0.97f, 1}, {0.03f, 1}, {0, 0.92f}};
 
 // A loop round the blocks from street kx0 to kx1 and kz0 to kz1, in the lane `lane` units inside
@@ -97,17 +102,21 @@ mdl::SceneFile MakeCity() {
     for (int j = -kBlocks; j <= kBlocks; ++j) {
       float c = Street(i), from = kBlock * float(j) - kHalfBlock, to = kBlock * float(j) + kHalfBlock;
       uint32_t a = roads.Vertex({c - road / 2, 0, from}, 0, 0), b = roads.Vertex({c + road / 2, 0, from}, 1, 0),
-               d = roads.Vertex({c + road / 2, 0, to}, 1, (to - from) / 1.6f), e = roads.Vertex({c - road / 2, 0, to}, 0, (to - from) / 1.6f);
+               d = roads.Vertex({c + road / 2, 0, to}, 1, (to - from) / 1.6f),
+               e = roads.Vertex({c - road / 2, 0, to}, 0, (to - from) / 1.6f);
       AddFacingQuad(roads, a, b, d, e, {0, 1, 0});
       a = roads.Vertex({from, 0, c - road / 2}, 0, 0), b = roads.Vertex({from, 0, c + road / 2}, 1, 0);
-      d = roads.Vertex({to, 0, c + road / 2}, 1, (to - from) / 1.6f), e = roads.Vertex({to, 0, c - road / 2}, 0, (to - from) / 1.6f);
+      d = roads.Vertex({to, 0, c + road / 2}, 1, (to - from) / 1.6f),
+      e = roads.Vertex({to, 0, c - road / 2}, 0, (to - from) / 1.6f);
       AddFacingQuad(roads, a, b, d, e, {0, 1, 0});
     }
   for (int i = -kBlocks - 1; i <= kBlocks; ++i)
     for (int j = -kBlocks - 1; j <= kBlocks; ++j) {
       float x = Street(i), z = Street(j);
-      uint32_t a = crossings.Vertex({x - road / 2, 0, z - road / 2}, 0.08f, 0), b = crossings.Vertex({x + road / 2, 0, z - road / 2}, 0.25f, 0),
-               c = crossings.Vertex({x + road / 2, 0, z + road / 2}, 0.25f, 1), d = crossings.Vertex({x - road / 2, 0, z + road / 2}, 0.08f, 1);
+      uint32_t a = crossings.Vertex({x - road / 2, 0, z - road / 2}, 0.08f, 0),
+               b = crossings.Vertex({x + road / 2, 0, z - road / 2}, 0.25f, 0),
+               c = crossings.Vertex({x + road / 2, 0, z + road / 2}, 0.25f, 1),
+               d = crossings.Vertex({x - road / 2, 0, z + road / 2}, 0.08f, 1);
       AddFacingQuad(crossings, a, b, c, d, {0, 1, 0});
     }
   AddMesh(scene, roads, "Rues", "Route");
@@ -129,10 +138,14 @@ mdl::SceneFile MakeCity() {
         int side = k / 2;
         Vec3 p{cx, 0.03f, cz};
         float edge = kHalfBlock - 0.1f;
-        p = p + (side == 0 ? Vec3{along, 0, -edge} : side == 1 ? Vec3{edge, 0, along} : side == 2 ? Vec3{-along, 0, edge} : Vec3{-edge, 0, -along});
+        p = p + (side == 0   ? Vec3{along, 0, -edge}
+                 : side == 1 ? Vec3{edge, 0, along}
+                 : side == 2 ? Vec3{-along, 0, edge}
+                             : Vec3{-edge, 0, -along});
         Vec3 out = side == 0 ? Vec3{0, 0, -1} : side == 1 ? Vec3{1, 0, 0} : side == 2 ? Vec3{0, 0, 1} : Vec3{-1, 0, 0};
         AddBox(posts, p + Vec3{-0.015f, 0, -0.015f}, p + Vec3{0.015f, 0.62f, 0.015f}, 4);
-        AddBox(posts, p + Vec3{-0.012f, 0.6f, -0.012f} + out * 0.01f, p + Vec3{0.012f, 0.625f, 0.012f} + out * 0.14f, 4);
+        AddBox(posts, p + Vec3{-0.012f, 0.6f, -0.012f} + out * 0.01f, p + Vec3{0.012f, 0.625f, 0.012f} + out * 0.14f,
+               4);
         Vec3 head = p + out * 0.14f + Vec3{0, 0.6f, 0};
         AddBox(lamps, head + Vec3{-0.045f, -0.035f, -0.045f}, head + Vec3{0.045f, 0.0f, 0.045f}, 10, false, true);
       }
@@ -141,10 +154,15 @@ mdl::SceneFile MakeCity() {
       int split = int(rng.Next() % 3);
       std::vector<std::array<float, 4>> lots;  // x0, z0, x1, z1
       float e = kHalfBlock - 0.25f;
-      if (split == 0) lots.push_back({cx - e, cz - e, cx + e, cz + e});
-      else if (split == 1) lots = {{cx - e, cz - e, cx - 0.05f, cz + e}, {cx + 0.05f, cz - e, cx + e, cz + e}};
-      else lots = {{cx - e, cz - e, cx - 0.05f, cz - 0.05f}, {cx + 0.05f, cz - e, cx + e, cz - 0.05f},
-                   {cx - e, cz + 0.05f, cx - 0.05f, cz + e}, {cx + 0.05f, cz + 0.05f, cx + e, cz + e}};
+      if (split == 0)
+        lots.push_back({cx - e, cz - e, cx + e, cz + e});
+      else if (split == 1)
+        lots = {{cx - e, cz - e, cx - 0.05f, cz + e}, {cx + 0.05f, cz - e, cx + e, cz + e}};
+      else
+        lots = {{cx - e, cz - e, cx - 0.05f, cz - 0.05f},
+                {cx + 0.05f, cz - e, cx + e, cz - 0.05f},
+                {cx - e, cz + 0.05f, cx - 0.05f, cz + e},
+                {cx + 0.05f, cz + 0.05f, cx + e, cz + e}};
       for (const auto& lot : lots) {
         float floors = float(4 + int(rng.Next() % 12));
         float h = 0.4f + floors * 0.4f;
@@ -171,16 +189,21 @@ mdl::SceneFile MakeCity() {
     AddBox(plinth, {-0.35f, 0.03f, -0.35f}, {0.35f, 0.12f, 0.35f}, 2);
     AddBox(plinth, {-0.25f, 0.12f, -0.25f}, {0.25f, 0.62f, 0.25f}, 2);
     AddBox(plinth, {-0.3f, 0.62f, -0.3f}, {0.3f, 0.68f, 0.3f}, 2);
-    for (float side : {-1.f, 1.f}) AddBox(plinth, {side * 1.1f - 0.35f, 0.03f, -0.08f}, {side * 1.1f + 0.35f, 0.12f, 0.08f}, 2);
+    for (float side : {-1.f, 1.f})
+      AddBox(plinth, {side * 1.1f - 0.35f, 0.03f, -0.08f}, {side * 1.1f + 0.35f, 0.12f, 0.08f}, 2);
     AddMesh(scene, plinth, "Socle", "Statue");
     Mesh g;  // crouching, facing -z (the way the first camera comes in)
-    AddLathe(g, {0, 0.68f, 0.02f}, {{0.02f, 0}, {0.13f, 0.05f}, {0.16f, 0.16f}, {0.12f, 0.3f}, {0.07f, 0.36f}, {0.01f, 0.38f}}, 10, 2, 1);
-    AddLathe(g, {0, 1.02f, -0.08f}, {{0.01f, 0}, {0.07f, 0.03f}, {0.08f, 0.09f}, {0.05f, 0.15f}, {0.01f, 0.16f}}, 8, 1, 1);
+    AddLathe(g, {0, 0.68f, 0.02f},
+             {{0.02f, 0}, {0.13f, 0.05f}, {0.16f, 0.16f}, {0.12f, 0.3f}, {0.07f, 0.36f}, {0.01f, 0.38f}}, 10, 2, 1);
+    AddLathe(g, {0, 1.02f, -0.08f}, {{0.01f, 0}, {0.07f, 0.03f}, {0.08f, 0.09f}, {0.05f, 0.15f}, {0.01f, 0.16f}}, 8, 1,
+             1);
     for (float side : {-1.f, 1.f}) {
       // Wings: flat, spread up and back, each seen from both faces.
-      Vec3 root{side * 0.08f, 0.98f, 0.08f}, tip{side * 0.45f, 1.32f, 0.22f}, low{side * 0.38f, 0.86f, 0.2f}, mid{side * 0.3f, 1.1f, 0.26f};
+      Vec3 root{side * 0.08f, 0.98f, 0.08f}, tip{side * 0.45f, 1.32f, 0.22f}, low{side * 0.38f, 0.86f, 0.2f},
+          mid{side * 0.3f, 1.1f, 0.26f};
       for (Vec3 toward : {Vec3{0, 0, -1}, Vec3{0, 0, 1}}) {
-        uint32_t a = g.Vertex(root, 0, 0), b = g.Vertex(tip, 1, 0), c = g.Vertex(mid, 0.7f, 0.5f), d = g.Vertex(low, 0.6f, 1);
+        uint32_t a = g.Vertex(root, 0, 0), b = g.Vertex(tip, 1, 0), c = g.Vertex(mid, 0.7f, 0.5f),
+                 d = g.Vertex(low, 0.6f, 1);
         AddFacingTriangle(g, a, b, c, toward);
         AddFacingTriangle(g, a, c, d, toward);
       }
@@ -196,13 +219,20 @@ mdl::SceneFile MakeCity() {
   // Vehicles: seven drive, two police cars wait at the square.
   std::vector<Driver> drivers;
   const float speed = 1.25f / kSecond;
-  drivers.push_back({"Voit01", "Voiture", Loop(-2, 0, -2, 0, kLane, true), 0, speed, Vehicle(0.55f, 0.25f, 0.3f, kSaloon)});
-  drivers.push_back({"Taxi01", "Taxi", Loop(-1, 1, -1, 1, kLane, false), 2, speed, Vehicle(0.55f, 0.25f, 0.3f, kSaloon)});
-  drivers.push_back({"Bus01", "Bus", Loop(-2, 1, -2, 1, -kLane, true), 5, speed * 0.8f, Vehicle(1.2f, 0.3f, 0.45f, kBox)});
-  drivers.push_back({"Decap01", "Voiture", Loop(-3, -1, 0, 2, kLane, false), 3, speed * 1.2f, Vehicle(0.55f, 0.25f, 0.26f, kOpenTop)});
-  drivers.push_back({"Voit02", "Voiture", Loop(0, 2, -3, -1, kLane, true), 7, speed * 1.1f, Vehicle(0.55f, 0.25f, 0.3f, kSaloon)});
-  drivers.push_back({"Police01", "Police", Loop(-3, -1, 0, 2, kLane, false), 1.8f, speed * 1.2f, Vehicle(0.55f, 0.25f, 0.3f, kSaloon)});
-  drivers.push_back({"Police02", "Police", Loop(0, 2, -3, -1, kLane, true), 5.8f, speed * 1.1f, Vehicle(0.55f, 0.25f, 0.3f, kSaloon)});
+  drivers.push_back(
+      {"Voit01", "Voiture", Loop(-2, 0, -2, 0, kLane, true), 0, speed, Vehicle(0.55f, 0.25f, 0.3f, kSaloon)});
+  drivers.push_back(
+      {"Taxi01", "Taxi", Loop(-1, 1, -1, 1, kLane, false), 2, speed, Vehicle(0.55f, 0.25f, 0.3f, kSaloon)});
+  drivers.push_back(
+      {"Bus01", "Bus", Loop(-2, 1, -2, 1, -kLane, true), 5, speed * 0.8f, Vehicle(1.2f, 0.3f, 0.45f, kBox)});
+  drivers.push_back({"Decap01", "Voiture", Loop(-3, -1, 0, 2, kLane, false), 3, speed * 1.2f,
+                     Vehicle(0.55f, 0.25f, 0.26f, kOpenTop)});
+  drivers.push_back(
+      {"Voit02", "Voiture", Loop(0, 2, -3, -1, kLane, true), 7, speed * 1.1f, Vehicle(0.55f, 0.25f, 0.3f, kSaloon)});
+  drivers.push_back({"Police01", "Police", Loop(-3, -1, 0, 2, kLane, false), 1.8f, speed * 1.2f,
+                     Vehicle(0.55f, 0.25f, 0.3f, kSaloon)});
+  drivers.push_back({"Police02", "Police", Loop(0, 2, -3, -1, kLane, true), 5.8f, speed * 1.1f,
+                     Vehicle(0.55f, 0.25f, 0.3f, kSaloon)});
   for (Driver& d : drivers) {
     Vec3 pivot = d.loop.At(d.start);
     // Written half turned about the pivot, which the part's transform undoes.
@@ -274,8 +304,9 @@ mdl::SceneFile MakeCity() {
     return Vec3{Street(0) - 0.6f * std::sin(u * 5), 0.5f + 0.8f * u, -11.5f + 12.5f * u + 3.0f};
   };
   // Cam04: a long flight round the streets at the height of the first floors.
-  std::vector<Vec3> route{{Street(-1), 0, -12}, {Street(-1), 0, Street(0)}, {Street(1), 0, Street(0)}, {Street(1), 0, Street(1)},
-                          {Street(-2), 0, Street(1)}, {Street(-2), 0, Street(-2)}, {Street(0), 0, Street(-2)}, {Street(0), 0, Street(-1)}};
+  std::vector<Vec3> route{{Street(-1), 0, -12},       {Street(-1), 0, Street(0)}, {Street(1), 0, Street(0)},
+                          {Street(1), 0, Street(1)},  {Street(-2), 0, Street(1)}, {Street(-2), 0, Street(-2)},
+                          {Street(0), 0, Street(-2)}, {Street(0), 0, Street(-1)}};
   Path flight(RoundedPolyline(route, false, 0.7f, 0.35f), false, 4);
   const float flightFrames = float(kFileFrames) - cut3;
   auto cam4At = [&](float f) { return std::clamp((f - cut3) / flightFrames, 0.f, 1.f) * (flight.Length() - 3); };

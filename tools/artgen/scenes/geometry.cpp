@@ -77,10 +77,12 @@ void AddWalls(Mesh& m, Vec3 lo, Vec3 hi, float uScale, float vScale) {
 
 void AddLathe(Mesh& m, Vec3 centre, const std::vector<ProfilePoint>& profile, int segments, float uTiles, float vScale,
               bool inside) {
-  if (profile.size() < 2 || segments < 3) throw std::invalid_argument("lathe needs two profile points and three segments");
+  if (profile.size() < 2 || segments < 3)
+    throw std::invalid_argument("lathe needs two profile points and three segments");
   std::vector<float> along(profile.size(), 0);
   for (size_t i = 1; i < profile.size(); ++i)
-    along[i] = along[i - 1] + std::hypot(profile[i].radius - profile[i - 1].radius, profile[i].height - profile[i - 1].height);
+    along[i] =
+        along[i - 1] + std::hypot(profile[i].radius - profile[i - 1].radius, profile[i].height - profile[i - 1].height);
   uint32_t base = uint32_t(m.positions.size());
   int ring = segments + 1;  // the seam is doubled so u can run 0..uTiles
   for (size_t i = 0; i < profile.size(); ++i)
@@ -182,7 +184,8 @@ void AddTube(Mesh& m, const std::vector<Vec3>& path, int sides, const std::funct
 }
 
 mdl::MeshRecord ToRecord(const Mesh& m, const std::string& name, const std::string& material, Vec3 pivot) {
-  if (m.positions.size() > 65535 || m.faces.size() > 65535) throw std::length_error("mesh too large for the file: " + name);
+  if (m.positions.size() > 65535 || m.faces.size() > 65535)
+    throw std::length_error("mesh too large for the file: " + name);
   mdl::MeshRecord r;
   r.name = name;
   r.materialName = material;

@@ -86,8 +86,8 @@ void AddWalls(Mesh& m, Vec3 lo, Vec3 hi, float uScale, float vScale);
 struct ProfilePoint {
   float radius, height;
 };
-void AddLathe(Mesh& m, Vec3 centre, const std::vector<ProfilePoint>& profile, int segments, float uTiles,
-              float vScale, bool inside = false);
+void AddLathe(Mesh& m, Vec3 centre, const std::vector<ProfilePoint>& profile, int segments, float uTiles, float vScale,
+              bool inside = false);
 // A cylinder (optionally tapering) with a closed top when `capTop`.
 void AddCylinder(Mesh& m, Vec3 base, float radiusBottom, float radiusTop, float height, int segments, float uTiles,
                  float vScale, bool capTop = true);

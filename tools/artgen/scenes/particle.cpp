@@ -26,7 +26,8 @@ mdl::SceneFile MakeParticle() {
   for (int i = 0; i < segments; ++i)
     for (int k = 0; k < sides; ++k) {
       uint32_t a = uint32_t(i * sides + k), b = uint32_t(i * sides + (k + 1) % sides);
-      uint32_t c = uint32_t(((i + 1) % segments) * sides + (k + 1) % sides), d = uint32_t(((i + 1) % segments) * sides + k);
+      uint32_t c = uint32_t(((i + 1) % segments) * sides + (k + 1) % sides),
+               d = uint32_t(((i + 1) % segments) * sides + k);
       m.Quad(a, b, c, d);
     }
   mdl::SceneFile scene;

@@ -34,9 +34,9 @@ const mdl::TrackRecord* FindTrack(const mdl::SceneFile& scene, const std::string
 }
 
 struct ClipVertex {
-  Vec3 eye;      // camera space: x right, y up, z depth
+  Vec3 eye;  // camera space: x right, y up, z depth
   float u, v;
-  Vec3 color;   // 0..1
+  Vec3 color;  // 0..1
 };
 
 struct Frame {
@@ -52,14 +52,15 @@ struct Texture {
       bool odd = (int(std::floor(u * 4)) + int(std::floor(v * 4))) & 1;
       return Vec3{1, 1, 1} * (odd ? 0.55f : 0.7f);
     }
-    int x = int(std::floor((u - std::floor(u)) * float(image->width))), y = int(std::floor((v - std::floor(v)) * float(image->height)));
+    int x = int(std::floor((u - std::floor(u)) * float(image->width))),
+        y = int(std::floor((v - std::floor(v)) * float(image->height)));
     paint::Rgb c = image->Wrapped(x, y);
     return {c.r, c.g, c.b};
   }
 };
 
 struct DrawState {
-  float c;            // projection scale: 1 / tan(fov / 2)
+  float c;  // projection scale: 1 / tan(fov / 2)
   float nearPlane, farPlane, fogEnd;
   bool cull, additive;
 };
@@ -129,8 +130,8 @@ void DrawTriangle(Frame& f, const DrawState& s, const Texture& tex, const ClipVe
 // Rotation matrix of quaternion (x, y, z, w) acting on column vectors, as the show builds it.
 Vec3 Rotate(const std::array<float, 4>& q, Vec3 p) {
   float x = q[0], y = q[1], z = q[2], w = q[3];
-  float x2 = 2 * x, y2 = 2 * y, z2 = 2 * z, xx = x * x2, yy = y * y2, zz = z * z2, xy = x * y2, xz = x * z2, yz = y * z2,
-        wx = w * x2, wy = w * y2, wz = w * z2;
+  float x2 = 2 * x, y2 = 2 * y, z2 = 2 * z, xx = x * x2, yy = y * y2, zz = z * z2, xy = x * y2, xz = x * z2,
+        yz = y * z2, wx = w * x2, wy = w * y2, wz = w * z2;
   Vec3 r0{1 - yy - zz, xy - wz, xz + wy}, r1{xy + wz, 1 - xx - zz, yz - wx}, r2{xz - wy, yz + wx, 1 - xx - yy};
   return {Dot(r0, p), Dot(r1, p), Dot(r2, p)};
 }
@@ -157,7 +158,7 @@ CameraPose CameraAt(const mdl::SceneFile& scene, const SceneView& view, uint32_t
 }
 
 paint::Canvas RenderPreview(const mdl::SceneFile& scene, const SceneView& view, uint32_t frame, int width, int height,
-                    const TextureSource& textures) {
+                            const TextureSource& textures) {
   CameraPose pose = CameraAt(scene, view, frame);
   Vec3 forward = Normalised(pose.target - pose.eye);
   Vec3 up = Normalised(Vec3{0, 1, 0} - forward * forward.y);
@@ -192,7 +193,8 @@ paint::Canvas RenderPreview(const mdl::SceneFile& scene, const SceneView& view, 
       Vec3 centre{};
       for (Vec3 p : positions) centre = centre + p * (1.f / float(positions.size()));
       Vec3 shift = moves ? SamplePositions(track->positionKeys, count)[t] - pivot : Vec3{};
-      std::array<float, 4> q = turns ? SampleRotations(track->rotationKeys, count)[t] : std::array<float, 4>{0, 0, 0, 1};
+      std::array<float, 4> q =
+          turns ? SampleRotations(track->rotationKeys, count)[t] : std::array<float, 4>{0, 0, 0, 1};
       for (Vec3& p : positions) {
         if (turns) {
           Vec3 about = moves ? pivot : centre;
@@ -210,7 +212,9 @@ paint::Canvas RenderPreview(const mdl::SceneFile& scene, const SceneView& view, 
         size_t i = face[size_t(k)] & 0xFFFF;
         Vec3 d = positions[i] - pose.eye;
         auto c = colors[mi][i];
-        v[k] = {{Dot(d, right), Dot(d, up), Dot(d, forward)}, mesh.uvs[i][0], mesh.uvs[i][1],
+        v[k] = {{Dot(d, right), Dot(d, up), Dot(d, forward)},
+                mesh.uvs[i][0],
+                mesh.uvs[i][1],
                 Vec3{float(c[0]), float(c[1]), float(c[2])} * (1 / 255.f)};
       }
       DrawTriangle(f, state, tex, v);

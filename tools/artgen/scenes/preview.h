@@ -18,7 +18,7 @@ using TextureSource = std::function<paint::Canvas(const std::string&)>;
 
 // Renders `scene` as `view` says at scene frame `frame` (the camera the view picks for it).
 paint::Canvas RenderPreview(const mdl::SceneFile& scene, const SceneView& view, uint32_t frame, int width, int height,
-                    const TextureSource& textures);
+                            const TextureSource& textures);
 
 // Fraction of pixels brighter than a dim grey (any channel above 24 of 255).
 float LitFraction(const paint::Canvas& image);

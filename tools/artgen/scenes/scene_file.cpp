@@ -32,7 +32,8 @@ void AddMesh(mdl::SceneFile& scene, const Mesh& mesh, const std::string& name, c
   AddMesh(scene, mesh, name, material, BoundsCentre(mesh));
 }
 
-void AddMesh(mdl::SceneFile& scene, const Mesh& mesh, const std::string& name, const std::string& material, Vec3 pivot) {
+void AddMesh(mdl::SceneFile& scene, const Mesh& mesh, const std::string& name, const std::string& material,
+             Vec3 pivot) {
   if (mesh.faces.empty()) throw std::invalid_argument("empty mesh: " + name);
   scene.meshes.push_back(ToRecord(mesh, name, material, pivot));
 }

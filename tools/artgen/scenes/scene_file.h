@@ -25,18 +25,18 @@ Vec3 BoundsCentre(const Mesh& mesh);
 
 // How a show part draws a scene.
 struct SceneView {
-  std::string file;                 // art file name
+  std::string file;  // art file name
   std::function<mdl::SceneFile()> make;
-  float nearPlane, farPlane;        // world units
-  float fogEnd;                     // linear black fog from 0 to this depth; 0: no fog
-  bool cullClockwise;               // CULLMODE CW, else NONE
-  bool lightFloor;                  // vertices white (floor 255) instead of the baked lights
-  bool halfTurn;                    // the city's half turn about y on rotation-animated meshes
-  float fov;                        // radians, unless the camera has field-of-view keys
-  uint32_t shownFrames;             // scene frames the part shows (0: not drawn with its camera)
+  float nearPlane, farPlane;              // world units
+  float fogEnd;                           // linear black fog from 0 to this depth; 0: no fog
+  bool cullClockwise;                     // CULLMODE CW, else NONE
+  bool lightFloor;                        // vertices white (floor 255) instead of the baked lights
+  bool halfTurn;                          // the city's half turn about y on rotation-animated meshes
+  float fov;                              // radians, unless the camera has field-of-view keys
+  uint32_t shownFrames;                   // scene frames the part shows (0: not drawn with its camera)
   std::function<int(uint32_t)> cameraAt;  // camera index drawn at a scene frame
-  std::string ghostMesh = {};       // a mesh the part turns additive (no depth test, no fog) ...
-  uint32_t ghostAdditiveAfter = 0;  // ... after this scene frame
+  std::string ghostMesh = {};             // a mesh the part turns additive (no depth test, no fog) ...
+  uint32_t ghostAdditiveAfter = 0;        // ... after this scene frame
 };
 
 mdl::SceneFile MakeCave();

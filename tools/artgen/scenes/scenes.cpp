@@ -5,7 +5,8 @@
 namespace artgen {
 
 void AddScenes(std::vector<ArtFile>& files) {
-  for (const SceneView& view : SceneViews()) files.push_back({view.file, [make = view.make] { return mdl::Write(make()); }});
+  for (const SceneView& view : SceneViews())
+    files.push_back({view.file, [make = view.make] { return mdl::Write(make()); }});
 }
 
 }  // namespace artgen

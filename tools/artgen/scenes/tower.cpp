@@ -18,7 +18,7 @@ constexpr float kOuter = 3.2f, kInner = 2.7f, kNewel = 0.45f;
 constexpr float kRise = 0.2f, kStepsPerTurn = 16, kTurns = 3;
 constexpr float kChamber = kRise * kStepsPerTurn * kTurns;  // floor of the top chamber: 9.6
 constexpr float kWallTop = kChamber + 4.2f;
-constexpr float kStairStart = kPi + 0.6f;                     // angle of the first step
+constexpr float kStairStart = kPi + 0.6f;  // angle of the first step
 constexpr float kEye = 1.55f;
 
 Vec3 Around(float angle, float radius, float y) { return {radius * std::sin(angle), y, radius * std::cos(angle)}; }
@@ -36,7 +36,8 @@ void AddRingWall(Mesh& m, float radius, float y0, float y1, int segments, int ba
       float b0 = y0 + (y1 - y0) * float(j) / float(bands), b1 = y0 + (y1 - y0) * float(j + 1) / float(bands);
       if (hole((a0 + a1) / 2, (b0 + b1) / 2)) continue;
       float u0 = uTiles * float(k) / float(segments), u1 = uTiles * float(k + 1) / float(segments);
-      Vec3 p00 = Around(a0, radius, b0), p10 = Around(a1, radius, b0), p11 = Around(a1, radius, b1), p01 = Around(a0, radius, b1);
+      Vec3 p00 = Around(a0, radius, b0), p10 = Around(a1, radius, b0), p11 = Around(a1, radius, b1),
+           p01 = Around(a0, radius, b1);
       Vec3 out = Around((a0 + a1) / 2, 1, 0) * (inside ? -1.f : 1.f);
       uint32_t a = m.Vertex(p01, u0, (y1 - b1) * vScale), b = m.Vertex(p11, u1, (y1 - b1) * vScale),
                c = m.Vertex(p10, u1, (y1 - b0) * vScale), d = m.Vertex(p00, u0, (y1 - b0) * vScale);
@@ -108,8 +109,8 @@ mdl::SceneFile MakeTower() {
   for (float side : {-1.f, 1.f}) {
     float a = kPi + side * doorHalf;
     Vec3 o0 = Around(a, kOuter, 0), i0 = Around(a, kInner, 0);
-    uint32_t p0 = reveal.Vertex(o0, 0, 1), p1 = reveal.Vertex(i0, 0.25f, 1), p2 = reveal.Vertex(i0 + Vec3{0, doorTop, 0}, 0.25f, 0),
-             p3 = reveal.Vertex(o0 + Vec3{0, doorTop, 0}, 0, 0);
+    uint32_t p0 = reveal.Vertex(o0, 0, 1), p1 = reveal.Vertex(i0, 0.25f, 1),
+             p2 = reveal.Vertex(i0 + Vec3{0, doorTop, 0}, 0.25f, 0), p3 = reveal.Vertex(o0 + Vec3{0, doorTop, 0}, 0, 0);
     AddFacingQuad(reveal, p0, p1, p2, p3, {-side, 0, 0});
   }
   AddSector(reveal, kInner, kOuter, kPi - doorHalf, kPi + doorHalf, doorTop, false, 2, 0.5f);
@@ -128,8 +129,10 @@ mdl::SceneFile MakeTower() {
   Mesh floors;
   AddSector(floors, kNewel, kInner, 0, 2 * kPi, 0.02f, true, 32, 0.6f);
   const float wellFrom = StairAngle(kRise * kStepsPerTurn * 2.3f), wellTo = StairAngle(kChamber);
-  AddSector(floors, kNewel, kInner, wellTo, wellFrom + 2 * kPi * std::ceil((wellTo - wellFrom) / (2 * kPi)), kChamber, true, 16, 0.6f);
-  AddSector(floors, kNewel, kInner, wellTo, wellFrom + 2 * kPi * std::ceil((wellTo - wellFrom) / (2 * kPi)), kChamber - 0.25f, false, 16, 0.6f);
+  AddSector(floors, kNewel, kInner, wellTo, wellFrom + 2 * kPi * std::ceil((wellTo - wellFrom) / (2 * kPi)), kChamber,
+            true, 16, 0.6f);
+  AddSector(floors, kNewel, kInner, wellTo, wellFrom + 2 * kPi * std::ceil((wellTo - wellFrom) / (2 * kPi)),
+            kChamber - 0.25f, false, 16, 0.6f);
   AddSector(floors, 0, kNewel, 0, 2 * kPi, kChamber, true, 12, 0.6f);
   AddMesh(scene, floors, "Planchers", "Marche");
 
@@ -164,7 +167,8 @@ mdl::SceneFile MakeTower() {
     float climbed = 1.4f + float(i) * 1.05f;
     AddWindow(windowsIn, kInner, StairAngle(climbed) + 0.5f, climbed + 1.7f, 0.6f, 1.1f, true);
   }
-  for (int i = 0; i < 3; ++i) AddWindow(windowsIn, kInner, wellTo + 1.2f + float(i) * 1.6f, kChamber + 2.0f, 0.8f, 1.5f, true);
+  for (int i = 0; i < 3; ++i)
+    AddWindow(windowsIn, kInner, wellTo + 1.2f + float(i) * 1.6f, kChamber + 2.0f, 0.8f, 1.5f, true);
   AddMesh(scene, windowsOut, "Fenetres", "Fenetre");
   AddMesh(scene, windowsIn, "Vitraux", "Fenetre");
 
@@ -186,8 +190,10 @@ mdl::SceneFile MakeTower() {
   {
     Vec3 c = ghostHome;
     // `across` points to the left of a viewer on the landing.
-    uint32_t tl = ghost.Vertex(c + across * 0.55f + Vec3{0, 1.1f, 0}, 0, 0), bl = ghost.Vertex(c + across * 0.55f - Vec3{0, 1.1f, 0}, 0, 1),
-             br = ghost.Vertex(c - across * 0.55f - Vec3{0, 1.1f, 0}, 1, 1), tr = ghost.Vertex(c - across * 0.55f + Vec3{0, 1.1f, 0}, 1, 0);
+    uint32_t tl = ghost.Vertex(c + across * 0.55f + Vec3{0, 1.1f, 0}, 0, 0),
+             bl = ghost.Vertex(c + across * 0.55f - Vec3{0, 1.1f, 0}, 0, 1),
+             br = ghost.Vertex(c - across * 0.55f - Vec3{0, 1.1f, 0}, 1, 1),
+             tr = ghost.Vertex(c - across * 0.55f + Vec3{0, 1.1f, 0}, 1, 0);
     AddFacingQuad(ghost, tl, bl, br, tr, facing);
   }
   AddMesh(scene, ghost, "Fantome", "Fantome", ghostHome);
