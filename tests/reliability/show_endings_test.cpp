@@ -15,13 +15,13 @@
 #include "app/demo_app.h"
 #include "shell/entry.h"
 #include "show/show_director.h"
+#include "tests/support/one_display.h"
 #include "tests/support/picture_files.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/spawned.h"
 #include "tests/support/x_screen.h"
 #include "tests/support/xvfb.h"
-#include "tests/support/one_display.h"
 
 namespace {
 
@@ -70,16 +70,8 @@ CommandRun RunProgram(const std::string& environment, const std::string& argumen
 std::string PlayASecond() {
   Desktop desktop{DesktopOptions{.headless = true, .messageBoxes = false}};
   FixedStepClock clock{60};
-  DisplayCatalogue catalogue;
-  DisplayInfo display;
-  display.description = "test display";
-  display.modes = {{160, 120, 16}};
-  catalogue.displays.push_back(display);
-  AppOptions options;
-  options.noSetup = true;
-  options.fullScreen = false;
-  options.modeWidth = 160;
-  options.modeHeight = 120;
+  DisplayCatalogue catalogue = OneDisplay({{160, 120, 16}});
+  AppOptions options = WindowedShow(160, 120);
   struct Frames final : FrameListener {
     int left = 100;
     bool FramePresented(DemoApp&, double) override {

@@ -11,6 +11,7 @@
 
 #include "app/demo_app.h"
 #include "shell/screenshot_listener.h"
+#include "tests/support/one_display.h"
 #include "tests/support/scratch_folder.h"
 
 namespace fs = std::filesystem;
@@ -25,16 +26,8 @@ std::string Contents(const fs::path& file) {
 // Writes the shots with every frame drawn (full) or replayed up to each shot (headless).
 void TakeShots(const std::vector<ShotRequest>& shots, bool headless) {
   Desktop desktop(DesktopOptions{.headless = true, .messageBoxes = false});
-  DisplayCatalogue catalogue;
-  DisplayInfo display;
-  display.description = "test display";
-  display.modes = {{160, 120, 16}};
-  catalogue.displays.push_back(display);
-  AppOptions options;
-  options.noSetup = true;
-  options.fullScreen = false;
-  options.modeWidth = 160;
-  options.modeHeight = 120;
+  DisplayCatalogue catalogue = OneDisplay({{160, 120, 16}});
+  AppOptions options = WindowedShow(160, 120);
   options.noAudio = true;
   options.headless = headless;
   FixedStepClock clock(5);  // coarse steps: the drawn run stays short

@@ -4,10 +4,7 @@
 // the files the generator writes.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -18,28 +15,15 @@
 #include "assets/mdl_writer.h"
 #include "tests/support/memory_mdl_source.h"
 #include "tests/support/picture_files.h"
+#include "tests/support/spawned.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
 
-struct CommandRun {
-  int status = -1;
-  std::string errors;
-};
-
-CommandRun Command(const std::string& command) {
-  CommandRun run;
-  if (FILE* pipe = popen((command + " 2>&1 >/dev/null").c_str(), "r")) {
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.errors.append(buffer, n);
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  return run;
-}
+// Runs command, keeping only what it says on standard error.
+CommandRun Command(const std::string& command) { return RunCommand(command + " 2>&1 >/dev/null"); }
 
 std::vector<std::string> GeneratedNames() {
   std::vector<std::string> names;
@@ -111,16 +95,16 @@ TEST(ArtCheck, EachBadFileStopsTheBuildWithItsNameAndTheLoadersReason) {
     SCOPED_TRACE(c.label);
     CommandRun run = CheckWith(c.label, c.files);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.errors.rfind(c.errors, 0), 0u) << run.errors;
-    EXPECT_NE(run.errors.find("has 1 file the show cannot use: the build stops here."), std::string::npos)
-        << run.errors;
+    EXPECT_EQ(run.output.rfind(c.errors, 0), 0u) << run.output;
+    EXPECT_NE(run.output.find("has 1 file the show cannot use: the build stops here."), std::string::npos)
+        << run.output;
   }
 }
 
 TEST(ArtCheck, TheGeneratedSetPassesAndArtgenListsExactlyItsFiles) {
   CommandRun run = CheckWith("generated", {});
-  EXPECT_EQ(run.status, 0) << run.errors;
-  EXPECT_EQ(run.errors, "");
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.output, "");
   const fs::path list = fs::path(QUILLON_BINARY_DIR) / "art_check_list.txt";
   ASSERT_EQ(Command("'" QUILLON_BINARY_DIR "/artgen' --list '" + list.string() + "'").status, 0);
   std::ifstream in(list);
