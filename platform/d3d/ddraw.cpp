@@ -164,11 +164,20 @@ HRESULT IDirectDrawSurface4::Blt(RECT* dstRect, IDirectDrawSurface4* src, RECT* 
   int bytes = static_cast<int>(format_.dwRGBBitCount / 8);
   uint8_t* to = Bits();
   const uint8_t* from = src->Bits();
-  for (int y = 0; y < dh; ++y) {
-    int sy = s.top + y * sh / dh;
-    uint8_t* out = to + static_cast<size_t>(d.top + y) * pitch_ + static_cast<size_t>(d.left) * bytes;
-    const uint8_t* in = from + static_cast<size_t>(sy) * src->pitch_;
-    for (int x = 0; x < dw; ++x) std::memcpy(out + x * bytes, in + (s.left + x * sw / dw) * bytes, bytes);
+  bool sameSize = dw == sw && dh == sh;
+  bool overlapping = src == this && d.left < s.right && s.left < d.right && d.top < s.bottom && s.top < d.bottom;
+  if (sameSize && !overlapping) {  // whole rows
+    for (int y = 0; y < dh; ++y)
+      std::memcpy(to + static_cast<size_t>(d.top + y) * pitch_ + static_cast<size_t>(d.left) * bytes,
+                  from + static_cast<size_t>(s.top + y) * src->pitch_ + static_cast<size_t>(s.left) * bytes,
+                  static_cast<size_t>(dw) * bytes);
+  } else if (!(sameSize && d.left == s.left && d.top == s.top)) {  // (else every pixel onto itself: a texture's Load)
+    for (int y = 0; y < dh; ++y) {
+      int sy = s.top + y * sh / dh;
+      uint8_t* out = to + static_cast<size_t>(d.top + y) * pitch_ + static_cast<size_t>(d.left) * bytes;
+      const uint8_t* in = from + static_cast<size_t>(sy) * src->pitch_;
+      for (int x = 0; x < dw; ++x) std::memcpy(out + x * bytes, in + (s.left + x * sw / dw) * bytes, bytes);
+    }
   }
   ++contentVersion_;
   return DD_OK;
