@@ -37,19 +37,23 @@ size_t YuvConverter::PictureBytes(int width, int height) {
   return static_cast<size_t>(width) * height + 2 * cw * ch;
 }
 
-void YuvConverter::Convert(const uint8_t* pixels, int pitch, int width, int height, uint8_t* out) const {
+YuvPlanes YuvPlanes::Packed(uint8_t* out, int width, int height) {
   const int cw = (width + 1) / 2, ch = (height + 1) / 2;
-  uint8_t* uPlane = out + static_cast<size_t>(width) * height;
-  uint8_t* vPlane = uPlane + static_cast<size_t>(cw) * ch;
+  uint8_t* u = out + static_cast<size_t>(width) * height;
+  return YuvPlanes{out, u, u + static_cast<size_t>(cw) * ch, width, cw, cw};
+}
+
+void YuvConverter::Convert(const uint8_t* pixels, int pitch, int width, int height, const YuvPlanes& out) const {
+  const int cw = (width + 1) / 2, ch = (height + 1) / 2;
   for (int cy = 0; cy < ch; ++cy) {
     // A last odd row or column is a block of its own pixels only.
     const int rows = 2 * cy + 1 < height ? 2 : 1;
     const uint8_t* source[2] = {pixels + static_cast<size_t>(2 * cy) * pitch,
                                 pixels + static_cast<size_t>(2 * cy + rows - 1) * pitch};
-    uint8_t* luma[2] = {out + static_cast<size_t>(2 * cy) * width,
-                        out + static_cast<size_t>(2 * cy + rows - 1) * width};
-    uint8_t* u = uPlane + static_cast<size_t>(cy) * cw;
-    uint8_t* v = vPlane + static_cast<size_t>(cy) * cw;
+    uint8_t* luma[2] = {out.y + static_cast<size_t>(2 * cy) * out.yPitch,
+                        out.y + static_cast<size_t>(2 * cy + rows - 1) * out.yPitch};
+    uint8_t* u = out.u + static_cast<size_t>(cy) * out.uPitch;
+    uint8_t* v = out.v + static_cast<size_t>(cy) * out.vPitch;
     int cx = 0;
     if (rows == 2)  // whole 2 x 2 blocks: most of the picture
       for (; 2 * cx + 1 < width; ++cx) {

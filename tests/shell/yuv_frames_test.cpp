@@ -16,7 +16,8 @@ struct Yuv {
 std::vector<uint8_t> Convert(const std::vector<uint16_t>& pixels, int width, int height) {
   YuvConverter converter(true);
   std::vector<uint8_t> out(YuvConverter::PictureBytes(width, height));
-  converter.Convert(reinterpret_cast<const uint8_t*>(pixels.data()), width * 2, width, height, out.data());
+  converter.Convert(reinterpret_cast<const uint8_t*>(pixels.data()), width * 2, width, height,
+                    YuvPlanes::Packed(out.data(), width, height));
   return out;
 }
 
