@@ -28,6 +28,7 @@ class YuvConverter {
 
  private:
   bool rgb565_;
+  bool avx2_ = false;  // sixteen pixels a step where the processor has AVX2
   struct Chroma {
     int16_t u, v;  // the value's U and V before the 128 offset, times 256
   };
