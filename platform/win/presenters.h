@@ -3,6 +3,7 @@
 // that keeps the last frame (headless runs, screenshots, capture).
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/win/frame_presenter.h"
@@ -21,6 +22,10 @@ class OffscreenPresenter final : public FramePresenter {
   bool PresentSharedFrame(const FrameView& frame, const std::shared_ptr<const uint8_t>& pixels) override;
   // The last presented frame as it came; no pixels before the first.
   FrameView Frame() const { return frame_; }
+  // Gives the last frame's pixels (rows without padding) in *other, taking its buffer, which the
+  // next present overwrites: a capture takes each frame with one copy at most (none from a copied
+  // frame; a shared one is not ours to give). Frame() and Rgb() then hold no frame until that present.
+  void TradePixels(std::vector<uint16_t>* other);
   // The last presented frame, expanded to 8 bits per channel (R, G, B rows, no padding).
   const std::vector<uint8_t>& Rgb() const;
   int Width() const { return frame_.width; }
@@ -29,7 +34,7 @@ class OffscreenPresenter final : public FramePresenter {
 
  private:
   FrameView frame_;                      // the last frame: its pixels are in copy_ or held_
-  std::vector<uint8_t> copy_;            // a copied frame's pixels, rows without padding
+  std::vector<uint16_t> copy_;           // a copied frame's pixels, rows without padding
   std::shared_ptr<const uint8_t> held_;  // a shared frame's pixels
   // Rgb()'s picture, widened from frame_ when read after a present.
   mutable std::vector<uint8_t> rgb_;
