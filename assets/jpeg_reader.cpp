@@ -155,9 +155,8 @@ bool ReadJpegQuietly(const std::string& name, std::vector<uint8_t>& rgb, JpegSiz
     file.Close();
     return done;
   };
-  if (!quietly([&size](j_decompress_ptr info) { size = {info->image_width, info->image_height}; }) ||
-      size.width > kMaxPictureSide || size.height > kMaxPictureSide)
-    return false;
+  auto measure = [&size](j_decompress_ptr info) { size = {info->image_width, info->image_height}; };
+  if (!quietly(measure) || size.width > kMaxPictureSide || size.height > kMaxPictureSide) return false;
   rgb.assign(size_t{size.width} * size.height * 3, 0);
   std::span<uint8_t> destination = rgb;
   return quietly([destination](j_decompress_ptr info) { Decode(info, destination); });

@@ -168,7 +168,7 @@ TEST_F(TextureTest, PicturesDecodedAheadMakeTheSameTexturesAndLeaveTheRest) {
   pictures::WriteFile("test-wide.jpg", pictures::FlatJpeg(3000, 10, {9, 9, 9}));
   pictures::WriteFile("test-empty.jpg", {});
   pictures::WriteFile("test-key.tga", pictures::TgaHeader(2, 2));
-  std::vector<std::string> names = {"test-pattern.jpg", "test-cut.jpg", "test-wide.jpg", "test-empty.jpg",
+  std::vector<std::string> names = {"test-pattern.jpg", "test-cut.jpg", "test-wide.jpg",           "test-empty.jpg",
                                     "test-nowhere.jpg", "test-key.tga", "folder\\test-pattern.jpg"};
   RenderDevice& device = Device();
   testing::internal::CaptureStderr();

@@ -14,8 +14,7 @@ struct SurfacePixels {
     DDSURFACEDESC2 desc;
     ASSERT_EQ(s->Lock(nullptr, &desc, 0, nullptr), DD_OK);
     for (DWORD y = 0; y < desc.dwHeight; ++y)
-      for (DWORD x = 0; x < desc.dwWidth; ++x)
-        Row(desc, y)[x] = static_cast<uint16_t>(x + 16 * y);
+      for (DWORD x = 0; x < desc.dwWidth; ++x) Row(desc, y)[x] = static_cast<uint16_t>(x + 16 * y);
     s->Unlock(nullptr);
   }
   static std::vector<uint16_t> Read(IDirectDrawSurface4* s) {
