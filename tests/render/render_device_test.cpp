@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/crt/message_text.h"
 #include "tests/render/device_rig.h"
@@ -151,6 +152,11 @@ TEST(RenderDeviceFrames, PresentedFramesStayAsDrawn) {
     EXPECT_EQ(green(300, 300), 0);
     EXPECT_EQ(screen.Rgb()[(300 * 640 + 300) * 3 + 2], 255);
     EXPECT_EQ(screen.Rgb()[(15 * 640 + 12) * 3], 0) << "cleared with the rest";
+
+    std::vector<uint16_t> taken;  // as a capture takes each frame
+    static_cast<OffscreenPresenter*>(rig.window->Presenter())->TradePixels(&taken);
+    ASSERT_EQ(taken.size(), 640u * 480u);
+    EXPECT_EQ(taken[300 * 640 + 300], 0x001F);
   }
 }
 
