@@ -127,6 +127,11 @@ bool VideoEncoder::Open(const std::string& path, const std::string& nameForForma
   if (globalHeader) v->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   AVDictionary* options = nullptr;
   if (std::string(videoCodec->name) == "libx264") {
+    if (video.width % 2 != 0 || video.height % 2 != 0) {
+      *error = "H.264 needs an even width and height, not " + std::to_string(video.width) + "x" +
+               std::to_string(video.height);
+      return false;
+    }
     av_dict_set(&options, "preset", "ultrafast", 0);
     av_dict_set(&options, "crf", "18", 0);
   }
