@@ -115,6 +115,8 @@ bool VideoEncoder::Open(const std::string& path, const std::string& nameForForma
   const bool globalHeader = (container->flags & AVFMT_GLOBALHEADER) != 0;
 
   // The picture.
+  width_ = video.width;
+  height_ = video.height;
   const AVCodec* videoCodec = VideoCodecFor(container);
   video_ = std::make_unique<Stream>();
   AVCodecContext* v = video_->codec = avcodec_alloc_context3(videoCodec);
@@ -198,8 +200,8 @@ bool VideoEncoder::Open(const std::string& path, const std::string& nameForForma
 EncoderPicture VideoEncoder::NewPicture() const {
   EncoderPicture picture(av_frame_alloc());
   picture->format = AV_PIX_FMT_YUV420P;
-  picture->width = video_->codec->width;
-  picture->height = video_->codec->height;
+  picture->width = width_;
+  picture->height = height_;
   if (av_frame_get_buffer(picture.get(), 0) < 0) return nullptr;
   return picture;
 }
