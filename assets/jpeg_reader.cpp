@@ -11,6 +11,7 @@
 
 #include "assets/jpeg_source.h"
 #include "assets/resource_file.h"
+#include "assets/texture_pixels.h"
 #include "platform/crt/message_text.h"
 #include "platform/win/desktop.h"
 
@@ -22,12 +23,15 @@ struct JpegErrors {
   HWND owner;
   const std::string* file;     // the name the operation was given
   char last[JMSG_LENGTH_MAX];  // the last message shown
+  bool quiet = false;          // messages are noted, not shown
+  bool heard = false;          // the library gave a message
 };
 
 void OutputMessage(j_common_ptr info) {
   JpegErrors* errors = reinterpret_cast<JpegErrors*>(info->err);
   (*info->err->format_message)(info, errors->last);
-  ShowJpegMessage(errors->owner, *errors->file, errors->last);
+  errors->heard = true;
+  if (!errors->quiet) ShowJpegMessage(errors->owner, *errors->file, errors->last);
 }
 
 [[noreturn]] void ErrorExit(j_common_ptr info) {
@@ -38,7 +42,7 @@ void OutputMessage(j_common_ptr info) {
 // One decompressor reading an open file, destroyed with this object.
 class JpegDecoder {
  public:
-  JpegDecoder(ResourceFile& file, const std::string& name, HWND owner) : file_(file) {
+  JpegDecoder(ResourceFile& file, const std::string& name, HWND owner, bool quiet = false) : file_(file) {
     std::memset(&info_, 0, sizeof info_);
     info_.err = jpeg_std_error(&errors_.manager);
     errors_.manager.output_message = OutputMessage;
@@ -46,6 +50,7 @@ class JpegDecoder {
     errors_.owner = owner;
     errors_.file = &name;
     errors_.last[0] = '\0';
+    errors_.quiet = quiet;
   }
   ~JpegDecoder() { jpeg_destroy_decompress(&info_); }
   JpegDecoder(const JpegDecoder&) = delete;
@@ -64,6 +69,7 @@ class JpegDecoder {
     return true;
   }
   const char* LastMessage() const { return errors_.last; }
+  bool Heard() const { return errors_.heard; }
 
  private:
   ResourceFile& file_;
@@ -86,6 +92,18 @@ void CopyRow(j_decompress_ptr info, const JSAMPLE* row, std::span<uint8_t> desti
   } else if (info->output_components == 1) {
     for (JDIMENSION x = 0; x < info->output_width; ++x) out[3 * x] = out[3 * x + 1] = out[3 * x + 2] = row[x];
   }
+}
+
+// Decompresses the picture whose header was read into destination (see ReadJpegRGB).
+void Decode(j_decompress_ptr info, std::span<uint8_t> destination) {
+  jpeg_start_decompress(info);
+  JSAMPARRAY row = (*info->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(info), JPOOL_IMAGE,
+                                              info->output_width * static_cast<JDIMENSION>(info->output_components), 1);
+  while (info->output_scanline < info->output_height) {
+    if (jpeg_read_scanlines(info, row, 1) == 0) break;
+    CopyRow(info, row[0], destination);
+  }
+  jpeg_finish_decompress(info);
 }
 
 }  // namespace
@@ -119,17 +137,27 @@ void ReadJpegRGB(const std::string& name, std::span<uint8_t> destination, HWND o
   OpenJpegFile(file, name);
   {
     JpegDecoder decoder(file, name, owner);
-    decoder.Run([destination](j_decompress_ptr info) {
-      jpeg_start_decompress(info);
-      JSAMPARRAY row =
-          (*info->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(info), JPOOL_IMAGE,
-                                     info->output_width * static_cast<JDIMENSION>(info->output_components), 1);
-      while (info->output_scanline < info->output_height) {
-        if (jpeg_read_scanlines(info, row, 1) == 0) break;
-        CopyRow(info, row[0], destination);
-      }
-      jpeg_finish_decompress(info);
-    });
+    decoder.Run([destination](j_decompress_ptr info) { Decode(info, destination); });
   }
   file.Close();
+}
+
+bool ReadJpegQuietly(const std::string& name, std::vector<uint8_t>& rgb, JpegSize& size) {
+  // (Each step on a file of its own, as the shown reading opens it.)
+  auto quietly = [&name](auto steps) {
+    ResourceFile file;
+    if (!file.Open(name) && !file.Open("gfx\\" + name)) return false;
+    bool done = false;
+    {
+      JpegDecoder decoder(file, name, nullptr, true);
+      done = decoder.Run(steps) && !decoder.Heard();
+    }
+    file.Close();
+    return done;
+  };
+  auto measure = [&size](j_decompress_ptr info) { size = {info->image_width, info->image_height}; };
+  if (!quietly(measure) || size.width > kMaxPictureSide || size.height > kMaxPictureSide) return false;
+  rgb.assign(size_t{size.width} * size.height * 3, 0);
+  std::span<uint8_t> destination = rgb;
+  return quietly([destination](j_decompress_ptr info) { Decode(info, destination); });
 }

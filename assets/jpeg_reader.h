@@ -1,10 +1,11 @@
 // JPEG pictures read through ResourceFile with libjpeg: the size, and the decoded picture as
 // R, G, B bytes. Library messages go to a "JPEG Error" box, the file named before each on
-// standard error. Main thread only.
+// standard error. Main thread only, but for the quiet reading.
 #pragma once
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/types/win_types.h"
 
@@ -22,6 +23,11 @@ JpegSize ReadJpegSize(const std::string& name, HWND owner);
 // written; rows a library error stopped short of keep what destination held (the operation
 // ends quietly after the message). Opens as above.
 void ReadJpegRGB(const std::string& name, std::span<uint8_t> destination, HWND owner);
+
+// Reads the picture as ReadJpegSize and ReadJpegRGB do into rgb (resized to fit) and size,
+// showing nothing: false where they would show a message (a warning too) or throw, or where the
+// picture is over kMaxPictureSide, which is then left to them. Any thread: it shares nothing.
+bool ReadJpegQuietly(const std::string& name, std::vector<uint8_t>& rgb, JpegSize& size);
 
 // Shows one library message about file: the file's line on standard error, then the "JPEG Error"
 // box owned by owner, which also writes the text there; with no owner, standard error only.

@@ -1,6 +1,10 @@
 // The loader dispatch and the JPEG and TGA branches.
 #include "assets/picture_loader.h"
 
+#include <algorithm>
+#include <system_error>
+#include <thread>
+
 #include "assets/jpeg_reader.h"
 #include "assets/texture_pixels.h"
 #include "assets/tga_reader.h"
@@ -46,13 +50,60 @@ Picture LoadTGA(const std::string& baseName, PixelLayout layout) {
   return picture;
 }
 
+// What LoadPicture splits a name into.
+struct PictureName {
+  std::string baseName, extension;
+};
+PictureName SplitName(const std::string& fileName) {
+  size_t dot = fileName.rfind('.');
+  size_t folderEnd = fileName.rfind('\\');
+  return {folderEnd == std::string::npos ? fileName : fileName.substr(folderEnd + 1),
+          dot == std::string::npos ? "" : fileName.substr(dot + 1)};
+}
+
+std::optional<Picture> DecodeJpegQuietly(const std::string& fileName, PixelLayout layout) {
+  PictureName name = SplitName(fileName);
+  if ((name.extension != "JPG" && name.extension != "jpg") || !MayOpen(name.baseName)) return std::nullopt;
+  Picture picture;
+  JpegSize size;
+  if (!ReadJpegQuietly(name.baseName, picture.pixels, size)) return std::nullopt;
+  picture.width = static_cast<uint16_t>(size.width);
+  picture.height = static_cast<uint16_t>(size.height);
+  size_t pixels = size_t{picture.width} * picture.height;
+  ConvertRgbInPlace(picture.pixels, pixels, layout);
+  picture.pixels.resize(pixels * 2);
+  return picture;
+}
+
 }  // namespace
 
+std::vector<std::optional<Picture>> DecodePictures(const std::vector<std::string>& fileNames, DWORD redMask) {
+  std::vector<std::optional<Picture>> pictures(fileNames.size());
+  PixelLayout layout = LayoutOfRedMask(redMask);
+  unsigned threads = std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, 8);
+  threads = std::min<unsigned>(threads, static_cast<unsigned>(fileNames.size()));
+  auto decode = [&](unsigned first) {
+    for (size_t i = first; i < fileNames.size(); i += threads) {
+      try {
+        pictures[i] = DecodeJpegQuietly(fileNames[i], layout);
+      } catch (...) {  // (out of memory) left to LoadPicture
+      }
+    }
+  };
+  std::vector<std::thread> decoders;
+  for (unsigned t = 0; t < threads; ++t) {
+    try {
+      decoders.emplace_back(decode, t);
+    } catch (const std::system_error&) {  // no thread to be had: this one does its share
+      decode(t);
+    }
+  }
+  for (std::thread& decoder : decoders) decoder.join();
+  return pictures;
+}
+
 Picture LoadPicture(const std::string& fileName, DWORD redMask, HWND owner) {
-  size_t dot = fileName.rfind('.');
-  std::string extension = dot == std::string::npos ? "" : fileName.substr(dot + 1);
-  size_t folderEnd = fileName.rfind('\\');
-  std::string baseName = folderEnd == std::string::npos ? fileName : fileName.substr(folderEnd + 1);
+  auto [baseName, extension] = SplitName(fileName);
   PixelLayout layout = LayoutOfRedMask(redMask);
   if (extension == "TGA" || extension == "tga") return LoadTGA(baseName, layout);
   if (extension == "JPG" || extension == "jpg") return LoadJPG(baseName, layout, owner);

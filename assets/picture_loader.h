@@ -1,8 +1,9 @@
 // Picture files to 16-bit pixels: the dispatch by extension over the JPEG and TGA loaders, with
 // the size limits, the layout conversion and the rule that only a name's base is opened.
-// Failures are thrown as message texts. Main thread only.
+// Failures are thrown as message texts. Main thread only, but for DecodePictures.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,3 +20,8 @@ struct Picture {
 // Throws "LoadGFX : Unable to load file [%s], unknown type [%s]", "LoadJPG : Max Size ...",
 // "LoadTGA : Max Size ..." and the loaders' own messages.
 Picture LoadPicture(const std::string& fileName, DWORD redMask, HWND owner);
+
+// The JPEG pictures of fileNames as LoadPicture gives them, decoded at once on threads of their
+// own and showing nothing: for the textures a part makes in a row. Empty where LoadPicture would
+// throw or show a message (and for other types), which it is then left to do.
+std::vector<std::optional<Picture>> DecodePictures(const std::vector<std::string>& fileNames, DWORD redMask);

@@ -1,6 +1,7 @@
 // Sequential read access to one named file of the show: an embedded resource when the program
 // carries one of that name (letter case ignored), else a disk file found under the fixed folder
-// prefixes. Made on the stack for one file: Open, Read / Seek, Close. Main thread only.
+// prefixes. Made on the stack for one file: Open, Read / Seek, Close. Objects share nothing, so
+// each thread may have its own.
 #pragma once
 #include <cstdint>
 #include <cstdio>

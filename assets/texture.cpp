@@ -19,11 +19,21 @@ constexpr DWORD kSurfaceDescSize = 124;  // the DirectX 6 size of the descriptio
 
 Texture::Texture(RenderDevice& renderDevice, const std::string& fileName, COLORREF keyColor)
     : redMask(renderDevice.redMask), renderDevice_(renderDevice) {
-  ReadingFile(fileName, [&] { MakeFromFile(fileName, keyColor); });
+  ReadingFile(fileName, [&] {
+    std::vector<uint8_t> pixels = LoadGFX(fileName);
+    MakeFromPicture(fileName, keyColor, Picture{std::move(pixels), width, height});
+  });
 }
 
-void Texture::MakeFromFile(const std::string& fileName, COLORREF keyColor) {
-  std::vector<uint8_t> picture = LoadGFX(fileName);
+Texture::Texture(RenderDevice& renderDevice, const std::string& fileName, COLORREF keyColor, Picture decoded)
+    : redMask(renderDevice.redMask), renderDevice_(renderDevice) {
+  ReadingFile(fileName, [&] { MakeFromPicture(fileName, keyColor, std::move(decoded)); });
+}
+
+void Texture::MakeFromPicture(const std::string& fileName, COLORREF keyColor, Picture decoded) {
+  width = decoded.width;
+  height = decoded.height;
+  std::vector<uint8_t> picture = std::move(decoded.pixels);
   if (width > kMaxPictureSide || height > kMaxPictureSide)
     ThrowMessageText("LoadGFX : Max Size %d*%d (is %dx%d) for file [%s]", kMaxPictureSide, kMaxPictureSide, width,
                      height, fileName.c_str());

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/picture_loader.h"
 #include "platform/d3d/d3d.h"
 #include "platform/win/gdi.h"
 
@@ -19,6 +20,8 @@ class Texture {
   // key. Uses the device's ddraw4, device, redMask and window (owner of the "JPEG Error" box).
   // Every failure names fileName (MessageText::File).
   Texture(RenderDevice& renderDevice, const std::string& fileName, COLORREF keyColor);
+  // The same texture from fileName's picture as DecodePictures gave it (assets/picture_loader.h).
+  Texture(RenderDevice& renderDevice, const std::string& fileName, COLORREF keyColor, Picture decoded);
   // A texture of width x height pixels (1..2048), every pixel 0, no colour key.
   Texture(RenderDevice& renderDevice, uint16_t width, uint16_t height);
   // Releases the surface until its reference count is down (the device may hold more).
@@ -38,8 +41,8 @@ class Texture {
   DWORD redMask = 0;           // red mask of the display format, from the render device
 
  private:
-  // The file constructor's work; its failures name the file.
-  void MakeFromFile(const std::string& fileName, COLORREF keyColor);
+  // The file constructors' work, from the file's picture; its failures name the file.
+  void MakeFromPicture(const std::string& fileName, COLORREF keyColor, Picture picture);
   // Creates the surface at width x height, gets its texture, loads it and locks it into
   // surfaceDesc (the steps both constructors share).
   void CreateLockedSurface();

@@ -1,6 +1,6 @@
-// The render device's per-frame work outside the drawing: clearing target and depth, presenting
-// into a headless window (the 16-bit frame widened to 8 bits per channel, as screenshots and
-// captures take it), and one line of text. Frames per second at the show's mode sizes.
+// The render device's per-frame work outside the drawing: clearing target and depth, clearing
+// and presenting into a headless window (the show's cycle: a present costs the difference), and
+// one line of text. Frames per second at the show's mode sizes and at 1920 x 1080 and 3840 x 2160.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -32,9 +32,12 @@ void BM_ClearFrame(benchmark::State& state) {
   state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-void BM_PresentHeadless(benchmark::State& state) {
+void BM_ClearAndPresentHeadless(benchmark::State& state) {
   Frame f(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-  for (auto _ : state) f.device->Present();
+  for (auto _ : state) {
+    f.device->ClearFrame(false);
+    f.device->Present();
+  }
   state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
@@ -44,8 +47,13 @@ void BM_DrawTextLine(benchmark::State& state) {
   state.counters["lines/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+void Sizes(benchmark::internal::Benchmark* b) {
+  b->Args({640, 480})->Args({1600, 1200})->Args({1920, 1080})->Args({3840, 2160});
+  b->Unit(benchmark::kMicrosecond)->UseRealTime();
+}
+
 }  // namespace
 
-BENCHMARK(BM_ClearFrame)->Args({640, 480})->Args({1600, 1200})->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(BM_PresentHeadless)->Args({640, 480})->Args({1600, 1200})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ClearFrame)->Apply(Sizes);
+BENCHMARK(BM_ClearAndPresentHeadless)->Apply(Sizes);
 BENCHMARK(BM_DrawTextLine)->Unit(benchmark::kMicrosecond);

@@ -4,8 +4,10 @@
 // scrolls past and fades out; white flashes mark every change.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "show/show_director.h"
+#include "assets/picture_loader.h"
 #include "assets/texture.h"
 #include "parts/part_helpers.h"
 #include "parts/parts.h"
@@ -153,7 +155,11 @@ void PictureGalleryInit(ShowDirector& d) {
   PictureGalleryState& s = d.gallery;
   RenderDevice& device = *d.device;
   IDirect3DDevice3* d3d = device.device;
-  for (int i = 0; i < 22; ++i) s.pictures[i] = std::make_unique<Texture>(device, kPictures[i], 0);
+  // Decoded at once on several threads (a frame's worth of time on one), made in order.
+  auto decoded = DecodePictures({std::begin(kPictures), std::end(kPictures)}, device.redMask);
+  for (int i = 0; i < 22; ++i)
+    s.pictures[i] = decoded[i] ? std::make_unique<Texture>(device, kPictures[i], 0, std::move(*decoded[i]))
+                               : std::make_unique<Texture>(device, kPictures[i], 0);
 
   device.SetClipPlanes(0.3f, 15);
   LookAtOrigin(d, 0, 0, 6);

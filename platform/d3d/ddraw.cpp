@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "platform/d3d/d3d.h"
 #include "platform/win/gdi.h"
@@ -51,7 +52,7 @@ HRESULT IDirectDrawSurface4::Lock(RECT* rect, DDSURFACEDESC2* desc, DWORD, void*
   if (locked_) return DDERR_SURFACEBUSY;
   if (pendingWork) pendingWork->Finish();
   GetSurfaceDesc(desc);
-  desc->lpSurface = pixels_.data();
+  desc->lpSurface = Bits();
   locked_ = true;
   return DD_OK;
 }
@@ -108,16 +109,40 @@ HRESULT IDirectDrawSurface4::Restore() {
   return DD_OK;
 }
 
-void IDirectDrawSurface4::Present(const IDirectDrawSurface4& source) {
+void IDirectDrawSurface4::KeepLentPixels() {
+  if (!pixelsLent_) return;
+  pixels_ = *lent_;
+  pixelsLent_ = false;
+}
+
+void IDirectDrawSurface4::Present(IDirectDrawSurface4& source) {
   HWND window = clipper_ && clipper_->window ? clipper_->window : owner_->window;
   if (window == nullptr || window->Presenter() == nullptr) return;
   FrameView frame;
-  frame.pixels = source.Bits();
   frame.width = source.width_;
   frame.height = source.height_;
   frame.pitch = source.pitch_;
   frame.rgb565 = source.format_.dwGBitMask == 0x07E0;
-  window->Presenter()->PresentFrame(frame);
+  FramePresenter& presenter = *window->Presenter();
+  auto shared = [](const std::shared_ptr<PixelMemory>& memory) {
+    return std::shared_ptr<const uint8_t>(memory, memory->data());
+  };
+  if (source.pixelsLent_) {  // presented again, not drawn on since
+    frame.pixels = source.lent_->data();
+    presenter.PresentSharedFrame(frame, shared(source.lent_));
+    return;
+  }
+  // The frame is handed over where the presenter keeps it, and the surface draws on in the
+  // memory of a frame handed over before (once the presenter has let it go).
+  auto handed = std::make_shared<PixelMemory>(std::move(source.pixels_));
+  frame.pixels = handed->data();
+  if (!presenter.PresentSharedFrame(frame, shared(handed))) {
+    source.pixels_ = std::move(*handed);
+    return;
+  }
+  std::shared_ptr<PixelMemory> previous = std::exchange(source.lent_, std::move(handed));
+  source.pixels_ = previous && previous.use_count() == 1 ? std::move(*previous) : PixelMemory(source.lent_->size());
+  source.pixelsLent_ = true;
 }
 
 HRESULT IDirectDrawSurface4::Blt(RECT* dstRect, IDirectDrawSurface4* src, RECT* srcRect, DWORD, void*) {
@@ -137,11 +162,22 @@ HRESULT IDirectDrawSurface4::Blt(RECT* dstRect, IDirectDrawSurface4* src, RECT* 
       s.left < 0 || s.top < 0 || s.right > src->width_ || s.bottom > src->height_)
     return DDERR_INVALIDPARAMS;
   int bytes = static_cast<int>(format_.dwRGBBitCount / 8);
-  for (int y = 0; y < dh; ++y) {
-    int sy = s.top + y * sh / dh;
-    uint8_t* out = pixels_.data() + static_cast<size_t>(d.top + y) * pitch_ + static_cast<size_t>(d.left) * bytes;
-    const uint8_t* in = src->pixels_.data() + static_cast<size_t>(sy) * src->pitch_;
-    for (int x = 0; x < dw; ++x) std::memcpy(out + x * bytes, in + (s.left + x * sw / dw) * bytes, bytes);
+  uint8_t* to = Bits();
+  const uint8_t* from = src->Bits();
+  bool sameSize = dw == sw && dh == sh;
+  bool overlapping = src == this && d.left < s.right && s.left < d.right && d.top < s.bottom && s.top < d.bottom;
+  if (sameSize && !overlapping) {  // whole rows
+    for (int y = 0; y < dh; ++y)
+      std::memcpy(to + static_cast<size_t>(d.top + y) * pitch_ + static_cast<size_t>(d.left) * bytes,
+                  from + static_cast<size_t>(s.top + y) * src->pitch_ + static_cast<size_t>(s.left) * bytes,
+                  static_cast<size_t>(dw) * bytes);
+  } else if (!(sameSize && d.left == s.left && d.top == s.top)) {  // (else every pixel onto itself: a texture's Load)
+    for (int y = 0; y < dh; ++y) {
+      int sy = s.top + y * sh / dh;
+      uint8_t* out = to + static_cast<size_t>(d.top + y) * pitch_ + static_cast<size_t>(d.left) * bytes;
+      const uint8_t* in = from + static_cast<size_t>(sy) * src->pitch_;
+      for (int x = 0; x < dw; ++x) std::memcpy(out + x * bytes, in + (s.left + x * sw / dw) * bytes, bytes);
+    }
   }
   ++contentVersion_;
   return DD_OK;
@@ -193,7 +229,8 @@ HRESULT IDirectDrawSurface4::GetDC(HDC* dc) {
   if (lost_) return DDERR_SURFACELOST;
   if (locked_) return DDERR_SURFACEBUSY;
   if (pendingWork) pendingWork->Finish();
-  if (dc_ == nullptr) dc_ = new DeviceContext(pixels_.data(), width_, height_, pitch_, format_);
+  if (dc_ == nullptr) dc_ = new DeviceContext(Bits(), width_, height_, pitch_, format_);
+  dc_->pixels = Bits();
   locked_ = true;
   *dc = dc_;
   return DD_OK;

@@ -92,8 +92,11 @@ class IDirectDrawSurface4 : public RefCounted {
   int Height() const { return height_; }
   int Pitch() const { return pitch_; }  // bytes
   const DDPIXELFORMAT& Format() const { return format_; }
-  uint8_t* Bits() { return pixels_.data(); }
-  const uint8_t* Bits() const { return pixels_.data(); }
+  // The pixel memory (it moves when a presenter has kept a frame: take it anew after a present).
+  uint8_t* Bits() {
+    KeepLentPixels();
+    return pixels_.data();
+  }
   DWORD Caps() const { return caps_.dwCaps; }
   bool HasColorKey() const { return hasColorKey_; }
   DWORD ColorKey() const { return colorKey_.dwColorSpaceLowValue; }
@@ -103,6 +106,8 @@ class IDirectDrawSurface4 : public RefCounted {
   // Set by a 3D device drawing into this surface (target or z-buffer); Lock, Blt, Flip and GetDC
   // call its Finish first, so they see every pixel drawn so far. Null when nothing draws here.
   PendingWork* pendingWork = nullptr;
+  // The whole surface is about to be overwritten: its present pixels need not be kept.
+  void DiscardPixels() { pixelsLent_ = false; }
   // The rasterizer's converted copy of this texture's pixels (checked against ContentVersion).
   // It lives and dies with the surface, so no later surface at the same address can inherit it.
   std::shared_ptr<const raster::TextureCopy> rasterCopy;
@@ -112,13 +117,21 @@ class IDirectDrawSurface4 : public RefCounted {
 
  private:
   ~IDirectDrawSurface4() override;
-  void Present(const IDirectDrawSurface4& source);
+  void Present(IDirectDrawSurface4& source);
+  // Makes pixels_ the surface's pixels again when they are lent_'s.
+  void KeepLentPixels();
 
   IDirectDraw4* owner_;
   DDSCAPS2 caps_;
   DDPIXELFORMAT format_;
   int width_, height_, pitch_;
-  std::vector<uint8_t, CacheLineAllocator<uint8_t>> pixels_;
+  using PixelMemory = std::vector<uint8_t, CacheLineAllocator<uint8_t>>;
+  PixelMemory pixels_;
+  // The last frame presented from this surface to a presenter that keeps frames: handed over,
+  // not copied. Until the surface is drawn on (or discarded) its pixels are lent_'s, and pixels_
+  // holds an older frame; the next present takes lent_ back as pixels_ once nobody else holds it.
+  std::shared_ptr<PixelMemory> lent_;
+  bool pixelsLent_ = false;
   std::vector<IDirectDrawSurface4*> attached_;  // referenced
   IDirectDrawClipper* clipper_ = nullptr;       // referenced
   IDirect3DTexture2* texture_ = nullptr;        // created on first QueryInterface

@@ -4,6 +4,19 @@
 
 namespace raster {
 
+namespace {
+
+// Whether one of the rectangles, within the viewport, covers all of a width x height surface.
+bool ClearsWholeSurface(const D3DVIEWPORT2& viewport, DWORD count, const D3DRECT* rects, int width, int height) {
+  bool viewportCovers = viewport.dwX == 0 && viewport.dwY == 0 && viewport.dwWidth >= static_cast<DWORD>(width) &&
+                        viewport.dwHeight >= static_cast<DWORD>(height);
+  for (DWORD i = 0; viewportCovers && i < count; ++i)
+    if (rects[i].x1 <= 0 && rects[i].y1 <= 0 && rects[i].x2 >= width && rects[i].y2 >= height) return true;
+  return false;
+}
+
+}  // namespace
+
 DeviceRasterizer::DeviceRasterizer(IDirect3DDevice3& device, const DeviceSettings& settings)
     : device_(device), settings_(settings), pipeline_(settings.threads) {}
 
@@ -87,7 +100,14 @@ HRESULT DeviceRasterizer::Draw(D3DPRIMITIVETYPE type, DWORD fvf, const void* ver
 HRESULT DeviceRasterizer::Clear(const D3DVIEWPORT2& viewport, DWORD count, const D3DRECT* rects, DWORD flags,
                                 D3DCOLOR color, float z) {
   if (count > 0 && !rects) return DDERR_INVALIDPARAMS;
-  if (settings_.skipRasterization || !BindTargets()) return D3D_OK;
+  if (settings_.skipRasterization) return D3D_OK;
+  // A clear of every pixel of the target does not need what the target held (nor a frame it lent
+  // to the presenter back).
+  IDirectDrawSurface4* target = device_.Target();
+  if ((flags & D3DCLEAR_TARGET) && target && target->Format().dwRGBBitCount == 16 &&
+      ClearsWholeSurface(viewport, count, rects, target->Width(), target->Height()))
+    target->DiscardPixels();
+  if (!BindTargets()) return D3D_OK;
   pipeline_.Clear(viewport, count, rects, flags, color, z);
   return D3D_OK;
 }

@@ -2,6 +2,7 @@
 // The DirectDraw layer's primary surface hands every presented frame to its window's presenter.
 #pragma once
 #include <cstdint>
+#include <memory>
 
 struct FrameView {
   const uint8_t* pixels = nullptr;  // first row
@@ -19,6 +20,13 @@ class FramePresenter {
   virtual ~FramePresenter() = default;
   // Shows the frame (scaled to the target's area). Called on the main thread between frames.
   virtual void PresentFrame(const FrameView& frame) = 0;
+  // As PresentFrame, for a frame whose pixels nobody changes while pixels is held: a presenter
+  // that keeps its last frame may hold them instead of copying them (then it returns true).
+  virtual bool PresentSharedFrame(const FrameView& frame, const std::shared_ptr<const uint8_t>& pixels) {
+    (void)pixels;
+    PresentFrame(frame);
+    return false;
+  }
   // Whether a present waits for the display's vertical blank (full screen: as a flipping chain
   // does). Targets without a display ignore it.
   virtual void SetVsync(bool) {}

@@ -3,35 +3,67 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 void OffscreenPresenter::PresentFrame(const FrameView& frame) {
-  width_ = frame.width;
-  height_ = frame.height;
-  rgb565_ = frame.rgb565;
-  pixels_.resize(static_cast<size_t>(width_) * height_);
-  for (int y = 0; y < height_; ++y)
-    std::memcpy(pixels_.data() + static_cast<size_t>(y) * width_, frame.pixels + static_cast<size_t>(y) * frame.pitch,
-                static_cast<size_t>(width_) * 2);
+  size_t row = static_cast<size_t>(frame.width) * 2;
+  copy_.resize(static_cast<size_t>(frame.width) * static_cast<size_t>(frame.height));
+  for (int y = 0; y < frame.height; ++y)
+    std::memcpy(copy_.data() + static_cast<size_t>(frame.width) * static_cast<size_t>(y),
+                frame.pixels + static_cast<ptrdiff_t>(y) * frame.pitch, row);
+  held_.reset();
+  frame_ = FrameView{reinterpret_cast<const uint8_t*>(copy_.data()), frame.width, frame.height, static_cast<int>(row),
+                     frame.rgb565};
   rgbCurrent_ = false;
   ++frames_;
+}
+
+void OffscreenPresenter::TradePixels(std::vector<uint16_t>* other) {
+  size_t width = static_cast<size_t>(frame_.width), pixels = width * static_cast<size_t>(frame_.height);
+  if (held_) {
+    other->resize(pixels);
+    for (int y = 0; y < frame_.height; ++y)
+      std::memcpy(other->data() + width * static_cast<size_t>(y),
+                  frame_.pixels + static_cast<ptrdiff_t>(y) * frame_.pitch, width * 2);
+    held_.reset();
+  } else {
+    copy_.swap(*other);
+  }
+  copy_.resize(pixels);
+  frame_.pixels = reinterpret_cast<const uint8_t*>(copy_.data());
+  frame_.pitch = frame_.width * 2;
+  rgbCurrent_ = false;
+}
+
+bool OffscreenPresenter::PresentSharedFrame(const FrameView& frame, const std::shared_ptr<const uint8_t>& pixels) {
+  held_ = pixels;
+  frame_ = frame;
+  rgbCurrent_ = false;
+  ++frames_;
+  return true;
 }
 
 const std::vector<uint8_t>& OffscreenPresenter::Rgb() const {
   if (rgbCurrent_) return rgb_;
   rgbCurrent_ = true;
-  rgb_.resize(pixels_.size() * 3);
+  rgb_.resize(static_cast<size_t>(frame_.width) * static_cast<size_t>(frame_.height) * 3);
   // Every 16-bit value widened once per format; a frame is then one look-up per pixel.
-  if (expanded_.empty() || expanded565_ != rgb565_) {
+  if (expanded_.empty() || expanded565_ != frame_.rgb565) {
     expanded_.resize(65536 * 3);
-    for (unsigned p = 0; p < 65536; ++p) Expand16(static_cast<uint16_t>(p), rgb565_, &expanded_[p * 3]);
-    expanded565_ = rgb565_;
+    for (unsigned p = 0; p < 65536; ++p) Expand16(static_cast<uint16_t>(p), frame_.rgb565, &expanded_[p * 3]);
+    expanded565_ = frame_.rgb565;
   }
   const uint8_t* table = expanded_.data();
   uint8_t* out = rgb_.data();
-  for (uint16_t p : pixels_) {
-    std::memcpy(out, table + p * 3, 3);
-    out += 3;
+  for (int y = 0; y < frame_.height; ++y) {
+    const uint8_t* row = frame_.pixels + static_cast<ptrdiff_t>(y) * frame_.pitch;
+    for (int x = 0; x < frame_.width; ++x) {
+      uint16_t p;
+      std::memcpy(&p, row + x * 2, 2);
+      std::memcpy(out, table + p * 3, 3);
+      out += 3;
+    }
   }
   return rgb_;
 }

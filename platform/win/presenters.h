@@ -3,6 +3,7 @@
 // that keeps the last frame (headless runs, screenshots, capture).
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/win/frame_presenter.h"
@@ -14,36 +15,32 @@ struct SDL_Texture;
 
 class OffscreenPresenter final : public FramePresenter {
  public:
-  // Keeps a copy of the frame's 16-bit pixels; they are widened when first read (most headless
-  // frames, a benchmark's, are never read: at 3840 x 2160 widening costs more than drawing them).
+  // Keeps a copy of the frame's 16-bit pixels, or holds them where they are shared (at 3840 x
+  // 2160 a copy costs the main thread 2 ms a frame). They are widened when first read (most
+  // headless frames, a benchmark's, are never read: widening costs more than drawing them).
   void PresentFrame(const FrameView& frame) override;
-  // The last presented frame as it came (rows width * 2 bytes apart); no pixels before the first.
-  FrameView Frame() const {
-    return FrameView{reinterpret_cast<const uint8_t*>(pixels_.data()), width_, height_, width_ * 2, rgb565_};
-  }
-  // Trades the last frame's pixels (rows without padding) for *other's buffer, which the next
-  // present overwrites: a capture takes each frame without copying it. Frame() and Rgb() then
-  // hold no frame until that present.
-  void TradePixels(std::vector<uint16_t>* other) {
-    pixels_.swap(*other);
-    pixels_.resize(other->size());
-    rgbCurrent_ = false;
-  }
+  bool PresentSharedFrame(const FrameView& frame, const std::shared_ptr<const uint8_t>& pixels) override;
+  // The last presented frame as it came; no pixels before the first.
+  FrameView Frame() const { return frame_; }
+  // Gives the last frame's pixels (rows without padding) in *other, taking its buffer, which the
+  // next present overwrites: a capture takes each frame with one copy at most (none from a copied
+  // frame; a shared one is not ours to give). Frame() and Rgb() then hold no frame until that present.
+  void TradePixels(std::vector<uint16_t>* other);
   // The last presented frame, expanded to 8 bits per channel (R, G, B rows, no padding).
   const std::vector<uint8_t>& Rgb() const;
-  int Width() const { return width_; }
-  int Height() const { return height_; }
+  int Width() const { return frame_.width; }
+  int Height() const { return frame_.height; }
   uint64_t FramesPresented() const { return frames_; }
 
  private:
-  std::vector<uint16_t> pixels_;  // the last frame's, rows without padding
-  bool rgb565_ = true;            // its format (else 5-5-5)
-  // Rgb()'s picture, widened from pixels_ when read after a present.
+  FrameView frame_;                      // the last frame: its pixels are in copy_ or held_
+  std::vector<uint16_t> copy_;           // a copied frame's pixels, rows without padding
+  std::shared_ptr<const uint8_t> held_;  // a shared frame's pixels
+  // Rgb()'s picture, widened from frame_ when read after a present.
   mutable std::vector<uint8_t> rgb_;
   mutable bool rgbCurrent_ = true;
   mutable std::vector<uint8_t> expanded_;  // R, G, B of every 16-bit value in expanded565_'s format
   mutable bool expanded565_ = true;
-  int width_ = 0, height_ = 0;
   uint64_t frames_ = 0;
 };
 

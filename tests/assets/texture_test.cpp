@@ -4,7 +4,11 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "assets/picture_loader.h"
 #include "assets/texture.h"
 #include "assets/texture_pixels.h"
 #include "platform/crt/message_text.h"
@@ -151,6 +155,35 @@ TEST_F(TextureTest, OversizedAndDamagedPicturesAreRefusedWithTheirMessage) {
   EXPECT_NE(messages.find("JPEG Error: Maximum supported image dimension is 65500 pixels"), std::string::npos)
       << messages;
   EXPECT_NE(messages.find("JPEG Error: Empty input file"), std::string::npos) << messages;
+}
+
+// Pictures decoded ahead on threads give the textures the file constructor gives; the ones it
+// would refuse, or speak of (a cut file's warning), are left to it, and nothing is shown meanwhile.
+TEST_F(TextureTest, PicturesDecodedAheadMakeTheSameTexturesAndLeaveTheRest) {
+  std::vector<uint8_t> pattern = pictures::EncodeJpeg(64, 32, 3, [](int x, int y) {
+    return Rgb{static_cast<uint8_t>(x * 4), static_cast<uint8_t>(y * 8), 100};
+  });
+  pictures::WriteFile("test-pattern.jpg", pattern);
+  pictures::WriteFile("test-cut.jpg", std::vector<uint8_t>(pattern.begin(), pattern.begin() + pattern.size() / 2));
+  pictures::WriteFile("test-wide.jpg", pictures::FlatJpeg(3000, 10, {9, 9, 9}));
+  pictures::WriteFile("test-empty.jpg", {});
+  pictures::WriteFile("test-key.tga", pictures::TgaHeader(2, 2));
+  std::vector<std::string> names = {"test-pattern.jpg", "test-cut.jpg", "test-wide.jpg",           "test-empty.jpg",
+                                    "test-nowhere.jpg", "test-key.tga", "folder\\test-pattern.jpg"};
+  RenderDevice& device = Device();
+  testing::internal::CaptureStderr();
+  std::vector<std::optional<Picture>> decoded = DecodePictures(names, device.redMask);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  ASSERT_EQ(decoded.size(), names.size());
+  for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(decoded[i].has_value(), i == 0 || i == 6) << names[i];
+
+  Texture fromFile(device, "test-pattern.jpg", 0);
+  Texture ahead(device, "test-pattern.jpg", 0, std::move(*decoded[0]));
+  ASSERT_EQ(ahead.width, 64);
+  ASSERT_EQ(ahead.height, 32);
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 64; ++x) ASSERT_EQ(TexturePixel(ahead, x, y), TexturePixel(fromFile, x, y)) << x << "," << y;
+  EXPECT_EQ(ahead.surface->ColorKey(), fromFile.surface->ColorKey());
 }
 
 TEST_F(TextureTest, TheColorKeyIsBlacksSurfaceValueAndPixelZeroIsKept) {

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/crt/message_text.h"
 #include "tests/render/device_rig.h"
@@ -113,6 +115,48 @@ TEST(RenderDeviceFrames, ClearTextAndPresentReachTheWindow) {
     EXPECT_EQ(pixel(300, 300)[1], 0);
     EXPECT_EQ(pixel(12, 15)[1], 255) << "text pixel";
     EXPECT_EQ(pixel(11, 15)[1], 0) << "beside the text the clear colour stays";
+  }
+}
+
+// A presented frame is handed to the off-screen presenter, not copied: what is drawn after it
+// must not reach the frame shown, and the back buffer must still hold it for what comes next.
+TEST(RenderDeviceFrames, PresentedFramesStayAsDrawn) {
+  for (bool windowed : {true, false}) {
+    DeviceRig rig;
+    auto d = rig.SetUp(windowed);
+    const OffscreenPresenter& screen = rig.Screen();
+    auto green = [&](int x, int y) { return screen.Rgb()[(static_cast<size_t>(y) * 640 + x) * 3 + 1]; };
+    d->clearColor = 0x0000FF00;
+    d->ClearFrame(false);
+    d->Present();
+    EXPECT_EQ(green(300, 300), 255);
+    d->clearColor = 0x000000FF;
+    d->ClearFrame(true);  // depth only: the back buffer keeps the green frame
+    d->DrawText(10, 10, RGB(255, 0, 0), "%s", "I");
+    EXPECT_EQ(screen.Rgb()[(15 * 640 + 12) * 3], 0) << "drawn after the present: not on the screen";
+    d->Present();
+    d->Present();  // again, nothing drawn between
+    EXPECT_EQ(screen.FramesPresented(), 3u);
+    EXPECT_EQ(green(300, 300), 255) << "the frame before, kept under the text";
+    EXPECT_EQ(screen.Rgb()[(15 * 640 + 12) * 3], 255) << "the text";
+
+    DDSURFACEDESC2 desc{};
+    ASSERT_EQ(d->backSurface->Lock(nullptr, &desc, 0, nullptr), DD_OK);
+    uint16_t pixel = 0;
+    std::memcpy(&pixel, static_cast<uint8_t*>(desc.lpSurface) + 300 * desc.lPitch + 300 * 2, 2);
+    EXPECT_EQ(pixel, 0x07E0) << "the back buffer still holds the frame";
+    d->backSurface->Unlock(nullptr);
+
+    d->ClearFrame(false);  // the whole frame: blue
+    d->Present();
+    EXPECT_EQ(green(300, 300), 0);
+    EXPECT_EQ(screen.Rgb()[(300 * 640 + 300) * 3 + 2], 255);
+    EXPECT_EQ(screen.Rgb()[(15 * 640 + 12) * 3], 0) << "cleared with the rest";
+
+    std::vector<uint16_t> taken;  // as a capture takes each frame
+    static_cast<OffscreenPresenter*>(rig.window->Presenter())->TradePixels(&taken);
+    ASSERT_EQ(taken.size(), 640u * 480u);
+    EXPECT_EQ(taken[300 * 640 + 300], 0x001F);
   }
 }
 
