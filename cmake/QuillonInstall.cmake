@@ -66,7 +66,6 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION video)  # a show to watch; the games section is for /usr/games
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${QUILLON_HOMEPAGE}")
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS ffmpeg)  # for --capture
 # The extended description: paragraphs of plain text (CPack indents them for the control file).
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Quillon is a real-time show: about seven and a quarter minutes of 3D and
 2D scenes (a cave flight, a moonlit cemetery, a picture gallery, a haunted
@@ -75,5 +74,5 @@ beside a soundtrack of its own, drawn as you watch by its own multithreaded
 software renderer.
 
 It plays in a window or full screen, and without a display records itself
-to a video file (with ffmpeg) or to PNG pictures.")
+to a video file (H.264 and AAC) or to PNG pictures.")
 include(CPack)

@@ -1,11 +1,15 @@
 #include "shell/capture_pipeline.h"
 
 #include <algorithm>
-#include <cstring>
 
-CapturePipeline::CapturePipeline(int converters, Sink sink) : sink_(std::move(sink)) {
+extern "C" {
+#include <libavutil/frame.h>
+}
+
+CapturePipeline::CapturePipeline(int converters, NewPicture newPicture, Sink sink)
+    : newPicture_(std::move(newPicture)), sink_(std::move(sink)) {
   converters = std::max(1, converters);
-  // Room for every converter's frame, one being written and one being filled.
+  // Room for every converter's frame, one being written and one waiting.
   slots_.resize(static_cast<size_t>(converters) + 2);
   for (int i = 0; i < converters; ++i) threads_.emplace_back([this] { Convert(); });
   threads_.emplace_back([this] { Write(); });
@@ -23,7 +27,7 @@ void CapturePipeline::Stop() {
     if (t.joinable()) t.join();
 }
 
-bool CapturePipeline::Submit(const FrameView& frame) {
+bool CapturePipeline::Submit(std::vector<uint16_t>* pixels, int width, int height, bool rgb565) {
   std::unique_lock<std::mutex> lock(mutex_);
   Slot* slot = nullptr;
   changed_.wait(lock, [&] {
@@ -33,18 +37,12 @@ bool CapturePipeline::Submit(const FrameView& frame) {
     return slot != nullptr;
   });
   if (failed_) return false;
-  std::unique_ptr<YuvConverter>& converter = converters_[frame.rgb565];
-  if (!converter) converter = std::make_unique<YuvConverter>(frame.rgb565);
-  slot->stage = Stage::kFilling;
-  lock.unlock();
-  const size_t rowBytes = static_cast<size_t>(frame.width) * 2;
-  slot->pixels.resize(rowBytes * static_cast<size_t>(frame.height));
-  for (int y = 0; y < frame.height; ++y)
-    std::memcpy(slot->pixels.data() + rowBytes * y, frame.pixels + static_cast<size_t>(frame.pitch) * y, rowBytes);
-  slot->width = frame.width;
-  slot->height = frame.height;
-  slot->rgb565 = frame.rgb565;
-  lock.lock();
+  std::unique_ptr<YuvConverter>& converter = converters_[rgb565];
+  if (!converter) converter = std::make_unique<YuvConverter>(rgb565);
+  slot->pixels.swap(*pixels);
+  slot->width = width;
+  slot->height = height;
+  slot->rgb565 = rgb565;
   slot->number = submitted_++;
   slot->stage = Stage::kPresented;
   lock.unlock();
@@ -72,10 +70,18 @@ void CapturePipeline::Convert() {
     slot->stage = Stage::kConverting;
     const YuvConverter* converter = converters_[slot->rgb565].get();
     lock.unlock();
-    slot->picture.resize(YuvConverter::PictureBytes(slot->width, slot->height));
-    converter->Convert(slot->pixels.data(), slot->width * 2, slot->width, slot->height, slot->picture.data());
+    if (!slot->picture) slot->picture = newPicture_();
+    // The encoder may still hold the planes of the picture it was given last.
+    bool ok = slot->picture && VideoEncoder::MakeWritable(slot->picture.get());
+    if (ok) {
+      AVFrame* p = slot->picture.get();
+      converter->Convert(reinterpret_cast<const uint8_t*>(slot->pixels.data()), slot->width * 2, slot->width,
+                         slot->height, YuvPlanes{p->data[0], p->data[1], p->data[2], p->linesize[0], p->linesize[1],
+                                                 p->linesize[2]});
+    }
     lock.lock();
     slot->stage = Stage::kConverted;
+    if (!ok) failed_ = true;
     changed_.notify_all();
   }
 }
@@ -85,20 +91,19 @@ void CapturePipeline::Write() {
   for (;;) {
     Slot* slot = nullptr;
     changed_.wait(lock, [&] {
-      if (stopping_) return true;
+      if (stopping_ || failed_) return true;
       for (Slot& s : slots_)
         if (s.stage == Stage::kConverted && s.number == written_) slot = &s;
       return slot != nullptr;
     });
-    if (stopping_) return;
+    if (stopping_ || failed_) return;
     slot->stage = Stage::kWriting;
     lock.unlock();
-    bool ok = sink_(slot->picture);
+    bool ok = sink_(slot->picture.get());
     lock.lock();
     slot->stage = Stage::kFree;
     ++written_;
     if (!ok) failed_ = true;
     changed_.notify_all();
-    if (failed_) return;
   }
 }

@@ -1,7 +1,8 @@
 // The capture's pipeline: while the main thread draws frame N + 1, converter threads turn the
-// frames already presented into the encoder's picture format and one writer thread hands them,
-// in order, to a sink (the encoder's pipe). A few frames wait in slots between the stages; the
-// main thread waits only when every slot is taken.
+// frames already presented into the encoder's own pictures (yuv420p, written straight into its
+// planes) and one writer thread hands them, in order, to a sink (the encoder). A few frames wait
+// in slots between the stages; the main thread waits only when every slot is taken, and it
+// copies no pixels: a frame's buffer is traded for a free slot's.
 #pragma once
 #include <condition_variable>
 #include <cstdint>
@@ -11,41 +12,45 @@
 #include <thread>
 #include <vector>
 
+#include "shell/video_encoder.h"
 #include "shell/yuv_frames.h"
-#include "platform/win/frame_presenter.h"
 
 class CapturePipeline {
  public:
-  // Called on the writer thread with each frame's yuv420p picture, in the order submitted;
-  // false stops the pipeline (the encoder has gone).
-  using Sink = std::function<bool(const std::vector<uint8_t>& picture)>;
+  // Makes a picture for a slot; nullptr when it cannot.
+  using NewPicture = std::function<EncoderPicture()>;
+  // Called on the writer thread with each frame's picture, in the order submitted; false stops
+  // the pipeline (the encoder has failed).
+  using Sink = std::function<bool(AVFrame* picture)>;
 
   // converters: threads converting frames side by side (1 or more).
-  CapturePipeline(int converters, Sink sink);
+  CapturePipeline(int converters, NewPicture newPicture, Sink sink);
   ~CapturePipeline();  // stops at once; frames not yet written are dropped
   CapturePipeline(const CapturePipeline&) = delete;
   CapturePipeline& operator=(const CapturePipeline&) = delete;
 
-  // Copies the frame's pixels into a free slot (waiting for one) and returns. False once the
-  // sink has failed; all frames must be of one size and format.
-  bool Submit(const FrameView& frame);
+  // Takes a width x height frame's 16-bit pixels (rows without padding) into a free slot
+  // (waiting for one), leaving that slot's earlier buffer in *pixels, and returns. False once
+  // the sink has failed; all frames must be of one size and format.
+  bool Submit(std::vector<uint16_t>* pixels, int width, int height, bool rgb565);
   // Waits until every frame submitted went to the sink. False if the sink failed.
   bool Drain();
 
  private:
-  enum class Stage { kFree, kFilling, kPresented, kConverting, kConverted, kWriting };
+  enum class Stage { kFree, kPresented, kConverting, kConverted, kWriting };
   struct Slot {
     Stage stage = Stage::kFree;
     int64_t number = 0;  // order of submission
     int width = 0, height = 0;
     bool rgb565 = true;
-    std::vector<uint8_t> pixels;   // 16-bit rows, no padding
-    std::vector<uint8_t> picture;  // yuv420p
+    std::vector<uint16_t> pixels;
+    EncoderPicture picture;  // made when first converted into
   };
   void Convert();
   void Write();
   void Stop();
 
+  NewPicture newPicture_;
   Sink sink_;
   std::vector<Slot> slots_;
   std::mutex mutex_;

@@ -105,7 +105,6 @@ int Capture(Desktop& desktop, Clock& clock, const DisplayCatalogue& catalogue, c
     std::fprintf(stderr, "quillon: %s\n", error.c_str());
     return 1;
   }
-  std::signal(SIGPIPE, SIG_IGN);
   int status = RunShow(desktop, clock, catalogue, options, &capture);
   if (!capture.Finish(status == 0, &error)) {
     std::fprintf(stderr, "quillon: no video written: %s\n", error.c_str());

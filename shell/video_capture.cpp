@@ -15,20 +15,9 @@ VideoCapture::VideoCapture(CaptureSettings settings) : settings_(std::move(setti
 
 VideoCapture::~VideoCapture() {
   if (started_) Abandon();
-  if (!logFile_.empty()) {
-    std::error_code ec;
-    fs::remove(logFile_, ec);
-  }
 }
 
 bool VideoCapture::Prepare(std::string* error) {
-  ffmpeg_ = FindInPath("ffmpeg");
-  if (ffmpeg_.empty()) {
-    *error =
-        "the ffmpeg program is needed to capture video and was not found.\n"
-        "Install it with: sudo apt-get install ffmpeg (or use --frames DIR for PNG frames)";
-    return false;
-  }
   fs::path target(settings_.file);
   fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
   std::string ext = target.extension().string();
@@ -36,8 +25,8 @@ bool VideoCapture::Prepare(std::string* error) {
     *error = "the video file needs an extension that names its format, for example " + settings_.file + ".mp4";
     return false;
   }
+  if (!VideoEncoder::CanEncode(settings_.file, error)) return false;
   tempFile_ = (dir / ("." + target.stem().string() + ".part" + ext)).string();
-  logFile_ = (dir / ("." + target.stem().string() + ".ffmpeg.log")).string();
   std::ofstream probe(tempFile_, std::ios::binary);
   if (!probe) {
     *error = "cannot write in " + fs::absolute(dir).string();
@@ -53,53 +42,32 @@ bool VideoCapture::Prepare(std::string* error) {
 bool VideoCapture::StartEncoder(int width, int height, double showTime, std::string* error) {
   width_ = width;
   height_ = height;
-  // The frames come as the encoder's own pictures: ffmpeg converts nothing.
-  std::vector<std::string> args = {"-hide_banner", "-loglevel",
-                                   "error",        "-y",
-                                   "-f",           "rawvideo",
-                                   "-pix_fmt",     "yuv420p",
-                                   "-video_size",  std::to_string(width) + "x" + std::to_string(height),
-                                   "-framerate",   std::to_string(settings_.fps),
-                                   "-i",           "-"};
+  SoundFormat sound;
   if (withSound_) {
     sound_.StartAt(showTime);
-    args.insert(args.end(), {"-probesize", "32", "-analyzeduration", "0", "-f", "s16le", "-ar",
-                             std::to_string(sound_.Rate()), "-ac", std::to_string(sound_.Channels()), "-i", "pipe:3"});
+    sound = {sound_.Rate(), sound_.Channels()};
   }
-  args.insert(args.end(), {"-map", "0:v"});
-  if (withSound_) args.insert(args.end(), {"-map", "1:a", "-c:a", "aac", "-b:a", "192k"});
-  std::string ext = fs::path(settings_.file).extension().string();
-  if (ext == ".mp4" || ext == ".mkv" || ext == ".mov") {
-    args.insert(args.end(), {"-c:v", "libx264", "-preset", "ultrafast", "-crf", "18"});
-    if (settings_.encoderThreads > 0) args.insert(args.end(), {"-threads", std::to_string(settings_.encoderThreads)});
-  }
-  if (ext == ".mp4" || ext == ".mov") args.insert(args.end(), {"-movflags", "+faststart"});
-  args.push_back(tempFile_);
-  if (!encoder_.Start(ffmpeg_, args, logFile_, error, withSound_ ? 2 : 1)) {
-    *error = "cannot start ffmpeg: " + *error;
+  encoder_ = std::make_unique<VideoEncoder>();
+  started_ = true;  // from here on a failure removes the file
+  if (!encoder_->Open(tempFile_, settings_.file, VideoFormat{width, height, settings_.fps, settings_.encoderThreads},
+                      sound, error))
     return false;
-  }
-  started_ = true;
   begin_ = std::chrono::steady_clock::now();
-  if (withSound_)
-    soundFeed_ =
-        std::make_unique<SoundFeed>(sound_, settings_.fps, MostFrames(showTime),
-                                    [this](const void* data, size_t size) { return encoder_.Write(data, size, 1); });
   pipeline_ = std::make_unique<CapturePipeline>(
-      settings_.converters, [this](const std::vector<uint8_t>& picture) { return WriteFrame(picture); });
+      settings_.converters, [this] { return encoder_->NewPicture(); },
+      [this](AVFrame* picture) { return WriteFrame(picture); });
   return true;
 }
 
-int64_t VideoCapture::MostFrames(double firstShowTime) const {
-  if (settings_.until < 0) return -1;
-  // Frames at the first time and every step after it, up to the first at or past the end.
-  return static_cast<int64_t>(std::ceil((settings_.until - firstShowTime) * settings_.fps - 1e-6)) + 1;
-}
-
-bool VideoCapture::WriteFrame(const std::vector<uint8_t>& picture) {
-  if (!encoder_.Write(picture.data(), picture.size())) return false;
+bool VideoCapture::WriteFrame(AVFrame* picture) {
+  if (!encoder_->EncodePicture(picture, &writeError_)) return false;
   ++framesWritten_;
-  if (soundFeed_) soundFeed_->FramesWritten(framesWritten_);
+  if (!encoder_->HasSound()) return true;
+  // The sound up to this frame's end, so that it lasts exactly as long as the picture.
+  const int64_t samples = framesWritten_ * sound_.Rate() / settings_.fps;
+  sound_.Next(samples - samplesWritten_, &pcm_);
+  if (!encoder_->EncodeSound(pcm_.data(), samples - samplesWritten_, &writeError_)) return false;
+  samplesWritten_ = samples;
   return true;
 }
 
@@ -129,9 +97,15 @@ bool VideoCapture::FramePresented(DemoApp& app, double showTime) {
     failed_ = true;
     return false;
   }
-  if (frame.width != width_ || frame.height != height_ || !pipeline_->Submit(frame)) {
+  if (frame.width != width_ || frame.height != height_) {
     failed_ = true;
-    failure_ = "ffmpeg stopped taking frames";
+    failure_ = "the frames changed size during the capture";
+    return false;
+  }
+  presenter->TradePixels(&spareFrame_);
+  if (!pipeline_->Submit(&spareFrame_, frame.width, frame.height, frame.rgb565)) {
+    failed_ = true;
+    failure_ = WriteFailure();
     return false;
   }
   ++frames_;
@@ -154,11 +128,13 @@ void VideoCapture::Progress(double showTime) {
   progress_.Update(line);
 }
 
+std::string VideoCapture::WriteFailure() const {
+  return writeError_.empty() ? "out of memory for the video's pictures" : writeError_;
+}
+
 void VideoCapture::Abandon() {
-  encoder_.Stop();  // its pipes break: the writer threads stop at once
   pipeline_.reset();
-  soundFeed_.reset();
-  encoder_.Finish();
+  encoder_.reset();
   started_ = false;
   std::error_code ec;
   fs::remove(tempFile_, ec);
@@ -172,34 +148,21 @@ bool VideoCapture::Finish(bool showCompleted, std::string* error) {
     *error = failed_ ? failure_ : "no frame was drawn";
     return false;
   }
-  int status = -1;
   if (!failed_ && showCompleted) {
     if (!pipeline_->Drain()) {
       failed_ = true;
-      failure_ = "ffmpeg stopped taking frames";
+      failure_ = WriteFailure();
     }
     pipeline_.reset();
-    // The picture's end first: the encoder flushes it and then takes the rest of the sound.
-    encoder_.CloseInput(0);
-    if (soundFeed_ && !failed_ && !soundFeed_->Finish(framesWritten_)) {
-      failed_ = true;
-      failure_ = "ffmpeg stopped taking the sound";
-    }
-    soundFeed_.reset();
-    status = encoder_.Finish();
-    started_ = false;
+    if (!failed_ && !encoder_->Finish(&failure_)) failed_ = true;
   }
-  if (failed_ || !showCompleted || status != 0) {
-    if (started_) Abandon();
-    std::string log;
-    std::ifstream in(logFile_);
-    std::getline(in, log);
-    *error = failed_ ? failure_ : status != 0 ? "ffmpeg failed" : "the show did not finish";
-    if (!log.empty() && failure_ != "interrupted") *error += " (ffmpeg: " + log + ")";
-    std::error_code ec;
-    fs::remove(tempFile_, ec);
+  if (failed_ || !showCompleted) {
+    Abandon();
+    *error = failed_ ? failure_ : "the show did not finish";
     return false;
   }
+  encoder_.reset();
+  started_ = false;
   std::error_code ec;
   fs::rename(tempFile_, settings_.file, ec);
   if (ec) {

@@ -1,8 +1,8 @@
 // Capture of the show to a video file: every presented frame goes, converted to yuv420p by the
-// capture pipeline's threads while the next frame is drawn, to the ffmpeg program through a pipe,
-// and the soundtrack from the first frame's show time on through a second pipe, sample for sample
-// in step with the frames. The file appears under its name only when complete; a failure or an
-// interruption leaves nothing under that name.
+// capture pipeline's threads while the next frame is drawn, to the encoder in this process, and
+// after each frame the soundtrack's share of it from the first frame's show time on, sample for
+// sample in step with the frames. The file appears under its name only when complete; a failure
+// or an interruption leaves nothing under that name.
 #pragma once
 #include <chrono>
 #include <csignal>
@@ -12,10 +12,9 @@
 
 #include "shell/capture_pipeline.h"
 #include "shell/capture_soundtrack.h"
-#include "shell/child_process.h"
 #include "app/frame_listener.h"
 #include "shell/progress_line.h"
-#include "shell/sound_feed.h"
+#include "shell/video_encoder.h"
 
 struct CaptureSettings {
   std::string file;           // the video to write; its extension picks the container
@@ -25,7 +24,7 @@ struct CaptureSettings {
   double showLength = 437.0;  // seconds, for the progress bar when there is no until
   std::string soundtrack;     // the MP3 to mux in; empty, missing or not MPEG audio: a silent video
   const volatile std::sig_atomic_t* interrupted = nullptr;  // set by the program's Ctrl+C handler
-  int encoderThreads = 0;                                   // the H.264 encoder's threads; 0: ffmpeg's own choice
+  int encoderThreads = 0;                                   // the H.264 encoder's threads; 0: its own choice
   int converters = 2;                                       // threads converting frames to yuv420p
 };
 
@@ -34,8 +33,8 @@ class VideoCapture final : public FrameListener {
   explicit VideoCapture(CaptureSettings settings);
   ~VideoCapture() override;
 
-  // Checks for ffmpeg, a writable destination and the soundtrack (a missing or broken one is
-  // said once on standard error). False with *error (one or two lines) if it cannot capture.
+  // Checks the file's format, a writable destination and the soundtrack (a missing or broken one
+  // is said once on standard error). False with *error if it cannot capture.
   bool Prepare(std::string* error);
   bool FramePresented(DemoApp& app, double showTime) override;
   bool FrameReplayed(DemoApp& app, double showTime) override;
@@ -44,22 +43,24 @@ class VideoCapture final : public FrameListener {
 
  private:
   bool StartEncoder(int width, int height, double showTime, std::string* error);
-  // On the pipeline's writer thread: one frame's picture; the sound may follow up to its end.
-  bool WriteFrame(const std::vector<uint8_t>& picture);
+  // On the pipeline's writer thread: one frame's picture, then the sound up to its end.
+  bool WriteFrame(AVFrame* picture);
   void Progress(double showTime);
-  // The most frames the capture can have from a first frame at that time; -1 without an end.
-  int64_t MostFrames(double firstShowTime) const;
-  void Abandon();  // stops ffmpeg and the pipeline, removes the unfinished file
+  std::string WriteFailure() const;  // why the pipeline stopped
+  void Abandon();  // stops the pipeline and the encoder, removes the unfinished file
 
   CaptureSettings settings_;
-  std::string ffmpeg_;
-  std::string tempFile_, logFile_;
-  ChildProcess encoder_;
+  std::string tempFile_;
+  std::unique_ptr<VideoEncoder> encoder_;
   std::unique_ptr<CapturePipeline> pipeline_;
+  std::vector<uint16_t> spareFrame_;  // traded with the presenter's frame, then with a slot's
   CaptureSoundtrack sound_;
   bool withSound_ = false;
-  std::unique_ptr<SoundFeed> soundFeed_;
-  int64_t framesWritten_ = 0;  // by the pipeline's writer thread
+  // The pipeline's writer thread's (read after the pipeline has stopped or drained):
+  int64_t framesWritten_ = 0;
+  int64_t samplesWritten_ = 0;  // sample frames
+  std::vector<int16_t> pcm_;
+  std::string writeError_;
   bool started_ = false;
   bool failed_ = false;
   std::string failure_;

@@ -21,6 +21,14 @@ class OffscreenPresenter final : public FramePresenter {
   FrameView Frame() const {
     return FrameView{reinterpret_cast<const uint8_t*>(pixels_.data()), width_, height_, width_ * 2, rgb565_};
   }
+  // Trades the last frame's pixels (rows without padding) for *other's buffer, which the next
+  // present overwrites: a capture takes each frame without copying it. Frame() and Rgb() then
+  // hold no frame until that present.
+  void TradePixels(std::vector<uint16_t>* other) {
+    pixels_.swap(*other);
+    pixels_.resize(other->size());
+    rgbCurrent_ = false;
+  }
   // The last presented frame, expanded to 8 bits per channel (R, G, B rows, no padding).
   const std::vector<uint8_t>& Rgb() const;
   int Width() const { return width_; }

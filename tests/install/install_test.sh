@@ -34,7 +34,6 @@ run)
   [ "$(head -c 8 shot.png | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] || fail "--shot wrote no PNG"
   ;;
 capture)
-  need ffmpeg "the capture needs it: apt-get install ffmpeg"
   need ffprobe "it tells the capture's streams: apt-get install ffmpeg"
   cd "$stage/elsewhere"
   [ ! -e sfx ] || fail "the working folder must have no soundtrack of its own"

@@ -81,8 +81,8 @@ TEST(Capture, RefusalsSayWhyAndLeaveNothing) {
     std::string line;
     const char* says;
   } cases[] = {
-      {"PATH=/nonexistent \"$PWD/quillon\" --capture '" + (dir / "a.mp4").string() + "' --until 1",
-       "apt-get install ffmpeg"},
+      {"./quillon --capture '" + (dir / "a.unknown").string() + "' --until 1", "no video format is known by the extension .unknown"},
+      {"./quillon --capture '" + (dir / "a.wav").string() + "' --until 1", "cannot encode video into .wav files"},
       {"./quillon --capture /nonexistent-folder/b.mp4 --until 1", "cannot write in"},
       {"./quillon --capture '" + (dir / "noextension").string() + "' --until 1", "extension"},
       {"./quillon --frames '" + (dir / "missing" / "frames").string() + "' --until 1", "cannot make the folder"},
@@ -200,22 +200,16 @@ TEST(Capture, ASoundtrackThatIsShortOrNotMpegAudioNeverCostsTheVideo) {
   }
 }
 
-TEST(Capture, AnEncoderThatFailsHalfwayLeavesTheMessageAndNoFile) {
-  // A stand-in for ffmpeg that takes some frames and then fails, as a full disk makes it fail.
+TEST(Capture, AWriteThatFailsHalfwayLeavesTheMessageAndNoFile) {
+  // A real full disk as the program meets it: a limit on the size of the files it writes, with
+  // SIGXFSZ ignored, so that the writes past the limit fail with EFBIG.
   ScratchFolder scratch(ScratchFolder::Current::kStay);
-  const fs::path fake = scratch / "bin" / "ffmpeg";
-  fs::create_directories(fake.parent_path());
-  {
-    std::ofstream script(fake);
-    script << "#!/bin/sh\nhead -c 2000000 >/dev/null\necho 'No space left on device' >&2\nexit 1\n";
-  }
-  fs::permissions(fake, fs::perms::owner_all);
   const fs::path clip = scratch / "clip.mp4";
-  CommandRun capture = Shell("PATH='" + fake.parent_path().string() + ":/usr/bin:/bin' ./quillon --capture '" +
-                             clip.string() + "' --until 20 --size 160x120 --fps 10");
+  CommandRun capture = Shell("sh -c \"trap '' XFSZ; ulimit -f 100; exec ./quillon --capture '" + clip.string() +
+                             "' --until 20 --size 160x120 --fps 10\"");
   EXPECT_EQ(capture.status, 1) << capture.output;
-  EXPECT_NE(capture.output.find("no video written"), std::string::npos) << capture.output;
-  EXPECT_NE(capture.output.find("No space left on device"), std::string::npos) << capture.output;
+  EXPECT_NE(capture.output.find("no video written: cannot write the video: File too large"), std::string::npos)
+      << capture.output;
   EXPECT_FALSE(fs::exists(clip));
   EXPECT_FALSE(fs::exists(scratch / ".clip.part.mp4"));
 }

@@ -2,9 +2,12 @@
 // chroma of each 2 x 2 block the mean of its pixels, and a last odd row or column its own block.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <random>
 #include <vector>
 
+#include "platform/win/presenters.h"
 #include "shell/yuv_frames.h"
 
 namespace {
@@ -16,7 +19,8 @@ struct Yuv {
 std::vector<uint8_t> Convert(const std::vector<uint16_t>& pixels, int width, int height) {
   YuvConverter converter(true);
   std::vector<uint8_t> out(YuvConverter::PictureBytes(width, height));
-  converter.Convert(reinterpret_cast<const uint8_t*>(pixels.data()), width * 2, width, height, out.data());
+  converter.Convert(reinterpret_cast<const uint8_t*>(pixels.data()), width * 2, width, height,
+                    YuvPlanes::Packed(out.data(), width, height));
   return out;
 }
 
@@ -62,4 +66,49 @@ TEST(YuvFrames, ABlockMixesItsPixelsAndAnOddEdgeIsABlockOfItsOwn) {
   EXPECT_EQ(u[2], 90);   // the odd row's two reds
   EXPECT_EQ(u[3], 128);  // the corner's white alone
   EXPECT_EQ(v[3], 128);
+}
+
+TEST(YuvFrames, EveryPixelOfALargerFrameIsTheFormulasInBothFormats) {
+  // Wide enough for the processor's sixteen-pixel steps, with a tail after them, in padded rows
+  // and planes.
+  const int width = 45, height = 7, pitch = 2 * width + 6;
+  const int cw = (width + 1) / 2, ch = (height + 1) / 2, yPitch = width + 3, cPitch = cw + 5;
+  std::mt19937 random(25);
+  std::vector<uint8_t> pixels(static_cast<size_t>(pitch) * height);
+  for (uint8_t& byte : pixels) byte = static_cast<uint8_t>(random());
+  for (bool rgb565 : {true, false}) {
+    SCOPED_TRACE(rgb565 ? "5-6-5" : "5-5-5");
+    std::vector<uint8_t> y(static_cast<size_t>(yPitch) * height), u(static_cast<size_t>(cPitch) * ch),
+        v(static_cast<size_t>(cPitch) * ch);
+    YuvConverter(rgb565).Convert(pixels.data(), pitch, width, height,
+                                 YuvPlanes{y.data(), u.data(), v.data(), yPitch, cPitch, cPitch});
+    auto rgb = [&](int px, int py, int channel) {
+      uint16_t p;
+      std::memcpy(&p, &pixels[static_cast<size_t>(py) * pitch + 2 * px], 2);
+      uint8_t c[3];
+      Expand16(p, rgb565, c);
+      return static_cast<double>(c[channel]);
+    };
+    for (int py = 0; py < height; ++py)
+      for (int px = 0; px < width; ++px) {
+        double luma = 16 + (66 * rgb(px, py, 0) + 129 * rgb(px, py, 1) + 25 * rgb(px, py, 2) + 128) / 256;
+        ASSERT_EQ(y[static_cast<size_t>(py) * yPitch + px], static_cast<int>(std::floor(luma))) << px << "," << py;
+      }
+    for (int cy = 0; cy < ch; ++cy)
+      for (int cx = 0; cx < cw; ++cx) {
+        double r = 0, g = 0, b = 0, n = 0;
+        for (int py = 2 * cy; py < std::min(height, 2 * cy + 2); ++py)
+          for (int px = 2 * cx; px < std::min(width, 2 * cx + 2); ++px, ++n) {
+            r += rgb(px, py, 0);
+            g += rgb(px, py, 1);
+            b += rgb(px, py, 2);
+          }
+        double uMean = (-38 * r - 74 * g + 112 * b) / (256 * n), vMean = (112 * r - 94 * g - 18 * b) / (256 * n);
+        // Means half way between two values round up.
+        ASSERT_EQ(u[static_cast<size_t>(cy) * cPitch + cx], static_cast<int>(std::floor(uMean + 0.5)) + 128)
+            << cx << "," << cy;
+        ASSERT_EQ(v[static_cast<size_t>(cy) * cPitch + cx], static_cast<int>(std::floor(vMean + 0.5)) + 128)
+            << cx << "," << cy;
+      }
+  }
 }

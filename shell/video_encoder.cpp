@@ -1,0 +1,293 @@
+#include "shell/video_encoder.h"
+
+#include <cstdio>
+#include <filesystem>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
+namespace {
+
+std::string Why(int code) {
+  char text[AV_ERROR_MAX_STRING_SIZE] = {};
+  av_strerror(code, text, sizeof text);
+  return text;
+}
+
+// The container for a file name, by its extension alone (as the ffmpeg program picks it).
+const AVOutputFormat* ContainerFor(const std::string& name) { return av_guess_format(nullptr, name.c_str(), nullptr); }
+
+bool Takes(const AVOutputFormat* container, AVCodecID codec) {
+  return codec != AV_CODEC_ID_NONE && avformat_query_codec(container, codec, FF_COMPLIANCE_NORMAL) == 1;
+}
+
+// H.264 where the container holds it, else the container's own video codec, if that takes yuv420p.
+const AVCodec* VideoCodecFor(const AVOutputFormat* container) {
+  if (Takes(container, AV_CODEC_ID_H264))
+    if (const AVCodec* x264 = avcodec_find_encoder_by_name("libx264")) return x264;
+  const AVCodec* codec = avcodec_find_encoder(container->video_codec);
+  if (codec == nullptr || codec->pix_fmts == nullptr) return codec;
+  for (const AVPixelFormat* f = codec->pix_fmts; *f != AV_PIX_FMT_NONE; ++f)
+    if (*f == AV_PIX_FMT_YUV420P) return codec;
+  return nullptr;
+}
+
+bool OurSampleFormat(AVSampleFormat f) {
+  return f == AV_SAMPLE_FMT_FLTP || f == AV_SAMPLE_FMT_FLT || f == AV_SAMPLE_FMT_S16 || f == AV_SAMPLE_FMT_S16P;
+}
+
+// AAC where the container holds it, else its own sound codec if it takes samples we can give.
+const AVCodec* SoundCodecFor(const AVOutputFormat* container, int rate) {
+  const AVCodec* codec = avcodec_find_encoder(Takes(container, AV_CODEC_ID_AAC) ? AV_CODEC_ID_AAC : container->audio_codec);
+  if (codec == nullptr || codec->sample_fmts == nullptr) return nullptr;
+  if (codec->supported_samplerates != nullptr) {
+    const int* r = codec->supported_samplerates;
+    while (*r != 0 && *r != rate) ++r;
+    if (*r == 0) return nullptr;
+  }
+  for (const AVSampleFormat* f = codec->sample_fmts; *f != AV_SAMPLE_FMT_NONE; ++f)
+    if (OurSampleFormat(*f)) return codec;
+  return nullptr;
+}
+
+AVSampleFormat SampleFormatOf(const AVCodec* codec) {
+  for (const AVSampleFormat* f = codec->sample_fmts; *f != AV_SAMPLE_FMT_NONE; ++f)
+    if (OurSampleFormat(*f)) return *f;
+  return AV_SAMPLE_FMT_NONE;
+}
+
+// One 16-bit sample in the block's format, at sample frame `at` of channel `channel`.
+void PutSample(AVFrame* block, int at, int channel, int16_t value) {
+  const auto format = static_cast<AVSampleFormat>(block->format);
+  const int channels = block->ch_layout.nb_channels;
+  const bool planar = av_sample_fmt_is_planar(format);
+  uint8_t* base = block->extended_data[planar ? channel : 0];
+  const int index = planar ? at : at * channels + channel;
+  if (format == AV_SAMPLE_FMT_FLTP || format == AV_SAMPLE_FMT_FLT)
+    reinterpret_cast<float*>(base)[index] = value / 32768.0f;
+  else
+    reinterpret_cast<int16_t*>(base)[index] = value;
+}
+
+}  // namespace
+
+void AVFrameFree::operator()(AVFrame* frame) const { av_frame_free(&frame); }
+
+VideoEncoder::~VideoEncoder() { Close(); }
+
+bool VideoEncoder::CanEncode(const std::string& nameForFormat, std::string* error) {
+  const AVOutputFormat* container = ContainerFor(nameForFormat);
+  std::string ext = std::filesystem::path(nameForFormat).extension().string();
+  if (container == nullptr) {
+    *error = "no video format is known by the extension " + ext + "; name the file .mp4, .mkv or .mov";
+    return false;
+  }
+  if (container->video_codec == AV_CODEC_ID_NONE || VideoCodecFor(container) == nullptr) {
+    *error = "cannot encode video into " + ext + " files; name the file .mp4, .mkv or .mov";
+    return false;
+  }
+  return true;
+}
+
+bool VideoEncoder::AddStream(Stream* out, std::string* error) {
+  out->stream = avformat_new_stream(format_, nullptr);
+  if (out->stream == nullptr) {
+    *error = "cannot make a stream in the video";
+    return false;
+  }
+  out->stream->time_base = out->codec->time_base;
+  avcodec_parameters_from_context(out->stream->codecpar, out->codec);
+  return true;
+}
+
+bool VideoEncoder::Open(const std::string& path, const std::string& nameForFormat, const VideoFormat& video,
+                        const SoundFormat& sound, std::string* error) {
+  const AVOutputFormat* container = ContainerFor(nameForFormat);
+  if (!CanEncode(nameForFormat, error)) return false;
+  av_log_set_level(AV_LOG_ERROR);  // the libraries' statistics are not the user's business
+  int code = avformat_alloc_output_context2(&format_, container, nullptr, path.c_str());
+  if (code < 0) {
+    *error = "cannot make the video: " + Why(code);
+    return false;
+  }
+  const bool globalHeader = (container->flags & AVFMT_GLOBALHEADER) != 0;
+
+  // The picture.
+  const AVCodec* videoCodec = VideoCodecFor(container);
+  video_ = std::make_unique<Stream>();
+  AVCodecContext* v = video_->codec = avcodec_alloc_context3(videoCodec);
+  v->width = video.width;
+  v->height = video.height;
+  v->time_base = AVRational{1, video.fps};
+  v->framerate = AVRational{video.fps, 1};
+  v->pix_fmt = AV_PIX_FMT_YUV420P;
+  v->thread_count = video.threads;
+  if (globalHeader) v->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+  AVDictionary* options = nullptr;
+  if (std::string(videoCodec->name) == "libx264") {
+    av_dict_set(&options, "preset", "ultrafast", 0);
+    av_dict_set(&options, "crf", "18", 0);
+  }
+  code = avcodec_open2(v, videoCodec, &options);
+  av_dict_free(&options);
+  if (code < 0) {
+    *error = std::string("cannot start the ") + videoCodec->name + " encoder: " + Why(code);
+    return false;
+  }
+  if (!AddStream(video_.get(), error)) return false;
+  video_->stream->avg_frame_rate = v->framerate;
+
+  // The sound, where there is some and the container can take it.
+  const AVCodec* soundCodec = sound.rate > 0 ? SoundCodecFor(container, sound.rate) : nullptr;
+  if (soundCodec != nullptr) {
+    sound_ = std::make_unique<Stream>();
+    AVCodecContext* a = sound_->codec = avcodec_alloc_context3(soundCodec);
+    a->sample_rate = sound.rate;
+    a->sample_fmt = SampleFormatOf(soundCodec);
+    av_channel_layout_default(&a->ch_layout, sound.channels);
+    a->bit_rate = 192000;
+    a->time_base = AVRational{1, sound.rate};
+    if (globalHeader) a->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    code = avcodec_open2(a, soundCodec, nullptr);
+    if (code < 0) {
+      *error = std::string("cannot start the ") + soundCodec->name + " encoder: " + Why(code);
+      return false;
+    }
+    if (!AddStream(sound_.get(), error)) return false;
+    soundBlock_ = av_frame_alloc();
+    soundBlock_->format = a->sample_fmt;
+    soundBlock_->sample_rate = a->sample_rate;
+    av_channel_layout_copy(&soundBlock_->ch_layout, &a->ch_layout);
+    // Encoders that take any length get blocks of 1024 too.
+    soundBlock_->nb_samples = a->frame_size > 0 ? a->frame_size : 1024;
+    if (av_frame_get_buffer(soundBlock_, 0) < 0) {
+      *error = "out of memory for the sound";
+      return false;
+    }
+  } else if (sound.rate > 0) {
+    std::fprintf(stderr, "quillon: cannot encode the soundtrack into %s files; the video has no sound\n",
+                 std::filesystem::path(nameForFormat).extension().c_str());
+  }
+
+  code = avio_open(&format_->pb, path.c_str(), AVIO_FLAG_WRITE);
+  if (code < 0) {
+    *error = "cannot write " + path + ": " + Why(code);
+    return false;
+  }
+  AVDictionary* muxing = nullptr;
+  // MP4 and QuickTime: the index at the front, so that a player can start before the end arrives.
+  if (std::string(container->name) == "mp4" || std::string(container->name) == "mov")
+    av_dict_set(&muxing, "movflags", "+faststart", 0);
+  code = avformat_write_header(format_, &muxing);
+  av_dict_free(&muxing);
+  if (code < 0) {
+    *error = "cannot write the video: " + Why(code);
+    return false;
+  }
+  headerWritten_ = true;
+  return true;
+}
+
+EncoderPicture VideoEncoder::NewPicture() const {
+  EncoderPicture picture(av_frame_alloc());
+  picture->format = AV_PIX_FMT_YUV420P;
+  picture->width = video_->codec->width;
+  picture->height = video_->codec->height;
+  if (av_frame_get_buffer(picture.get(), 0) < 0) return nullptr;
+  return picture;
+}
+
+bool VideoEncoder::MakeWritable(AVFrame* picture) { return av_frame_make_writable(picture) >= 0; }
+
+bool VideoEncoder::Send(Stream& s, const AVFrame* frame, std::string* error) {
+  int code = avcodec_send_frame(s.codec, frame);
+  AVPacket* packet = av_packet_alloc();
+  while (code >= 0) {
+    code = avcodec_receive_packet(s.codec, packet);
+    if (code == AVERROR(EAGAIN) || code == AVERROR_EOF) {
+      code = 0;
+      break;
+    }
+    if (code < 0) break;
+    av_packet_rescale_ts(packet, s.codec->time_base, s.stream->time_base);
+    packet->stream_index = s.stream->index;
+    code = av_interleaved_write_frame(format_, packet);  // takes the packet's data
+  }
+  av_packet_free(&packet);
+  if (code < 0) {
+    *error = "cannot write the video: " + Why(code);
+    return false;
+  }
+  return true;
+}
+
+bool VideoEncoder::EncodePicture(AVFrame* picture, std::string* error) {
+  picture->pts = video_->next++;
+  return Send(*video_, picture, error);
+}
+
+bool VideoEncoder::SendSoundBlock(std::string* error) {
+  if (!MakeWritable(soundBlock_)) {
+    *error = "out of memory for the sound";
+    return false;
+  }
+  soundBlock_->pts = sound_->next;
+  sound_->next += soundBlock_->nb_samples;
+  soundFilled_ = 0;
+  return Send(*sound_, soundBlock_, error);
+}
+
+bool VideoEncoder::EncodeSound(const int16_t* pcm, int64_t frames, std::string* error) {
+  if (!sound_) return true;
+  const int channels = soundBlock_->ch_layout.nb_channels;
+  for (int64_t i = 0; i < frames; ++i) {
+    if (soundFilled_ == 0 && !MakeWritable(soundBlock_)) {
+      *error = "out of memory for the sound";
+      return false;
+    }
+    for (int c = 0; c < channels; ++c) PutSample(soundBlock_, soundFilled_, c, pcm[i * channels + c]);
+    if (++soundFilled_ == soundBlock_->nb_samples && !SendSoundBlock(error)) return false;
+  }
+  return true;
+}
+
+bool VideoEncoder::Finish(std::string* error) {
+  if (sound_) {
+    // The last block is cut to the sound's length where the encoder allows it, else filled with silence.
+    if (soundFilled_ > 0) {
+      if (sound_->codec->codec->capabilities & AV_CODEC_CAP_SMALL_LAST_FRAME ||
+          sound_->codec->codec->capabilities & AV_CODEC_CAP_VARIABLE_FRAME_SIZE) {
+        soundBlock_->nb_samples = soundFilled_;
+      } else {
+        for (int at = soundFilled_; at < soundBlock_->nb_samples; ++at)
+          for (int c = 0; c < soundBlock_->ch_layout.nb_channels; ++c) PutSample(soundBlock_, at, c, 0);
+      }
+      if (!SendSoundBlock(error)) return false;
+    }
+    if (!Send(*sound_, nullptr, error)) return false;
+  }
+  if (!Send(*video_, nullptr, error)) return false;
+  int code = av_write_trailer(format_);
+  headerWritten_ = false;
+  if (code >= 0) code = format_->pb->error;
+  int closed = avio_closep(&format_->pb);
+  if (code >= 0) code = closed;
+  if (code < 0) {
+    *error = "cannot write the video: " + Why(code);
+    return false;
+  }
+  return true;
+}
+
+void VideoEncoder::Close() {
+  if (video_) avcodec_free_context(&video_->codec);
+  if (sound_) avcodec_free_context(&sound_->codec);
+  av_frame_free(&soundBlock_);
+  if (format_ != nullptr) {
+    if (format_->pb != nullptr) avio_closep(&format_->pb);
+    avformat_free_context(format_);
+    format_ = nullptr;
+  }
+}
