@@ -1,7 +1,8 @@
 // The headless runs as the user starts them, in-process: the latency of a shot at 60, 240 and
 // 420 s of show time (start-up, preload, replay and the one frame drawn, at 640 x 480), and a
-// capture at 1920 x 1080 to a real ffmpeg encoding beside the draw-only rate of the same frames
-// in the same run (capture_vs_draw: 1 when capturing costs nothing on top of drawing).
+// capture at 1920 x 1080 (and 3840 x 2160) to a real H.264 and AAC file beside the draw-only rate
+// of the same frames in the same run (capture_vs_draw: 1 when capturing costs nothing on top of
+// drawing).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -62,9 +63,10 @@ class FrameRate final : public FrameListener {
 void BM_CaptureVsDraw(benchmark::State& state) {
   constexpr double kStart = 200, kUntil = 210;  // the tower and ghost: scene, overlays and fog
   const fs::path file = fs::temp_directory_path() / "quillon-bench-capture.mp4";
+  const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
   Desktop desktop(DesktopOptions{.headless = true, .messageBoxes = false});
-  DisplayCatalogue catalogue = OneDisplay({{1920, 1080, 16}});
-  AppOptions options = Headless(1920, 1080);
+  DisplayCatalogue catalogue = OneDisplay({{width, height, 16}});
+  AppOptions options = Headless(width, height);
   options.startSeconds = kStart;
   double draw = 0, capture = 0;
   for (auto _ : state) {
@@ -98,6 +100,11 @@ void BM_CaptureVsDraw(benchmark::State& state) {
   state.counters["capture_vs_draw"] = draw > 0 ? capture / draw : 0;
   fs::remove(file);
 }
-BENCHMARK(BM_CaptureVsDraw)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_CaptureVsDraw)
+    ->Args({1920, 1080})
+    ->Args({3840, 2160})
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 }  // namespace

@@ -70,17 +70,21 @@ void BM_GlyphRain(benchmark::State& state) {
   double reference = Reference(state, ReferenceLoad::GlyphRain);
   Frame f(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), static_cast<unsigned>(state.range(2)));
   uint32_t seed = 1;
-  double recording = 0;  // seconds spent in the draw calls, before Finish
+  double recording = 0, finishing = 0;  // seconds spent in the draw calls, and in Finish
   double seconds = RunFrames(state, [&] {
     f.Clear();
     auto start = std::chrono::steady_clock::now();
     f.GlyphQuads(kGlyphQuads, seed++);
-    recording += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    auto recorded = std::chrono::steady_clock::now();
     f.Finish();
+    recording += std::chrono::duration<double>(recorded - start).count();
+    finishing += std::chrono::duration<double>(std::chrono::steady_clock::now() - recorded).count();
   });
   Report(state, f, seconds, 0, 2.0 * kGlyphQuads, reference);
   // The device thread's time per draw call: what bounds the frame however many workers there are.
   state.counters["ns_per_draw"] = recording / static_cast<double>(state.iterations()) / kGlyphQuads * 1e9;
+  // What is left once the last draw is recorded: the work the workers have not caught up with.
+  state.counters["finish_ms"] = finishing / static_cast<double>(state.iterations()) * 1e3;
 }
 
 // The ceiling the machine sets for the glyph rain's scaling: every benchmark thread draws frames

@@ -1,18 +1,27 @@
 #include "shell/capture_pipeline.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 
 extern "C" {
 #include <libavutil/frame.h>
 }
 
+namespace {
+
+// Named for top -H and perf: which stage of the capture is busy.
+void Name(std::thread& thread, const char* name) { pthread_setname_np(thread.native_handle(), name); }
+
+}  // namespace
+
 CapturePipeline::CapturePipeline(int converters, NewPicture newPicture, Sink sink)
     : newPicture_(std::move(newPicture)), sink_(std::move(sink)) {
   converters = std::max(1, converters);
   // Room for every converter's frame, one being written and one waiting.
   slots_.resize(static_cast<size_t>(converters) + 2);
-  for (int i = 0; i < converters; ++i) threads_.emplace_back([this] { Convert(); });
-  threads_.emplace_back([this] { Write(); });
+  for (int i = 0; i < converters; ++i) Name(threads_.emplace_back([this] { Convert(); }), "capture-convert");
+  Name(threads_.emplace_back([this] { Write(); }), "capture-encode");
 }
 
 CapturePipeline::~CapturePipeline() { Stop(); }

@@ -1,7 +1,6 @@
 #include "shell/video_capture.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>

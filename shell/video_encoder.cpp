@@ -115,6 +115,8 @@ bool VideoEncoder::Open(const std::string& path, const std::string& nameForForma
   const bool globalHeader = (container->flags & AVFMT_GLOBALHEADER) != 0;
 
   // The picture.
+  width_ = video.width;
+  height_ = video.height;
   const AVCodec* videoCodec = VideoCodecFor(container);
   video_ = std::make_unique<Stream>();
   AVCodecContext* v = video_->codec = avcodec_alloc_context3(videoCodec);
@@ -127,6 +129,11 @@ bool VideoEncoder::Open(const std::string& path, const std::string& nameForForma
   if (globalHeader) v->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   AVDictionary* options = nullptr;
   if (std::string(videoCodec->name) == "libx264") {
+    if (video.width % 2 != 0 || video.height % 2 != 0) {
+      *error = "H.264 needs an even width and height, not " + std::to_string(video.width) + "x" +
+               std::to_string(video.height);
+      return false;
+    }
     av_dict_set(&options, "preset", "ultrafast", 0);
     av_dict_set(&options, "crf", "18", 0);
   }
@@ -193,8 +200,8 @@ bool VideoEncoder::Open(const std::string& path, const std::string& nameForForma
 EncoderPicture VideoEncoder::NewPicture() const {
   EncoderPicture picture(av_frame_alloc());
   picture->format = AV_PIX_FMT_YUV420P;
-  picture->width = video_->codec->width;
-  picture->height = video_->codec->height;
+  picture->width = width_;
+  picture->height = height_;
   if (av_frame_get_buffer(picture.get(), 0) < 0) return nullptr;
   return picture;
 }

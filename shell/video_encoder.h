@@ -45,7 +45,8 @@ class VideoEncoder {
             const SoundFormat& sound, std::string* error);
   bool HasSound() const { return sound_ != nullptr; }
 
-  // A picture of the video's size to fill and hand to EncodePicture; reusable after that.
+  // A picture of the video's size to fill and hand to EncodePicture; reusable after that. Any
+  // thread may make pictures while another encodes.
   EncoderPicture NewPicture() const;
   // Makes the picture's planes ours to write again (a copy only if the encoder still holds them).
   static bool MakeWritable(AVFrame* picture);
@@ -69,6 +70,7 @@ class VideoEncoder {
   void Close();
 
   AVFormatContext* format_ = nullptr;
+  int width_ = 0, height_ = 0;  // pixels of the pictures
   std::unique_ptr<Stream> video_, sound_;
   bool headerWritten_ = false;
   AVFrame* soundBlock_ = nullptr;  // the sound encoder's next frame, being filled

@@ -75,6 +75,10 @@ void DrawPipeline::StartPending() {
     ProcessPending();
     return;
   }
+  StartRecorded();
+}
+
+void DrawPipeline::StartRecorded() {
   // The tiles are drawn with the batches sealed so far (the last started geometry's) while the
   // workers do this set's geometry and the device's thread records the next draws. The geometry
   // leads (the next pass waits for it); the tiles fall to the threads as in a Flush, so that a
@@ -106,10 +110,9 @@ void DrawPipeline::WaitForStarted() {
 void DrawPipeline::ProcessPending() {
   WaitForStarted();
   startAt_ = kStartVertices;
-  if (!recording_->Empty()) {
-    std::function<void(int)> job = PrepareJobs(*recording_);
-    queue_.Pool().Run(static_cast<int>(recording_->batches.size()), job);
-    recording_->Clear();
+  if (!recording_->Empty()) {  // with the tiles of what was sealed before, in one round
+    StartRecorded();
+    WaitForStarted();
   }
   queue_.FlushIfLarge();
 }

@@ -1,12 +1,18 @@
 // Worker threads that share each Run's jobs through one atomic word. Between Runs a worker first
 // spins a little (a frame's Runs often follow one another within microseconds: geometry, then
-// tiles), then sleeps until the next Run wakes it; the caller likewise spins before it sleeps
-// waiting for the last jobs. A Run wakes one sleeper, and each worker that takes a job wakes
-// another while jobs are left, so the cost of waking is spread over the workers.
+// tiles), then sleeps on the Run number until the next Run wakes it; the caller likewise spins
+// before it sleeps waiting for the last jobs. A Run wakes, in one system call, as many sleepers as
+// it has ranges for beyond the threads still awake: woken one by one, each by the last, the
+// threads of a 15-thread pool took the better part of a millisecond to come.
 #include "platform/raster/worker_pool.h"
+
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 
 namespace raster {
 
@@ -32,6 +38,16 @@ bool SpinUntil(Done done) {
   }
 }
 
+// Sleeps while word holds value (or until woken; it may also return for no reason).
+void SleepWhile(const std::atomic<uint32_t>& word, uint32_t value) {
+  syscall(SYS_futex, reinterpret_cast<const uint32_t*>(&word), FUTEX_WAIT_PRIVATE, value, nullptr, nullptr, 0);
+}
+// Wakes up to count threads sleeping on word.
+void Wake(const std::atomic<uint32_t>& word, int count) {
+  syscall(SYS_futex, reinterpret_cast<const uint32_t*>(&word), FUTEX_WAKE_PRIVATE, count, nullptr, nullptr, 0);
+}
+static_assert(sizeof(std::atomic<uint32_t>) == sizeof(uint32_t) && std::atomic<uint32_t>::is_always_lock_free);
+
 uint32_t RunNumber(uint64_t work) { return static_cast<uint32_t>(work >> 32); }
 uint32_t JobsLeft(uint64_t work) { return static_cast<uint32_t>(work); }
 
@@ -45,17 +61,15 @@ WorkerPool::WorkerPool(unsigned threads) {
 }
 
 WorkerPool::~WorkerPool() {
-  {
-    std::lock_guard lock(mutex_);
-    stopping_.store(true);
-  }
-  wake_.notify_all();
+  stopping_.store(true);
+  run_.fetch_add(1);  // a worker going to sleep sees it and does not
+  Wake(run_, INT_MAX);
   for (std::thread& t : workers_) t.join();
 }
 
-void WorkerPool::TakeJobs(uint32_t generation, unsigned thread, bool wakeOthers) {
+void WorkerPool::TakeJobs(uint32_t generation, unsigned thread) {
   unsigned threads = Threads();
-  int leading = wakeOthers ? leading_.load(std::memory_order_relaxed) : 0;  // a worker takes those first
+  int leading = thread > 0 ? leading_.load(std::memory_order_relaxed) : 0;  // a worker takes those first
   for (unsigned k = leading > 0 ? 0 : 1; k <= threads; ++k) {
     Range& range = ranges_[k == 0 ? 0 : (thread + k - 1) % threads];
     uint64_t work = range.work.load(std::memory_order_acquire);
@@ -63,7 +77,6 @@ void WorkerPool::TakeJobs(uint32_t generation, unsigned thread, bool wakeOthers)
       // (If this Run is over, end may already be the next one's: no job of this one is left to take.)
       if (k == 0 && range.end.load(std::memory_order_relaxed) - static_cast<int>(JobsLeft(work)) >= leading) break;
       if (!range.work.compare_exchange_weak(work, work - 1, std::memory_order_acq_rel)) continue;
-      if (wakeOthers && JobsLeft(work) > 1 && sleepers_.load(std::memory_order_relaxed) > 0) wake_.notify_one();
       // The job taken keeps this Run (and so job_, count_ and the range's end) alive until it has returned.
       int count = count_;
       (*job_)(range.end.load(std::memory_order_relaxed) - static_cast<int>(JobsLeft(work)));
@@ -82,7 +95,6 @@ void WorkerPool::Begin(int count, const std::function<void(int)>& job, int leadi
   leading_.store(leading, std::memory_order_relaxed);
   finished_.store(0, std::memory_order_relaxed);
   ++generation_;
-  int sleepers;
   for (unsigned t = 0; t < Threads(); ++t) {
     unsigned u = std::min(t, threads);  // the threads past the first threads get empty ranges
     int first = t == 0 ? 0 : leading + RangeStart(count - leading, u, threads);
@@ -90,12 +102,14 @@ void WorkerPool::Begin(int count, const std::function<void(int)>& job, int leadi
     ranges_[t].end.store(end, std::memory_order_relaxed);
     ranges_[t].work.store(uint64_t{generation_} << 32 | static_cast<uint32_t>(end - first), std::memory_order_release);
   }
-  {
-    std::lock_guard lock(mutex_);  // a worker about to sleep either sees the new Run or is woken
-    run_.store(generation_, std::memory_order_release);
-    sleepers = sleepers_.load(std::memory_order_relaxed);
-  }
-  if (sleepers > 0) wake_.notify_one();
+  // (Both sequentially consistent, as a worker's count of itself as a sleeper and its look at
+  // the Run number before it sleeps: either it sees this Run or it is counted here.)
+  run_.store(generation_);
+  int sleepers = sleepers_.load();
+  if (sleepers == 0) return;
+  int awake = static_cast<int>(workers_.size()) - sleepers;
+  int wanted = std::min(sleepers, static_cast<int>(threads) - 1 - awake);
+  if (wanted > 0) Wake(run_, wanted);
 }
 
 void WorkerPool::Run(int count, const std::function<void(int)>& job, unsigned threads) {
@@ -110,7 +124,7 @@ void WorkerPool::Run(int count, const std::function<void(int)>& job, unsigned th
 }
 
 void WorkerPool::Await(int count) {
-  TakeJobs(generation_, 0, false);
+  TakeJobs(generation_, 0);
   auto finished = [this, count] { return finished_.load(std::memory_order_acquire) == count; };
   if (!SpinUntil(finished)) {
     std::unique_lock lock(mutex_);
@@ -145,14 +159,13 @@ void WorkerPool::WorkerLoop(unsigned thread) {
   };
   for (;;) {
     if (!SpinUntil(newRun)) {
-      std::unique_lock lock(mutex_);
-      sleepers_.fetch_add(1, std::memory_order_relaxed);
-      wake_.wait(lock, newRun);
-      sleepers_.fetch_sub(1, std::memory_order_relaxed);
+      sleepers_.fetch_add(1);
+      while (run_.load() == seen) SleepWhile(run_, seen);
+      sleepers_.fetch_sub(1);
     }
     if (stopping_.load()) return;
     seen = run_.load(std::memory_order_acquire);
-    TakeJobs(seen, thread, true);
+    TakeJobs(seen, thread);
   }
 }
 

@@ -52,9 +52,8 @@ class WorkerPool {
   void Await(int count);  // takes jobs with the workers until all count have returned
 
   // Takes jobs of Run number generation, thread's range first (a worker: the Run's leading jobs
-  // before that), until none is left (or another Run has begun); a worker (wakeOthers) wakes a
-  // sleeping one for each job it takes while more of its range are left.
-  void TakeJobs(uint32_t generation, unsigned thread, bool wakeOthers);
+  // before that), until none is left (or another Run has begun).
+  void TakeJobs(uint32_t generation, unsigned thread);
 
   // One thread's range of a Run's jobs: the Run's number (high 32 bits) and how many of the
   // range's jobs nobody has taken yet (low 32 bits). A job is taken by lowering the count while
@@ -68,12 +67,12 @@ class WorkerPool {
 
   std::vector<std::thread> workers_;
   std::unique_ptr<Range[]> ranges_;  // one per thread
-  std::mutex mutex_;                 // guards sleeping and waking; the counters below are atomic
-  std::condition_variable wake_, done_;
-  std::atomic<uint32_t> run_{0};  // the latest Run's number, published once its ranges are
+  std::mutex mutex_;  // guards the caller's sleep on done_
+  std::condition_variable done_;
+  std::atomic<uint32_t> run_{0};  // the latest Run's number, published once its ranges are; workers sleep on it
   std::atomic<int> finished_{0};  // jobs of the current Run that have returned
   std::atomic<bool> stopping_{false};
-  std::atomic<int> sleepers_{0};  // workers waiting on wake_ (changed under mutex_)
+  std::atomic<int> sleepers_{0};  // workers asleep on run_, or about to be
   uint32_t generation_ = 0;       // the current Run's number (device thread)
   bool callerWaiting_ = false;    // Run waits on done_ (under mutex_)
   const std::function<void(int)>* job_ = nullptr;

@@ -26,11 +26,9 @@ TEST(HeadlessRuns, OpenNoSoundDeviceAndSayNothingAboutSound) {
   const fs::path& dir = scratch.Path();
   const fs::path device = dir / "device.raw";
   const std::string disk = "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + device.string() + "'";
-  const bool ffmpeg = std::system("command -v ffmpeg >/dev/null") == 0;
   for (std::string arguments : {"--shot 10 '" + (dir / "shot.png").string() + "'", std::string("--bench --until 2"),
                                 "--frames '" + (dir / "frames").string() + "' --until 0.5",
-                                ffmpeg ? "--capture '" + (dir / "clip.mp4").string() + "' --until 2" : std::string()}) {
-    if (arguments.empty()) continue;
+                                "--capture '" + (dir / "clip.mp4").string() + "' --until 2"}) {
     SCOPED_TRACE(arguments);
     const CommandRun run = Quillon(disk, arguments + " --size 160x120");
     EXPECT_EQ(run.status, 0) << run.output;
@@ -44,7 +42,7 @@ TEST(HeadlessRuns, OpenNoSoundDeviceAndSayNothingAboutSound) {
 TEST(HeadlessRuns, CtrlCAndSigtermEndThemAtOnceWithStatusOne) {
   ScratchFolder scratch(ScratchFolder::Current::kStay);
   const fs::path& dir = scratch.Path();
-  const std::string shot = (dir / "never.png").string();
+  const std::string shot = (dir / "never.png").string(), clip = (dir / "never.mp4").string();
   struct Case {
     std::vector<std::string> arguments;
     int signal;
@@ -54,6 +52,7 @@ TEST(HeadlessRuns, CtrlCAndSigtermEndThemAtOnceWithStatusOne) {
       {{"--bench", "--fps", "1000"}, SIGINT},
       {{"--bench", "--fps", "1000"}, SIGTERM},
       {{"--frames", (dir / "frames").string(), "--start", "430", "--fps", "1000"}, SIGINT},  // while replaying
+      {{"--capture", clip, "--fps", "1000"}, SIGINT},  // while encoding
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments[0] + " " + std::to_string(c.signal));
@@ -69,4 +68,6 @@ TEST(HeadlessRuns, CtrlCAndSigtermEndThemAtOnceWithStatusOne) {
     EXPECT_EQ(program.Wait(std::chrono::seconds(1)), 1);
   }
   EXPECT_FALSE(fs::exists(shot));
+  EXPECT_FALSE(fs::exists(clip));
+  EXPECT_FALSE(fs::exists(dir / ".never.part.mp4"));
 }

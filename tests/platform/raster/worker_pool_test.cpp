@@ -1,12 +1,14 @@
 // The worker pool: every job of a Run is done exactly once, whatever the thread count and however
 // the jobs fall into the threads' ranges (fewer jobs than threads, uneven ranges, runs of one
-// size after another, runs split over fewer threads), and Start lets the caller go on until
-// Wait, with or without jobs the workers take first.
+// size after another, runs split over fewer threads, runs after the workers fell asleep), and
+// Start lets the caller go on until Wait, with or without jobs the workers take first.
 #include "platform/raster/worker_pool.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -35,6 +37,29 @@ TEST(RasterWorkerPool, EveryJobRunsOnceAtAnyThreadCount) {
       for (unsigned part : {1u, 2u, threads + 3})
         EXPECT_EQ(RunCounts(pool, count, part), std::vector<int>(static_cast<size_t>(count), 1))
             << part << " taking part";
+    }
+  }
+}
+
+TEST(RasterWorkerPool, RunsAfterTheWorkersSleptAreAllDone) {
+  // Long enough a pause for every worker to stop spinning and sleep; a Run that failed to wake
+  // them would still be done by the caller, so each job also waits for the others to come.
+  for (unsigned threads : {2u, 3u, 8u}) {
+    raster::WorkerPool pool(threads);
+    for (int round = 0; round < 4; ++round) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      std::atomic<int> arrived{0};
+      std::atomic<bool> allCame{false};
+      int count = static_cast<int>(threads);
+      pool.Run(count, [&](int) {
+        if (arrived.fetch_add(1) + 1 == count) allCame = true;
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!allCame && std::chrono::steady_clock::now() < end) std::this_thread::yield();
+      });
+      EXPECT_TRUE(allCame) << threads << " threads, round " << round;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      for (unsigned part : {1u, 2u, threads})
+        EXPECT_EQ(RunCounts(pool, 7, part), std::vector<int>(7, 1)) << threads << " threads, " << part << " taking part";
     }
   }
 }
