@@ -21,14 +21,16 @@ struct AnySwitches {
   static bool On(uint32_t features, uint32_t feature) { return (features & feature) != 0; }
   static int Stages(const PixelState& s) { return s.stageCount; }
   static StageRecipe Recipe(const StageState& st, int) { return st.recipe; }
-  static constexpr bool kAdditive = false;  // (Blend tells the pairs apart)
+  static DWORD SourceBlend(const PixelState& s) { return s.srcBlend; }
+  static DWORD TargetBlend(const PixelState& s) { return s.dstBlend; }
   static TargetFormat Format(TargetFormat f) { return f; }
 };
 // A fixed loop is for 5-6-5 targets (the display's), and may also be for stages of known recipes
-// (kAny: whichever the state has) and for the blend ONE, ONE: the show's usual ones, which it then
-// does without looking at the state.
+// (kAny: whichever the state has) and for a known pair of blend factors (kAnyBlend: whichever the
+// state has): the show's usual ones, which it then does without looking at the state.
+inline constexpr DWORD kAnyBlend = 0;
 template <uint32_t kFeatures, StageRecipe kFirst = StageRecipe::kAny, StageRecipe kSecond = StageRecipe::kAny,
-          bool kAdditiveBlend = false>
+          DWORD kSourceBlend = kAnyBlend, DWORD kTargetBlend = kAnyBlend>
 struct FixedSwitches {
   static constexpr bool On(uint32_t, uint32_t feature) { return (kFeatures & feature) != 0; }
   static constexpr int Stages(const PixelState&) {
@@ -38,7 +40,8 @@ struct FixedSwitches {
     StageRecipe fixed = stage == 0 ? kFirst : kSecond;
     return fixed != StageRecipe::kAny ? fixed : st.recipe;
   }
-  static constexpr bool kAdditive = kAdditiveBlend;
+  static DWORD SourceBlend(const PixelState& s) { return kSourceBlend != kAnyBlend ? kSourceBlend : s.srcBlend; }
+  static DWORD TargetBlend(const PixelState& s) { return kTargetBlend != kAnyBlend ? kTargetBlend : s.dstBlend; }
   static constexpr TargetFormat Format(TargetFormat) { return TargetFormat{}; }
   // Whether this loop is built for the state's pixels with these features on this target.
   static bool Fits(const PixelState& s, uint32_t features, TargetFormat target) {
@@ -46,7 +49,8 @@ struct FixedSwitches {
       return fixed == StageRecipe::kAny || s.stage[stage].recipe == fixed;
     };
     return features == kFeatures && target.is565 && fits(kFirst, 0) && fits(kSecond, 1) &&
-           (!kAdditive || IsAdditive(s.srcBlend, s.dstBlend));
+           (kSourceBlend == kAnyBlend || s.srcBlend == kSourceBlend) &&
+           (kTargetBlend == kAnyBlend || s.dstBlend == kTargetBlend);
   }
 };
 
@@ -61,17 +65,21 @@ using SceneryLoops =
              FixedSwitches<kDepthTest | kDepthWrite | kOneStage, StageRecipe::kTextureTimesPrevious>,
              FixedSwitches<kDepthTest | kDepthWrite | kTwoStages, StageRecipe::kTextureTimesPrevious,
                            StageRecipe::kTexturePlusPrevious>>;
-// Additive layers, other blends, keyed additive sprites, fogged additive layers, alpha blending
+// Additive layers, layers that multiply the target by themselves twice over (DESTCOLOR,
+// SRCCOLOR), other blends, keyed additive sprites, fogged additive layers, alpha blending
 // and fogged alpha blending:
 using LayerLoops =
-    LoopList<FixedSwitches<kOneStage | kBlend, StageRecipe::kTextureTimesPrevious, StageRecipe::kAny, true>,
+    LoopList<FixedSwitches<kOneStage | kBlend, StageRecipe::kTextureTimesPrevious, StageRecipe::kAny, D3DBLEND_ONE, D3DBLEND_ONE>,
+             FixedSwitches<kOneStage | kBlend, StageRecipe::kTextureTimesPrevious, StageRecipe::kAny,
+                           D3DBLEND_DESTCOLOR, D3DBLEND_SRCCOLOR>,
              FixedSwitches<kOneStage | kBlend>,
-             FixedSwitches<kOneStage | kBlend | kColorKey, StageRecipe::kTextureTimesPrevious, StageRecipe::kAny, true>,
-             FixedSwitches<kOneStage | kBlend | kTableFog, StageRecipe::kTextureTimesPrevious, StageRecipe::kAny, true>,
+             FixedSwitches<kOneStage | kBlend | kColorKey, StageRecipe::kTextureTimesPrevious, StageRecipe::kAny, D3DBLEND_ONE, D3DBLEND_ONE>,
+             FixedSwitches<kOneStage | kBlend | kTableFog, StageRecipe::kTextureTimesPrevious, StageRecipe::kAny, D3DBLEND_ONE, D3DBLEND_ONE>,
              FixedSwitches<kOneStage | kBlend | kAlphaMatters>,
              FixedSwitches<kOneStage | kBlend | kTableFog | kAlphaMatters>>;
-// Pictures:
-using PictureLoops = LoopList<FixedSwitches<kOneStage>>;
+// Textures drawn as they stand, and pictures:
+using PictureLoops =
+    LoopList<FixedSwitches<kOneStage, StageRecipe::kTextureAlone>, FixedSwitches<kOneStage>>;
 
 // What a stage's texture sampling reads, worked out once for a primitive's spans, for F / I
 // lanes: its stage and filter, and the addressing of the fast path for the bilinear filter of a

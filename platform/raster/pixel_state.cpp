@@ -30,6 +30,7 @@ bool StageState::UsesTexture() const {
 
 StageRecipe StageState::RecipeOf(int stage) const {
   DWORD first = colorArg1 & 0xF, second = colorArg2 & 0xF;
+  if (colorOp == D3DTOP_SELECTARG1 && first == D3DTA_TEXTURE) return StageRecipe::kTextureAlone;
   bool previous = second == D3DTA_CURRENT || (stage == 0 && second == D3DTA_DIFFUSE);
   if (first != D3DTA_TEXTURE || !previous) return StageRecipe::kAny;
   if (colorOp == D3DTOP_MODULATE) return StageRecipe::kTextureTimesPrevious;

@@ -37,8 +37,8 @@ float FogFactor(FogFormula formula, float d, float start, float end, float densi
 
 // A stage's colour operation when it is one the pixel loops do without decoding the stage: the
 // texture modulated by, or added to, the colour before the stage (the current colour; for the
-// first stage the diffuse one too), alpha aside.
-enum class StageRecipe : uint8_t { kAny, kTextureTimesPrevious, kTexturePlusPrevious };
+// first stage the diffuse one too), or the texture alone; alpha aside.
+enum class StageRecipe : uint8_t { kAny, kTextureTimesPrevious, kTexturePlusPrevious, kTextureAlone };
 
 struct StageState {
   DWORD colorOp = D3DTOP_DISABLE, colorArg1 = D3DTA_TEXTURE, colorArg2 = D3DTA_CURRENT;

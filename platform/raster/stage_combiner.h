@@ -53,6 +53,7 @@ template <class C>
                                              bool withAlpha) {
   if (!withAlpha && recipe == StageRecipe::kTextureTimesPrevious) return Scale255(in.texture, in.current);
   if (!withAlpha && recipe == StageRecipe::kTexturePlusPrevious) return AddSaturated(in.texture, in.current);
+  if (!withAlpha && recipe == StageRecipe::kTextureAlone) return in.texture;
   C color = Combine(s.colorOp, StageArgument(s.colorArg1, in), StageArgument(s.colorArg2, in));
   if (!withAlpha) return color;
   if (s.alphaOp == D3DTOP_DISABLE) return WithAlphaOf(color, in.current);

@@ -139,13 +139,16 @@ TEST(RasterThreads, SameFrameAtAnyThreadCountAndOnEveryPixelLoop) {
       return static_cast<float>(random.rand()) / 32767.0f * range * 1.2f - range * 0.1f;
     };
     for (int draw = 0; draw < 60; ++draw) {
-      // Blended draws (without depth, as the show's layers), keyed ones, fogged ones and two-stage
-      // ones: the loops of the common states.
+      // Blended draws (without depth, as the show's layers; some DESTCOLOR, SRCCOLOR), keyed ones,
+      // fogged ones, two-stage ones and plain textures without depth: the loops of the common states.
       bool fogged = draw % 5 == 1, twoStage = draw % 5 == 3, blended = draw % 3 != 0 && !fogged && !twoStage;
+      bool plainTexture = draw % 10 == 9;
       rs[D3DRENDERSTATE_ALPHABLENDENABLE] = blended;
-      rs[D3DRENDERSTATE_ZENABLE] = !blended || draw % 7 == 0;
+      rs[D3DRENDERSTATE_ZENABLE] = (!blended || draw % 7 == 0) && !plainTexture;
+      rs[D3DRENDERSTATE_SRCBLEND] = draw % 4 == 2 ? D3DBLEND_DESTCOLOR : D3DBLEND_ONE;
       rs[D3DRENDERSTATE_DESTBLEND] = draw % 2 ? D3DBLEND_ONE : D3DBLEND_SRCCOLOR;
-      rs[D3DRENDERSTATE_COLORKEYENABLE] = !fogged && !twoStage && draw % 4 != 2;
+      rs[D3DRENDERSTATE_COLORKEYENABLE] = !fogged && !twoStage && !plainTexture && draw % 4 != 2;
+      f.state.stage[0][D3DTSS_COLOROP] = plainTexture ? D3DTOP_SELECTARG1 : D3DTOP_MODULATE;
       rs[D3DRENDERSTATE_FOGENABLE] = fogged;
       rs[D3DRENDERSTATE_FOGTABLEMODE] = D3DFOG_LINEAR;
       rs[D3DRENDERSTATE_FOGTABLESTART] = FloatBits(0.5f);
