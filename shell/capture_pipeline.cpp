@@ -36,7 +36,7 @@ void CapturePipeline::Stop() {
     if (t.joinable()) t.join();
 }
 
-bool CapturePipeline::Submit(std::vector<uint16_t>* pixels, int width, int height, bool rgb565) {
+bool CapturePipeline::Submit(const FrameView& frame, std::shared_ptr<const uint8_t> pixels) {
   std::unique_lock<std::mutex> lock(mutex_);
   Slot* slot = nullptr;
   changed_.wait(lock, [&] {
@@ -46,12 +46,10 @@ bool CapturePipeline::Submit(std::vector<uint16_t>* pixels, int width, int heigh
     return slot != nullptr;
   });
   if (failed_) return false;
-  std::unique_ptr<YuvConverter>& converter = converters_[rgb565];
-  if (!converter) converter = std::make_unique<YuvConverter>(rgb565);
-  slot->pixels.swap(*pixels);
-  slot->width = width;
-  slot->height = height;
-  slot->rgb565 = rgb565;
+  std::unique_ptr<YuvConverter>& converter = converters_[frame.rgb565];
+  if (!converter) converter = std::make_unique<YuvConverter>(frame.rgb565);
+  slot->frame = frame;
+  slot->pixels = std::move(pixels);
   slot->number = submitted_++;
   slot->stage = Stage::kPresented;
   lock.unlock();
@@ -77,17 +75,19 @@ void CapturePipeline::Convert() {
     });
     if (stopping_ || failed_) return;
     slot->stage = Stage::kConverting;
-    const YuvConverter* converter = converters_[slot->rgb565].get();
+    const YuvConverter* converter = converters_[slot->frame.rgb565].get();
     lock.unlock();
     if (!slot->picture) slot->picture = newPicture_();
     // The encoder may still hold the planes of the picture it was given last.
     bool ok = slot->picture && VideoEncoder::MakeWritable(slot->picture.get());
     if (ok) {
       AVFrame* p = slot->picture.get();
-      converter->Convert(reinterpret_cast<const uint8_t*>(slot->pixels.data()), slot->width * 2, slot->width,
-                         slot->height, YuvPlanes{p->data[0], p->data[1], p->data[2], p->linesize[0], p->linesize[1],
-                                                 p->linesize[2]});
+      const FrameView& f = slot->frame;
+      converter->Convert(f.pixels, f.pitch, f.width, f.height,
+                         YuvPlanes{p->data[0], p->data[1], p->data[2], p->linesize[0], p->linesize[1], p->linesize[2]});
     }
+    // At once: the surface draws on in this memory once nobody holds it.
+    slot->pixels.reset();
     lock.lock();
     slot->stage = Stage::kConverted;
     if (!ok) failed_ = true;

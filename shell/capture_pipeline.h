@@ -2,7 +2,7 @@
 // frames already presented into the encoder's own pictures (yuv420p, written straight into its
 // planes) and one writer thread hands them, in order, to a sink (the encoder). A few frames wait
 // in slots between the stages; the main thread waits only when every slot is taken, and it
-// copies no pixels: a frame's buffer is traded for a free slot's.
+// copies no pixels: a slot holds the presented frame's own memory until it is converted.
 #pragma once
 #include <condition_variable>
 #include <cstdint>
@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/win/frame_presenter.h"
 #include "shell/video_encoder.h"
 #include "shell/yuv_frames.h"
 
@@ -29,10 +30,10 @@ class CapturePipeline {
   CapturePipeline(const CapturePipeline&) = delete;
   CapturePipeline& operator=(const CapturePipeline&) = delete;
 
-  // Takes a width x height frame's 16-bit pixels (rows without padding) into a free slot
-  // (waiting for one), leaving that slot's earlier buffer in *pixels, and returns. False once
-  // the sink has failed; all frames must be of one size and format.
-  bool Submit(std::vector<uint16_t>* pixels, int width, int height, bool rgb565);
+  // Puts a frame into a free slot (waiting for one) and returns: its pixels, which `pixels`
+  // keeps unchanged, are let go as soon as they are converted. False once the sink has failed;
+  // all frames must be of one size and format.
+  bool Submit(const FrameView& frame, std::shared_ptr<const uint8_t> pixels);
   // Waits until every frame submitted went to the sink. False if the sink failed.
   bool Drain();
 
@@ -41,10 +42,9 @@ class CapturePipeline {
   struct Slot {
     Stage stage = Stage::kFree;
     int64_t number = 0;  // order of submission
-    int width = 0, height = 0;
-    bool rgb565 = true;
-    std::vector<uint16_t> pixels;
-    EncoderPicture picture;  // made when first converted into
+    FrameView frame;
+    std::shared_ptr<const uint8_t> pixels;  // the frame's, until converted
+    EncoderPicture picture;                 // made when first converted into
   };
   void Convert();
   void Write();

@@ -53,7 +53,6 @@ class VideoCapture final : public FrameListener {
   std::string tempFile_;
   std::unique_ptr<VideoEncoder> encoder_;
   std::unique_ptr<CapturePipeline> pipeline_;
-  std::vector<uint16_t> spareFrame_;  // traded with the presenter's frame, then with a slot's
   CaptureSoundtrack sound_;
   bool withSound_ = false;
   // The pipeline's writer thread's (read after the pipeline has stopped or drained):

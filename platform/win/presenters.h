@@ -26,6 +26,10 @@ class OffscreenPresenter final : public FramePresenter {
   // next present overwrites: a capture takes each frame with one copy at most (none from a copied
   // frame; a shared one is not ours to give). Frame() and Rgb() then hold no frame until that present.
   void TradePixels(std::vector<uint16_t>* other);
+  // The last frame's pixels where they are shared (Frame() points into them; nobody changes them
+  // while they are held): a capture holds them until converted instead of copying. Null for a
+  // copied frame.
+  const std::shared_ptr<const uint8_t>& HeldPixels() const { return held_; }
   // The last presented frame, expanded to 8 bits per channel (R, G, B rows, no padding).
   const std::vector<uint8_t>& Rgb() const;
   int Width() const { return frame_.width; }

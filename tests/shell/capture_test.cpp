@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/audio/mp3_decoder.h"
@@ -146,13 +147,21 @@ TEST(Capture, AClipFromTheMiddleStartsOnItsShotAndWithTheSoundtrackThere) {
   EXPECT_NEAR(StreamSeconds(clip, "v:0"), 10.0 + 1.0 / 30, 1.0 / 30);
   EXPECT_NEAR(StreamSeconds(clip, "a:0"), 10.0 + 1.0 / 30, 1.0 / 30);
 
-  // The first frame is the shot's, as closely as the encoding keeps it.
-  CommandRun psnr =
-      Shell("ffmpeg -v info -i '" + clip.string() + "' -i '" + shot.string() +
-            "' -lavfi '[0:v]trim=end_frame=1[first];[first][1:v]psnr' -f null - 2>&1 | grep -o 'average:[0-9.inf]*'");
-  ASSERT_EQ(psnr.status, 0) << psnr.output;
-  std::string average = psnr.output.substr(8);
-  EXPECT_TRUE(average.rfind("inf", 0) == 0 || std::stod(average) > 35) << psnr.output;
+  // The first frame is the shot's, and one in the middle is its own time's (not a frame drawn
+  // over while it was converted), as closely as the encoding keeps them.
+  const fs::path later = scratch / "later.png";
+  CommandRun laterShot = Shell("./quillon --shot 345 '" + later.string() + "'" + size);
+  ASSERT_EQ(laterShot.status, 0) << laterShot.output;
+  for (auto [frame, picture] : {std::pair{0, shot}, std::pair{150, later}}) {
+    SCOPED_TRACE(frame);
+    CommandRun psnr = Shell("ffmpeg -v info -i '" + clip.string() + "' -i '" + picture.string() +
+                            "' -lavfi '[0:v]trim=start_frame=" + std::to_string(frame) + ":end_frame=" +
+                            std::to_string(frame + 1) +
+                            ",setpts=PTS-STARTPTS[one];[one][1:v]psnr' -f null - 2>&1 | grep -o 'average:[0-9.inf]*'");
+    ASSERT_EQ(psnr.status, 0) << psnr.output;
+    std::string average = psnr.output.substr(8);
+    EXPECT_TRUE(average.rfind("inf", 0) == 0 || std::stod(average) > 35) << psnr.output;
+  }
 
   // The sound is the soundtrack from 340 s, in step to the sample: a sample's offset already
   // makes it less alike (0.991) than the encoding does (0.9995).

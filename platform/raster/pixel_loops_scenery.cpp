@@ -1,0 +1,26 @@
+// The loops of the depth-tested, textured scenery (SceneryLoops), of both widths: built apart
+// from the other families, so that they build side by side.
+#include "platform/raster/pixel_loops.h"
+
+namespace raster {
+
+namespace baseline {
+bool ShadeSceneryLoops(uint32_t features, const PixelState& s, const bool bilinear[2], const RowPlanes& row,
+                       const RowSpan* spans, int count, const RenderTargets& t) {
+  return ShadeRowsWithFirstFit(SceneryLoops{}, features, s, bilinear, row, spans, count, t);
+}
+}  // namespace baseline
+
+#if defined(QUILLON_RASTER_AVX2)
+#pragma GCC push_options
+#pragma GCC target("arch=x86-64-v3")
+namespace avx2 {
+bool ShadeSceneryLoops(uint32_t features, const PixelState& s, const bool bilinear[2], const RowPlanes& row,
+                       const RowSpan* spans, int count, const RenderTargets& t) {
+  return ShadeRowsWithFirstFit(SceneryLoops{}, features, s, bilinear, row, spans, count, t);
+}
+}  // namespace avx2
+#pragma GCC pop_options
+#endif
+
+}  // namespace raster
