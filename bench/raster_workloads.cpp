@@ -59,6 +59,7 @@ Frame::Frame(int w, int h, unsigned threads) : RasterFrame(w, h, threads) {
   p._34 = 1;
   p._43 = -q;
   state.projection = p;
+  state.version = 1;  // kept as the device keeps it: changed after each change of the states
   picture = Pattern(256, 0, false);
   second = Pattern(256, 7, false);
   glyph = Pattern(16, 3, true);
@@ -100,6 +101,7 @@ void Frame::SetPixelKind(PixelKind kind) {
       rs[D3DRENDERSTATE_ZENABLE] = FALSE;
       break;
   }
+  ++state.version;
 }
 
 void Frame::FullScreenQuad(float z, D3DCOLOR diffuse, float repeat) {
@@ -126,6 +128,7 @@ void Frame::GlyphQuads(int count, uint32_t seed) {
   state.render[D3DRENDERSTATE_COLORKEYENABLE] = TRUE;
   D3DMATRIX savedProjection = state.projection;
   state.projection = IdentityMatrix();
+  ++state.version;
   CrtRandom random;
   random.srand(seed);
   float gw = 20.0f / static_cast<float>(width), gh = 28.0f / static_cast<float>(height);  // 10 x 14 pixels
@@ -141,6 +144,7 @@ void Frame::GlyphQuads(int count, uint32_t seed) {
   }
   state.projection = savedProjection;
   state.render[D3DRENDERSTATE_COLORKEYENABLE] = FALSE;
+  ++state.version;
 }
 
 void Frame::LitMesh(int n) {

@@ -50,6 +50,15 @@ void SetDefaults(DeviceState& s, bool hasZBuffer) {
     st[D3DTSS_MIPFILTER] = D3DTFP_NONE;
   }
   s.world = s.view = s.projection = IdentityMatrix();
+  s.version = 1;
+}
+
+// Sets a state, counting a change (a value set again is none: the draws keep what they derived).
+template <class Value>
+void Change(DeviceState& s, Value& slot, const Value& value) {
+  if (slot == value) return;
+  slot = value;
+  ++s.version;
 }
 
 }  // namespace
@@ -135,7 +144,7 @@ HRESULT IDirect3DDevice3::EndScene() {
 
 HRESULT IDirect3DDevice3::SetRenderState(D3DRENDERSTATETYPE state, DWORD value) {
   if (state >= D3DRENDERSTATE_COUNT) return DDERR_INVALIDPARAMS;
-  state_.render[state] = value;
+  Change(state_, state_.render[state], value);
   return D3D_OK;
 }
 
@@ -147,7 +156,7 @@ HRESULT IDirect3DDevice3::GetRenderState(D3DRENDERSTATETYPE state, DWORD* value)
 
 HRESULT IDirect3DDevice3::SetLightState(D3DLIGHTSTATETYPE state, DWORD value) {
   if (state >= D3DLIGHTSTATE_COUNT) return DDERR_INVALIDPARAMS;
-  state_.light[state] = value;
+  Change(state_, state_.light[state], value);
   return D3D_OK;
 }
 
@@ -169,7 +178,7 @@ static D3DMATRIX* TransformSlot(DeviceState& s, D3DTRANSFORMSTATETYPE state) {
 HRESULT IDirect3DDevice3::SetTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX* matrix) {
   D3DMATRIX* slot = TransformSlot(state_, state);
   if (slot == nullptr || matrix == nullptr) return DDERR_INVALIDPARAMS;
-  *slot = *matrix;
+  Change(state_, *slot, *matrix);
   return D3D_OK;
 }
 
@@ -194,8 +203,12 @@ HRESULT IDirect3DDevice3::GetTexture(DWORD stage, IDirect3DTexture2** texture) {
 
 HRESULT IDirect3DDevice3::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE state, DWORD value) {
   if (stage >= D3DMAXTEXTURESTAGES || state >= D3DTSS_COUNT) return DDERR_INVALIDPARAMS;
-  state_.stage[stage][state] = value;
-  if (state == D3DTSS_ADDRESS) state_.stage[stage][D3DTSS_ADDRESSU] = state_.stage[stage][D3DTSS_ADDRESSV] = value;
+  auto& st = state_.stage[stage];
+  Change(state_, st[state], value);
+  if (state == D3DTSS_ADDRESS) {
+    Change(state_, st[D3DTSS_ADDRESSU], value);
+    Change(state_, st[D3DTSS_ADDRESSV], value);
+  }
   return D3D_OK;
 }
 

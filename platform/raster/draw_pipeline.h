@@ -168,6 +168,9 @@ class DrawPipeline {
     DeviceSettings settings;
     bool hasDepth = false;
     std::shared_ptr<const TextureCopy> textures[2];
+    // The device state the states above were last found equal to, at that version.
+    const DeviceState* source = nullptr;
+    uint64_t version = 0;
   };
   static constexpr int kRecentStates = 8;
   std::array<PixelKey, kRecentStates> pixelKeys_;
@@ -184,6 +187,9 @@ class DrawPipeline {
     bool vertexFog = false, rangeFogSetting = false;
     DWORD rangeFogEnable = 0;
     std::array<DWORD, D3DLIGHTSTATE_COUNT> light{};
+    // The device state the transforms and states above were last found equal to, at that version.
+    const DeviceState* source = nullptr;
+    uint64_t version = 0;
   } vertexKey_;
 };
 

@@ -13,10 +13,17 @@ uint32_t DrawPipeline::PixelStateFor(const DrawInputs& in) {
     pixelKeys_ = {};
     keyFlushes_ = queue_.Flushes();
   }
-  auto matches = [&](const PixelKey& k) {
-    return k.valid && k.textures[0] == in.textures[0] && k.textures[1] == in.textures[1] && k.hasDepth == hasDepth &&
-           k.render == s.render && k.stage[0] == s.stage[0] && k.stage[1] == s.stage[1] && k.light == s.light &&
-           k.settings == in.settings;
+  bool tracked = s.version != 0;
+  // A key whose states compare equal takes the state's version, so the next draw need not compare.
+  auto matches = [&](PixelKey& k) {
+    if (!k.valid || k.textures[0] != in.textures[0] || k.textures[1] != in.textures[1] || k.hasDepth != hasDepth ||
+        !(k.settings == in.settings))
+      return false;
+    if (tracked && k.source == &s && k.version == s.version) return true;
+    if (k.render != s.render || k.stage[0] != s.stage[0] || k.stage[1] != s.stage[1] || k.light != s.light) return false;
+    k.source = &s;
+    k.version = s.version;
+    return true;
   };
   if (matches(pixelKeys_[static_cast<size_t>(lastKey_)])) return pixelKeys_[static_cast<size_t>(lastKey_)].index;
   for (int i = 0; i < kRecentStates; ++i)
@@ -37,6 +44,8 @@ uint32_t DrawPipeline::PixelStateFor(const DrawInputs& in) {
   k.stage[1] = s.stage[1];
   k.light = s.light;
   k.settings = in.settings;
+  k.source = &s;
+  k.version = s.version;
   return k.index;
 }
 
@@ -47,13 +56,19 @@ uint32_t DrawPipeline::VertexStageFor(const DrawInputs& in, DWORD fvf, DWORD str
   std::vector<VertexStage>& stages = recording_->stages;
   VertexKey& k = vertexKey_;
   // The fog inputs are compared only when the stage computes fog.
-  bool sameFog =
-      k.vertexFog == pixels.vertexFog &&
-      (!pixels.vertexFog || (k.rangeFogSetting == in.settings.rangeFog &&
-                             k.rangeFogEnable == s.render[D3DRENDERSTATE_RANGEFOGENABLE] && k.light == s.light));
-  if (!stages.empty() && sameFog && k.fvf == fvf && k.stride == stride && k.lit == lit && k.world == s.world &&
-      k.view == s.view && k.projection == s.projection && (!lit || k.lighting == in.lighting))
+  // The states and transforms are compared only when their version does not show them unchanged.
+  bool sameStates = s.version != 0 && k.source == &s && k.version == s.version;
+  bool sameFog = k.vertexFog == pixels.vertexFog &&
+                 (!pixels.vertexFog ||
+                  (k.rangeFogSetting == in.settings.rangeFog &&
+                   (sameStates || (k.rangeFogEnable == s.render[D3DRENDERSTATE_RANGEFOGENABLE] && k.light == s.light))));
+  bool sameTransforms = sameStates || (k.world == s.world && k.view == s.view && k.projection == s.projection);
+  if (!stages.empty() && sameFog && sameTransforms && k.fvf == fvf && k.stride == stride && k.lit == lit &&
+      (!lit || k.lighting == in.lighting)) {
+    k.source = &s;
+    k.version = s.version;
     return k.index;
+  }
   stages.push_back(PrepareVertexStage(s, in.settings, pixels, fvf, stride, flags, lit ? in.lighting : Lighting{}));
   k.index = static_cast<uint32_t>(stages.size() - 1);
   k.fvf = fvf;
@@ -67,6 +82,8 @@ uint32_t DrawPipeline::VertexStageFor(const DrawInputs& in, DWORD fvf, DWORD str
   k.rangeFogSetting = in.settings.rangeFog;
   k.rangeFogEnable = s.render[D3DRENDERSTATE_RANGEFOGENABLE];
   k.light = s.light;
+  k.source = &s;
+  k.version = s.version;
   return k.index;
 }
 

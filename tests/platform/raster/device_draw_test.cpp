@@ -1,8 +1,12 @@
-// Drawing through the real device: surfaces, textures rewritten between draws, material and
-// light objects, vertex buffers, Clear2, the draw log and skipped rasterization.
+// Drawing through the real device: surfaces, textures rewritten between draws, states changed
+// between queued draws, material and light objects, vertex buffers, Clear2, the draw log and
+// skipped rasterization.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/d3d/device_rasterizer.h"
+#include "platform/types/d3d_matrix.h"
 #include "tests/platform/raster/raster_fixture.h"
 #include "tests/support/test_device.h"
 
@@ -94,6 +98,82 @@ TEST(DeviceDraw, TextureRewrittenBetweenDrawsKeepsWhatEachDrawSaw) {
   t.device->SetTexture(0, nullptr);
   texture->Release();
   surface->Release();
+}
+
+TEST(DeviceDraw, StatesChangedBetweenQueuedDrawsAreNeverMissed) {
+  // Three quads side by side, queued, with a change made through the device after the first: the
+  // draws reuse what they derived from the states while the states are unchanged, and a change
+  // (or a state set back, or set again to its value) must be seen exactly as by draws each
+  // finished before the next.
+  D3DMATRIX shifted = IdentityMatrix();
+  shifted._42 = 0.25f;
+  struct Case {
+    const char* name;
+    std::function<void(IDirect3DDevice3*)> change;
+    bool shows;  // the frame differs from that without the change
+  } cases[] = {
+      {"render state", [](IDirect3DDevice3* d) { d->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, TRUE); }, true},
+      {"texture-stage state",
+       [](IDirect3DDevice3* d) { d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1); }, true},
+      {"transform", [&](IDirect3DDevice3* d) { d->SetTransform(D3DTRANSFORMSTATE_WORLD, &shifted); }, true},
+      {"state set again to its value",
+       [](IDirect3DDevice3* d) { d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG2); }, false},
+      {"state set and set back",
+       [](IDirect3DDevice3* d) {
+         d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+         d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG2);
+       },
+       false},
+      {"set, drawn, set back",
+       [](IDirect3DDevice3* d) {
+         d->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, TRUE);
+         std::vector<D3DLVERTEX> small = {{-1, -0.5f, 0, 0, 0xFF0000FF, 0, 0, 0},
+                                          {1, -0.5f, 0, 0, 0xFF0000FF, 0, 0, 0},
+                                          {-1, -1, 0, 0, 0xFF0000FF, 0, 0, 0},
+                                          {1, -1, 0, 0, 0xFF0000FF, 0, 0, 0}};
+         d->DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_LVERTEX, small.data(), 4, 0);
+         d->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, FALSE);
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    auto frame = [&](bool finishEach, bool withChange) {
+      TestDevice t;
+      IDirectDrawSurface4* surface = SolidTexture(t.ddraw);
+      Fill(surface, 0x07E0);
+      IDirect3DTexture2* texture = nullptr;
+      EXPECT_EQ(surface->QueryInterface(&texture), DD_OK);
+      t.device->SetTexture(0, texture);
+      t.device->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE);
+      t.device->SetRenderState(D3DRENDERSTATE_ZENABLE, FALSE);
+      t.device->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_ONE);
+      t.device->SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_ONE);
+      t.device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG2);
+      t.device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+      D3DRECT all{0, 0, 64, 48};
+      t.viewport->Clear2(1, &all, D3DCLEAR_TARGET, 0xFF800000, 1.0f, 0);
+      for (int i = 0; i < 3; ++i) {
+        if (i == 1 && withChange) c.change(t.device);
+        float x0 = -1 + static_cast<float>(i) * 0.625f, x1 = x0 + 0.75f;  // overlapping
+        std::vector<D3DLVERTEX> quad = {{x0, 1, 0, 0, 0xFF2040FF, 0, 0, 0},
+                                        {x1, 1, 0, 0, 0xFF2040FF, 0, 0, 0},
+                                        {x0, -0.5f, 0, 0, 0xFF2040FF, 0, 0, 0},
+                                        {x1, -0.5f, 0, 0, 0xFF2040FF, 0, 0, 0}};
+        t.device->DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_LVERTEX, quad.data(), 4, 0);
+        if (finishEach) PixelAt(t.target, 0, 0);
+      }
+      std::vector<uint16_t> pixels;
+      for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x) pixels.push_back(PixelAt(t.target, x, y));
+      t.device->SetTexture(0, nullptr);
+      texture->Release();
+      surface->Release();
+      return pixels;
+    };
+    std::vector<uint16_t> queued = frame(false, true);
+    EXPECT_TRUE(queued == frame(true, true)) << c.name;
+    EXPECT_EQ(queued != frame(true, false), c.shows) << c.name;
+  }
 }
 
 TEST(DeviceDraw, LitQuadThroughMaterialHandleAndViewportLight) {
