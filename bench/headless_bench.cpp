@@ -88,7 +88,9 @@ void BM_CaptureVsDraw(benchmark::State& state) {
     }
     FixedStepClock captureClock(60);
     FrameRate captured(kUntil, &video);
-    int status = RunShow(desktop, captureClock, catalogue, options, &captured);
+    AppOptions drawing = options;  // as the program captures
+    drawing.threads = CaptureDrawingThreads(options.threads);
+    int status = RunShow(desktop, captureClock, catalogue, drawing, &captured);
     if (!video.Finish(status == 0, &error)) {
       state.SkipWithError(error.c_str());
       break;

@@ -201,7 +201,9 @@ void DeclareOptions(CLI::App& app, OptionTable& table, CommandLine& c) {
               [&o](const Values& v) { return ParseInt(v[0], 1, 1000, &o.fixedStepFps); });
   table.Value("--size", "WxH", "render size (default 640x480, up to 3840x2160)",
               "--size needs a size such as 640x480 (16x16 up to 3840x2160)", size(&o.modeWidth, &o.modeHeight));
-  table.Value("--threads", "N", "rasterizer worker threads (default: one per core)",
+  table.Value("--threads", "N",
+              "rasterizer worker threads (default: one per core; while capturing, three\n"
+              "quarters of them)",
               "--threads needs a count from 1 to 256", [&o](const Values& v) {
                 int n = 0;
                 if (!ParseInt(v[0], 1, 256, &n)) return false;

@@ -105,7 +105,9 @@ int Capture(Desktop& desktop, Clock& clock, const DisplayCatalogue& catalogue, c
     std::fprintf(stderr, "quillon: %s\n", error.c_str());
     return 1;
   }
-  int status = RunShow(desktop, clock, catalogue, options, &capture);
+  AppOptions drawing = options;
+  drawing.threads = CaptureDrawingThreads(options.threads);
+  int status = RunShow(desktop, clock, catalogue, drawing, &capture);
   if (!capture.Finish(status == 0, &error)) {
     std::fprintf(stderr, "quillon: no video written: %s\n", error.c_str());
     return 1;

@@ -4,11 +4,17 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "app/demo_app.h"
 #include "platform/win/presenters.h"
 
 namespace fs = std::filesystem;
+
+unsigned CaptureDrawingThreads(unsigned requested) {
+  if (requested != 0) return requested;
+  return std::max(1u, std::thread::hardware_concurrency() * 3 / 4);
+}
 
 VideoCapture::VideoCapture(CaptureSettings settings) : settings_(std::move(settings)) {}
 

@@ -28,6 +28,10 @@ struct CaptureSettings {
   int converters = 2;                                       // threads converting frames to yuv420p
 };
 
+// Rasterizer threads while capturing: the ones asked for, else three quarters of the cores, so the
+// encoder's threads keep a quarter to themselves (faster on 15 cores at every size than all of them).
+unsigned CaptureDrawingThreads(unsigned requested);
+
 class VideoCapture final : public FrameListener {
  public:
   explicit VideoCapture(CaptureSettings settings);
@@ -47,7 +51,7 @@ class VideoCapture final : public FrameListener {
   bool WriteFrame(AVFrame* picture);
   void Progress(double showTime);
   std::string WriteFailure() const;  // why the pipeline stopped
-  void Abandon();  // stops the pipeline and the encoder, removes the unfinished file
+  void Abandon();                    // stops the pipeline and the encoder, removes the unfinished file
 
   CaptureSettings settings_;
   std::string tempFile_;
