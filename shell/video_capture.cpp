@@ -107,15 +107,7 @@ bool VideoCapture::FramePresented(DemoApp& app, double showTime) {
     failure_ = "the frames changed size during the capture";
     return false;
   }
-  std::shared_ptr<const uint8_t> pixels = presenter->HeldPixels();
-  if (!pixels) {  // a copied frame: its buffer is taken instead
-    auto copy = std::make_shared<std::vector<uint16_t>>();
-    presenter->TradePixels(copy.get());
-    frame.pixels = reinterpret_cast<const uint8_t*>(copy->data());
-    frame.pitch = frame.width * 2;
-    pixels = std::shared_ptr<const uint8_t>(copy, frame.pixels);
-  }
-  if (!pipeline_->Submit(frame, std::move(pixels))) {
+  if (!pipeline_->Submit(frame, presenter->HeldPixels())) {
     failed_ = true;
     failure_ = WriteFailure();
     return false;

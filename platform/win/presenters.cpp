@@ -7,33 +7,16 @@
 #include <cstring>
 
 void OffscreenPresenter::PresentFrame(const FrameView& frame) {
-  size_t row = static_cast<size_t>(frame.width) * 2;
-  copy_.resize(static_cast<size_t>(frame.width) * static_cast<size_t>(frame.height));
-  for (int y = 0; y < frame.height; ++y)
-    std::memcpy(copy_.data() + static_cast<size_t>(frame.width) * static_cast<size_t>(y),
-                frame.pixels + static_cast<ptrdiff_t>(y) * frame.pitch, row);
   held_.reset();
-  frame_ = FrameView{reinterpret_cast<const uint8_t*>(copy_.data()), frame.width, frame.height, static_cast<int>(row),
-                     frame.rgb565};
-  rgbCurrent_ = false;
-  ++frames_;
-}
-
-void OffscreenPresenter::TradePixels(std::vector<uint16_t>* other) {
-  size_t width = static_cast<size_t>(frame_.width), pixels = width * static_cast<size_t>(frame_.height);
-  if (held_) {
-    other->resize(pixels);
-    for (int y = 0; y < frame_.height; ++y)
-      std::memcpy(other->data() + width * static_cast<size_t>(y),
-                  frame_.pixels + static_cast<ptrdiff_t>(y) * frame_.pitch, width * 2);
-    held_.reset();
-  } else {
-    copy_.swap(*other);
-  }
-  copy_.resize(pixels);
-  frame_.pixels = reinterpret_cast<const uint8_t*>(copy_.data());
-  frame_.pitch = frame_.width * 2;
-  rgbCurrent_ = false;
+  if (!copy_ || copy_.use_count() > 1) copy_ = std::make_shared<std::vector<uint16_t>>();
+  size_t row = static_cast<size_t>(frame.width) * 2;
+  copy_->resize(static_cast<size_t>(frame.width) * static_cast<size_t>(frame.height));
+  for (int y = 0; y < frame.height; ++y)
+    std::memcpy(copy_->data() + static_cast<size_t>(frame.width) * static_cast<size_t>(y),
+                frame.pixels + static_cast<ptrdiff_t>(y) * frame.pitch, row);
+  const auto* pixels = reinterpret_cast<const uint8_t*>(copy_->data());
+  PresentSharedFrame(FrameView{pixels, frame.width, frame.height, static_cast<int>(row), frame.rgb565},
+                     std::shared_ptr<const uint8_t>(copy_, pixels));
 }
 
 bool OffscreenPresenter::PresentSharedFrame(const FrameView& frame, const std::shared_ptr<const uint8_t>& pixels) {

@@ -22,13 +22,9 @@ class OffscreenPresenter final : public FramePresenter {
   bool PresentSharedFrame(const FrameView& frame, const std::shared_ptr<const uint8_t>& pixels) override;
   // The last presented frame as it came; no pixels before the first.
   FrameView Frame() const { return frame_; }
-  // Gives the last frame's pixels (rows without padding) in *other, taking its buffer, which the
-  // next present overwrites: a capture takes each frame with one copy at most (none from a copied
-  // frame; a shared one is not ours to give). Frame() and Rgb() then hold no frame until that present.
-  void TradePixels(std::vector<uint16_t>* other);
-  // The last frame's pixels where they are shared (Frame() points into them; nobody changes them
-  // while they are held): a capture holds them until converted instead of copying. Null for a
-  // copied frame.
+  // The last frame's pixels, copied or shared (Frame() points into them; nobody changes them
+  // while they are held): a capture holds them until converted instead of copying. Null before
+  // the first frame.
   const std::shared_ptr<const uint8_t>& HeldPixels() const { return held_; }
   // The last presented frame, expanded to 8 bits per channel (R, G, B rows, no padding).
   const std::vector<uint8_t>& Rgb() const;
@@ -37,9 +33,10 @@ class OffscreenPresenter final : public FramePresenter {
   uint64_t FramesPresented() const { return frames_; }
 
  private:
-  FrameView frame_;                      // the last frame: its pixels are in copy_ or held_
-  std::vector<uint16_t> copy_;           // a copied frame's pixels, rows without padding
-  std::shared_ptr<const uint8_t> held_;  // a shared frame's pixels
+  FrameView frame_;                      // the last frame: its pixels are held_'s
+  std::shared_ptr<const uint8_t> held_;  // the last frame's pixels
+  // A copied frame's pixels, rows without padding; a new buffer when a capture still holds them.
+  std::shared_ptr<std::vector<uint16_t>> copy_;
   // Rgb()'s picture, widened from frame_ when read after a present.
   mutable std::vector<uint8_t> rgb_;
   mutable bool rgbCurrent_ = true;

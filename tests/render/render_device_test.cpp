@@ -153,10 +153,14 @@ TEST(RenderDeviceFrames, PresentedFramesStayAsDrawn) {
     EXPECT_EQ(screen.Rgb()[(300 * 640 + 300) * 3 + 2], 255);
     EXPECT_EQ(screen.Rgb()[(15 * 640 + 12) * 3], 0) << "cleared with the rest";
 
-    std::vector<uint16_t> taken;  // as a capture takes each frame
-    static_cast<OffscreenPresenter*>(rig.window->Presenter())->TradePixels(&taken);
-    ASSERT_EQ(taken.size(), 640u * 480u);
-    EXPECT_EQ(taken[300 * 640 + 300], 0x001F);
+    auto* presenter = static_cast<OffscreenPresenter*>(rig.window->Presenter());
+    std::shared_ptr<const uint8_t> taken = presenter->HeldPixels();  // as a capture takes each frame
+    FrameView frame = presenter->Frame();
+    ASSERT_TRUE(taken);
+    ASSERT_EQ(static_cast<size_t>(frame.width) * static_cast<size_t>(frame.height), 640u * 480u);
+    uint16_t taken565;
+    std::memcpy(&taken565, taken.get() + 300 * frame.pitch + 300 * 2, 2);
+    EXPECT_EQ(taken565, 0x001F);
   }
 }
 
