@@ -54,7 +54,8 @@ bool VideoCapture::StartEncoder(int width, int height, double showTime, std::str
   }
   encoder_ = std::make_unique<VideoEncoder>();
   started_ = true;  // from here on a failure removes the file
-  if (!encoder_->Open(tempFile_, settings_.file, VideoFormat{width, height, settings_.fps, settings_.encoderThreads},
+  if (!encoder_->Open(tempFile_, settings_.file,
+                      VideoFormat{width, height, settings_.fps, settings_.encoderThreads, settings_.encoderNiceness},
                       sound, error))
     return false;
   begin_ = std::chrono::steady_clock::now();

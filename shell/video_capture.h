@@ -25,7 +25,10 @@ struct CaptureSettings {
   std::string soundtrack;     // the MP3 to mux in; empty, missing or not MPEG audio: a silent video
   const volatile std::sig_atomic_t* interrupted = nullptr;  // set by the program's Ctrl+C handler
   int encoderThreads = 0;                                   // the H.264 encoder's threads; 0: its own choice
-  int converters = 2;                                       // threads converting frames to yuv420p
+  // Nice steps the encoder's threads run below the drawing: they take what the drawing leaves and
+  // do not hold up a rasterizer thread that all the others wait for.
+  int encoderNiceness = 10;
+  int converters = 2;  // threads converting frames to yuv420p
 };
 
 // Rasterizer threads while capturing: the ones asked for, else three quarters of the cores, so the

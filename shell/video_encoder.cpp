@@ -1,7 +1,11 @@
 #include "shell/video_encoder.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
+#include <thread>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -71,6 +75,20 @@ void PutSample(AVFrame* block, int at, int channel, int16_t value) {
     reinterpret_cast<int16_t*>(base)[index] = value;
 }
 
+// Opens the codec on a thread niceness steps below the caller's priority: the threads libx264
+// starts there (frames, lookahead) keep it, as Linux keeps a priority per thread.
+int OpenYielding(AVCodecContext* codec, const AVCodec* which, AVDictionary** options, int niceness) {
+  if (niceness <= 0) return avcodec_open2(codec, which, options);
+  int code = 0;
+  std::thread([&] {
+    // Where the system refuses, the threads run at the caller's priority.
+    const auto self = static_cast<id_t>(gettid());
+    setpriority(PRIO_PROCESS, self, getpriority(PRIO_PROCESS, self) + niceness);
+    code = avcodec_open2(codec, which, options);
+  }).join();
+  return code;
+}
+
 }  // namespace
 
 void AVFrameFree::operator()(AVFrame* frame) const { av_frame_free(&frame); }
@@ -137,7 +155,7 @@ bool VideoEncoder::Open(const std::string& path, const std::string& nameForForma
     av_dict_set(&options, "preset", "ultrafast", 0);
     av_dict_set(&options, "crf", "18", 0);
   }
-  code = avcodec_open2(v, videoCodec, &options);
+  code = OpenYielding(v, videoCodec, &options, video.niceness);
   av_dict_free(&options);
   if (code < 0) {
     *error = std::string("cannot start the ") + videoCodec->name + " encoder: " + Why(code);

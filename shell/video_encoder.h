@@ -23,6 +23,7 @@ struct VideoFormat {
   int width = 0, height = 0;  // pixels
   int fps = 60;               // frames a second
   int threads = 0;            // the video encoder's threads; 0: its own choice for this machine
+  int niceness = 0;           // added to the nice value of the encoder's own threads (they yield to ours)
 };
 
 struct SoundFormat {
