@@ -2,8 +2,9 @@
 // 420 s of show time (start-up, preload, replay and the one frame drawn, at 640 x 480), and a
 // capture at 1920 x 1080 (and 3840 x 2160) to a real H.264 and AAC file beside the draw-only rate
 // of the same frames in the same run (capture_vs_draw: 1 when capturing costs nothing on top of
-// drawing).
+// drawing), with the processor time a frame costs each (draw_cpu_ms, capture_cpu_ms).
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <filesystem>
@@ -41,23 +42,37 @@ void BM_ShotLatency(benchmark::State& state) {
 }
 BENCHMARK(BM_ShotLatency)->Arg(60)->Arg(240)->Arg(420)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
+// Processor time of every thread of this process, in seconds.
+double ProcessorSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 // Times the presented frames from the first to the last, handing each to a capture (or none).
 class FrameRate final : public FrameListener {
  public:
   FrameRate(double until, VideoCapture* capture) : until_(until), capture_(capture) {}
   bool FramePresented(DemoApp& app, double showTime) override {
-    if (frames_++ == 0) first_ = Clocked::now();
+    if (frames_++ == 0) {
+      first_ = Clocked::now();
+      firstProcessor_ = ProcessorSeconds();
+    }
     bool more = capture_ ? capture_->FramePresented(app, showTime) : true;
     return more && showTime < until_;
   }
   // Frames a second up to now (after the capture's Finish: including its last writes).
   double PerSecond() const { return (frames_ - 1) / std::chrono::duration<double>(Clocked::now() - first_).count(); }
+  // Milliseconds of processor time a frame up to now, every thread's (spinning workers' too).
+  double ProcessorMsPerFrame() const { return (ProcessorSeconds() - firstProcessor_) * 1e3 / (frames_ - 1); }
   long frames_ = 0;
 
  private:
   double until_;
   VideoCapture* capture_;
   Clocked::time_point first_;
+  double firstProcessor_ = 0;
 };
 
 void BM_CaptureVsDraw(benchmark::State& state) {
@@ -68,12 +83,13 @@ void BM_CaptureVsDraw(benchmark::State& state) {
   DisplayCatalogue catalogue = OneDisplay({{width, height, 16}});
   AppOptions options = Headless(width, height);
   options.startSeconds = kStart;
-  double draw = 0, capture = 0;
+  double draw = 0, capture = 0, drawProcessor = 0, captureProcessor = 0;
   for (auto _ : state) {
     FixedStepClock drawClock(60);
     FrameRate drawn(kUntil, nullptr);
     RunShow(desktop, drawClock, catalogue, options, &drawn);
     draw = drawn.PerSecond();
+    drawProcessor = drawn.ProcessorMsPerFrame();
 
     CaptureSettings settings;
     settings.file = file.string();
@@ -96,10 +112,14 @@ void BM_CaptureVsDraw(benchmark::State& state) {
       break;
     }
     capture = captured.PerSecond();
+    captureProcessor = captured.ProcessorMsPerFrame();
   }
   state.counters["draw_fps"] = draw;
   state.counters["capture_fps"] = capture;
   state.counters["capture_vs_draw"] = draw > 0 ? capture / draw : 0;
+  // What a frame costs the machine: the bound of a capture is the cores over capture_cpu_ms.
+  state.counters["draw_cpu_ms"] = drawProcessor;
+  state.counters["capture_cpu_ms"] = captureProcessor;
   fs::remove(file);
 }
 BENCHMARK(BM_CaptureVsDraw)
