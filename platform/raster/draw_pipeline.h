@@ -117,6 +117,9 @@ class DrawPipeline {
 
   // Primitives of a draw of count vertex numbers.
   static DWORD PrimitiveCount(D3DPRIMITIVETYPE type, DWORD count);
+  // Sets d's pixel state, vertex stage, view and the choices they make, from the previous draw
+  // when it had the same inputs and state (as a run of small draws has: the glyph rain's quads).
+  void TakeStates(const DrawInputs& in, DWORD fvf, DWORD stride, DWORD flags, PendingDraw& d);
   // The pixel state, vertex stage and view of a draw: the pixel state reused from one of the
   // latest draws, the others from the previous draw, when what they are made of is the same.
   uint32_t PixelStateFor(const DrawInputs& in);
@@ -191,6 +194,18 @@ class DrawPipeline {
     const DeviceState* source = nullptr;
     uint64_t version = 0;
   } vertexKey_;
+  // The inputs of the recording set's last draw, and the states TakeStates found for them.
+  struct LastDraw {
+    bool valid = false;  // cleared when the set or the queue's states change hands
+    const DeviceState* state = nullptr;
+    uint64_t version = 0;  // the state's; 0 (untracked) is never taken as unchanged
+    const TextureCopy* textures[2] = {nullptr, nullptr};
+    DeviceSettings settings;
+    D3DVIEWPORT2 viewport;
+    DWORD fvf = 0, stride = 0, flags = 0;
+    uint64_t flushes = 0;  // the queue's
+    PendingDraw draw;
+  } lastDraw_;
 };
 
 }  // namespace raster

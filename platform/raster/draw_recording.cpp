@@ -98,6 +98,7 @@ void DrawPipeline::StartRecorded() {
       jobs);
   started_ = recording_;
   recording_ = recording_ == &sets_[0] ? &sets_[1] : &sets_[0];
+  lastDraw_.valid = false;  // its stage and view were the started set's
 }
 
 void DrawPipeline::WaitForStarted() {
