@@ -8,7 +8,7 @@
 
 namespace raster {
 
-DrawPipeline::DrawPipeline(unsigned threads) : queue_(threads) {}
+DrawPipeline::DrawPipeline(unsigned threads) : queue_(threads), threadVertices_(queue_.Threads()) {}
 
 DrawPipeline::~DrawPipeline() { WaitForStarted(); }
 
@@ -61,8 +61,8 @@ HRESULT DrawPipeline::Draw(const DrawInputs& in, D3DPRIMITIVETYPE type, DWORD fv
   DrawSet& set = *recording_;
 
   if (large) {  // vertices in chunks on the workers, then primitives in chunks, each into a batch of its own
-    set.GrowVertexArrays(vertexCount);
-    DrawGeometry g = Resolve(set, d, static_cast<const uint8_t*>(vertices), indices);
+    largeVertices_.Grow(vertexCount);
+    DrawGeometry g = Resolve(set, d, static_cast<const uint8_t*>(vertices), indices, largeVertices_);
     int vertexChunks = static_cast<int>((vertexCount + kVertexChunk - 1) / kVertexChunk);
     queue_.Pool().Run(vertexChunks, [&](int chunk) {
       DWORD first = static_cast<DWORD>(chunk) * kVertexChunk;
