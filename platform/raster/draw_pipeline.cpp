@@ -8,7 +8,7 @@
 
 namespace raster {
 
-DrawPipeline::DrawPipeline(unsigned threads) : queue_(threads) {}
+DrawPipeline::DrawPipeline(unsigned threads) : queue_(threads), threadVertices_(queue_.Threads()) {}
 
 DrawPipeline::~DrawPipeline() { WaitForStarted(); }
 
@@ -53,23 +53,16 @@ HRESULT DrawPipeline::Draw(const DrawInputs& in, D3DPRIMITIVETYPE type, DWORD fv
   bool large = vertexCount > kLargeVertices || primitives > kLargePrimitives;
   if (large) ProcessPending();
 
-  const DeviceState& state = *in.state;
   PendingDraw d;
   d.type = type;
-  d.pixelState = PixelStateFor(in);
-  d.vertexStage = VertexStageFor(in, fvf, stride, flags, d.pixelState);
-  d.view = ViewFor(vp);
-  d.cullMode = state.render[D3DRENDERSTATE_CULLMODE] ? state.render[D3DRENDERSTATE_CULLMODE] : D3DCULL_CCW;
-  d.flat = queue_.State(d.pixelState).flatShading;
+  TakeStates(in, fvf, stride, flags, d);
   d.vertexCount = vertexCount;
   d.indexCount = indexCount;
-
-  d.pixels = &queue_.State(d.pixelState);
   DrawSet& set = *recording_;
 
   if (large) {  // vertices in chunks on the workers, then primitives in chunks, each into a batch of its own
-    set.GrowVertexArrays(vertexCount);
-    DrawGeometry g = Resolve(set, d, static_cast<const uint8_t*>(vertices), indices);
+    largeVertices_.Grow(vertexCount);
+    DrawGeometry g = Resolve(set, d, static_cast<const uint8_t*>(vertices), indices, largeVertices_);
     int vertexChunks = static_cast<int>((vertexCount + kVertexChunk - 1) / kVertexChunk);
     queue_.Pool().Run(vertexChunks, [&](int chunk) {
       DWORD first = static_cast<DWORD>(chunk) * kVertexChunk;
@@ -83,6 +76,7 @@ HRESULT DrawPipeline::Draw(const DrawInputs& in, D3DPRIMITIVETYPE type, DWORD fv
       batches[chunk]->Seal();
     });
     set.Clear();
+    lastDraw_.valid = false;  // its stage and view were the set's
     queue_.FlushIfLarge();
     return D3D_OK;
   }

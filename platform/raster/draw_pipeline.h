@@ -81,11 +81,16 @@ class DrawPipeline {
     DWORD vertexCount;
     DWORD indexCount;                        // 0: not indexed
     size_t vertexBytes = 0, firstIndex = 0;  // into the set's vertices / indices
-    size_t firstVertex = 0;                  // into the set's clip, screen and outcodes (set with the draw's job)
   };
-  // Recorded draws with copies of their vertices and indices, the stages and views they use, and
-  // the places of their processed vertices. One set is recorded into while the other's geometry
-  // may be in progress on the workers.
+  // A draw's processed vertices: clip space, screen (where inside) and outcodes.
+  struct alignas(64) ProcessedVertices {
+    std::vector<ClipVertex> clip;
+    std::vector<ScreenVertex> screen;
+    std::vector<uint8_t> outcodes;  // bit i: outside clip plane i
+    void Grow(size_t count);        // to hold count at least
+  };
+  // Recorded draws with copies of their vertices and indices, and the stages and views they use.
+  // One set is recorded into while the other's geometry may be in progress on the workers.
   struct DrawSet {
     std::vector<PendingDraw> draws;
     std::vector<uint8_t> vertices;
@@ -93,14 +98,10 @@ class DrawPipeline {
     size_t vertexCount = 0;
     std::vector<VertexStage> stages;
     std::vector<View> views;
-    std::vector<size_t> jobStarts;         // jobs of consecutive draws, and the end
-    std::vector<PrimitiveBatch*> batches;  // one per job, in the queue
-    std::vector<ClipVertex> clip;
-    std::vector<ScreenVertex> screen;
-    std::vector<uint8_t> outcodes;  // bit i: outside clip plane i
+    std::vector<size_t> jobStarts;  // jobs of consecutive draws, and the end
+    size_t firstPlace = 0;          // the queue's place of the first job's batch (one a job, in order)
     bool Empty() const { return draws.empty(); }
     void Clear();  // forgets the draws (keeping the memory)
-    void GrowVertexArrays(size_t count);
   };
   // Addresses of one draw's input and processed vertices.
   struct DrawGeometry {
@@ -117,6 +118,9 @@ class DrawPipeline {
 
   // Primitives of a draw of count vertex numbers.
   static DWORD PrimitiveCount(D3DPRIMITIVETYPE type, DWORD count);
+  // Sets d's pixel state, vertex stage, view and the choices they make, from the previous draw
+  // when it had the same inputs and state (as a run of small draws has: the glyph rain's quads).
+  void TakeStates(const DrawInputs& in, DWORD fvf, DWORD stride, DWORD flags, PendingDraw& d);
   // The pixel state, vertex stage and view of a draw: the pixel state reused from one of the
   // latest draws, the others from the previous draw, when what they are made of is the same.
   uint32_t PixelStateFor(const DrawInputs& in);
@@ -136,10 +140,12 @@ class DrawPipeline {
   void StartRecorded();
   // Waits for the started geometry and forgets its draws.
   void WaitForStarted();
-  // The jobs of set's draws, each with a batch of the queue, and the job that does one of them.
-  std::function<void(int)> PrepareJobs(DrawSet& set);
-  // Where d's inputs and processed vertices are (set's arrays, vertices and indices its copies).
-  DrawGeometry Resolve(DrawSet& set, const PendingDraw& d, const uint8_t* vertices, const WORD* indices) const;
+  // The jobs of set's draws, each with a place for its batch in the queue, and the job that does
+  // one of them.
+  WorkerPool::ThreadJob PrepareJobs(DrawSet& set);
+  // Where d's inputs and processed vertices are (vertices and indices: set's copies, or the draw's own).
+  DrawGeometry Resolve(const DrawSet& set, const PendingDraw& d, const uint8_t* vertices, const WORD* indices,
+                       ProcessedVertices& processed) const;
   void ProcessVertexRange(const DrawGeometry& g, DWORD first, DWORD count) const;
   // Assembles, clips and sets up the primitives [first, end) of a draw into batch.
   void AssemblePrimitives(const DrawGeometry& g, DWORD first, DWORD end, PrimitiveBatch& batch) const;
@@ -153,6 +159,11 @@ class DrawPipeline {
 
   FrameQueue queue_;
   DrawSet sets_[2];
+  // The processed vertices of a large draw (shared by its chunks), and of each pool thread's
+  // jobs of recorded draws: a job's draws are processed one after the other into its thread's
+  // own, which so stay in that thread's nearest cache instead of moving between cores.
+  ProcessedVertices largeVertices_;
+  std::vector<ProcessedVertices> threadVertices_;
   DrawSet* recording_ = &sets_[0];
   DrawSet* started_ = nullptr;       // the set whose geometry is on the workers
   size_t startAt_ = kStartVertices;  // the recording set's vertices at which to try StartPending
@@ -191,6 +202,18 @@ class DrawPipeline {
     const DeviceState* source = nullptr;
     uint64_t version = 0;
   } vertexKey_;
+  // The inputs of the recording set's last draw, and the states TakeStates found for them.
+  struct LastDraw {
+    bool valid = false;  // cleared when the set or the queue's states change hands
+    const DeviceState* state = nullptr;
+    uint64_t version = 0;  // the state's; 0 (untracked) is never taken as unchanged
+    const TextureCopy* textures[2] = {nullptr, nullptr};
+    DeviceSettings settings;
+    D3DVIEWPORT2 viewport;
+    DWORD fvf = 0, stride = 0, flags = 0;
+    uint64_t flushes = 0;  // the queue's
+    PendingDraw draw;
+  } lastDraw_;
 };
 
 }  // namespace raster

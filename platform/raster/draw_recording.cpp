@@ -6,7 +6,7 @@
 
 namespace raster {
 
-void DrawPipeline::DrawSet::GrowVertexArrays(size_t count) {
+void DrawPipeline::ProcessedVertices::Grow(size_t count) {
   if (clip.size() >= count) return;
   clip.resize(count);
   screen.resize(count);
@@ -22,38 +22,26 @@ void DrawPipeline::DrawSet::Clear() {
   views.clear();
 }
 
-std::function<void(int)> DrawPipeline::PrepareJobs(DrawSet& set) {
-  // Jobs of consecutive draws; each job's primitives go to a batch of its own, in job order.
-  // A job's draws are processed one after the other into the same place, as large as its
-  // largest draw: so a job of small draws keeps its processed vertices in its thread's nearest
-  // cache, instead of writing and reading each draw's in memory of their own. The places start
-  // kPlaceAlignment vertices apart at least, so that two jobs' places share no cache line: jobs
-  // of neighbouring places run on different threads at once.
-  constexpr size_t kPlaceAlignment = 64;  // the outcodes' bytes of a line
+WorkerPool::ThreadJob DrawPipeline::PrepareJobs(DrawSet& set) {
+  // Jobs of consecutive draws of about kJobVertices; each job's primitives go to a batch of its
+  // own, in job order, from the thread that does the job.
   set.jobStarts.clear();
-  size_t vertices = 0, place = 0, largest = 0;
+  size_t vertices = 0;
   for (size_t i = 0; i < set.draws.size(); ++i) {
-    if (vertices == 0) {
-      set.jobStarts.push_back(i);
-      place = (place + largest + kPlaceAlignment - 1) / kPlaceAlignment * kPlaceAlignment;
-      largest = 0;
-    }
-    PendingDraw& d = set.draws[i];
-    d.firstVertex = place;
-    largest = std::max<size_t>(largest, d.vertexCount);
-    vertices += d.vertexCount;
+    if (vertices == 0) set.jobStarts.push_back(i);
+    vertices += set.draws[i].vertexCount;
     if (vertices >= kJobVertices) vertices = 0;
   }
   set.jobStarts.push_back(set.draws.size());
-  set.GrowVertexArrays(place + largest);
-  int jobs = static_cast<int>(set.jobStarts.size() - 1);
-  PrimitiveBatch* const* batches = queue_.AddBatches(jobs);
-  set.batches.assign(batches, batches + jobs);
-  return [this, &set](int job) {
-    PrimitiveBatch& batch = *set.batches[static_cast<size_t>(job)];
+  set.firstPlace = queue_.AddPlaces(static_cast<int>(set.jobStarts.size() - 1));
+  return [this, &set](int job, unsigned thread) {
+    PrimitiveBatch& batch = queue_.BatchAt(set.firstPlace + static_cast<size_t>(job), thread);
+    ProcessedVertices& processed = threadVertices_[thread];
     for (size_t i = set.jobStarts[static_cast<size_t>(job)]; i < set.jobStarts[static_cast<size_t>(job) + 1]; ++i) {
       const PendingDraw& d = set.draws[i];
-      DrawGeometry g = Resolve(set, d, set.vertices.data() + d.vertexBytes, set.indices.data() + d.firstIndex);
+      processed.Grow(d.vertexCount);
+      DrawGeometry g =
+          Resolve(set, d, set.vertices.data() + d.vertexBytes, set.indices.data() + d.firstIndex, processed);
       ProcessVertexRange(g, 0, d.vertexCount);
       AssemblePrimitives(g, 0, PrimitiveCount(d.type, d.indexCount ? d.indexCount : d.vertexCount), batch);
     }
@@ -85,19 +73,20 @@ void DrawPipeline::StartRecorded() {
   // tile's pixels stay with one thread from pass to pass.
   std::function<void(int)> drawTiles;
   int tiles = queue_.TilePass(drawTiles);
-  std::function<void(int)> geometry = PrepareJobs(*recording_);
-  int jobs = static_cast<int>(recording_->batches.size());
-  queue_.Pool().Start(
-      jobs + tiles,
-      [jobs, drawTiles = std::move(drawTiles), geometry = std::move(geometry)](int i) {
-        if (i < jobs)
-          geometry(i);
-        else
-          drawTiles(i - jobs);
-      },
-      jobs);
+  WorkerPool::ThreadJob geometry = PrepareJobs(*recording_);
+  int jobs = static_cast<int>(recording_->jobStarts.size() - 1);
+  queue_.Pool().Start(jobs + tiles,
+                      WorkerPool::ThreadJob([jobs, drawTiles = std::move(drawTiles), geometry = std::move(geometry)](
+                                                int i, unsigned thread) {
+                        if (i < jobs)
+                          geometry(i, thread);
+                        else
+                          drawTiles(i - jobs);
+                      }),
+                      jobs);
   started_ = recording_;
   recording_ = recording_ == &sets_[0] ? &sets_[1] : &sets_[0];
+  lastDraw_.valid = false;  // its stage and view were the started set's
 }
 
 void DrawPipeline::WaitForStarted() {

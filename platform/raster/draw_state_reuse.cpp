@@ -6,6 +6,44 @@
 
 namespace raster {
 
+void DrawPipeline::TakeStates(const DrawInputs& in, DWORD fvf, DWORD stride, DWORD flags, PendingDraw& d) {
+  const DeviceState& s = *in.state;
+  LastDraw& last = lastDraw_;
+  // Lit draws also read the lighting, which the state's version does not cover: they are compared
+  // in full.
+  bool lit = (fvf & D3DFVF_NORMAL) && !(flags & D3DDP_DONOTLIGHT);
+  if (last.valid && !lit && s.version != 0 && last.state == &s && last.version == s.version &&
+      last.flushes == queue_.Flushes() && last.textures[0] == in.textures[0].get() &&
+      last.textures[1] == in.textures[1].get() && last.fvf == fvf && last.stride == stride && last.flags == flags &&
+      last.settings == in.settings && std::memcmp(&last.viewport, &in.viewport, sizeof in.viewport) == 0) {
+    d.pixelState = last.draw.pixelState;
+    d.pixels = last.draw.pixels;
+    d.vertexStage = last.draw.vertexStage;
+    d.view = last.draw.view;
+    d.cullMode = last.draw.cullMode;
+    d.flat = last.draw.flat;
+    return;
+  }
+  d.pixelState = PixelStateFor(in);
+  d.pixels = &queue_.State(d.pixelState);
+  d.vertexStage = VertexStageFor(in, fvf, stride, flags, d.pixelState);
+  d.view = ViewFor(in.viewport);
+  d.cullMode = s.render[D3DRENDERSTATE_CULLMODE] ? s.render[D3DRENDERSTATE_CULLMODE] : D3DCULL_CCW;
+  d.flat = d.pixels->flatShading;
+  last.valid = true;
+  last.state = &s;
+  last.version = s.version;
+  last.flushes = queue_.Flushes();
+  last.textures[0] = in.textures[0].get();
+  last.textures[1] = in.textures[1].get();
+  last.fvf = fvf;
+  last.stride = stride;
+  last.flags = flags;
+  last.settings = in.settings;
+  last.viewport = in.viewport;
+  last.draw = d;
+}
+
 uint32_t DrawPipeline::PixelStateFor(const DrawInputs& in) {
   const DeviceState& s = *in.state;
   bool hasDepth = queue_.Targets().depth != nullptr;
@@ -20,7 +58,8 @@ uint32_t DrawPipeline::PixelStateFor(const DrawInputs& in) {
         !(k.settings == in.settings))
       return false;
     if (tracked && k.source == &s && k.version == s.version) return true;
-    if (k.render != s.render || k.stage[0] != s.stage[0] || k.stage[1] != s.stage[1] || k.light != s.light) return false;
+    if (k.render != s.render || k.stage[0] != s.stage[0] || k.stage[1] != s.stage[1] || k.light != s.light)
+      return false;
     k.source = &s;
     k.version = s.version;
     return true;
@@ -58,10 +97,11 @@ uint32_t DrawPipeline::VertexStageFor(const DrawInputs& in, DWORD fvf, DWORD str
   // The fog inputs are compared only when the stage computes fog.
   // The states and transforms are compared only when their version does not show them unchanged.
   bool sameStates = s.version != 0 && k.source == &s && k.version == s.version;
-  bool sameFog = k.vertexFog == pixels.vertexFog &&
-                 (!pixels.vertexFog ||
-                  (k.rangeFogSetting == in.settings.rangeFog &&
-                   (sameStates || (k.rangeFogEnable == s.render[D3DRENDERSTATE_RANGEFOGENABLE] && k.light == s.light))));
+  bool sameFog =
+      k.vertexFog == pixels.vertexFog &&
+      (!pixels.vertexFog ||
+       (k.rangeFogSetting == in.settings.rangeFog &&
+        (sameStates || (k.rangeFogEnable == s.render[D3DRENDERSTATE_RANGEFOGENABLE] && k.light == s.light))));
   bool sameTransforms = sameStates || (k.world == s.world && k.view == s.view && k.projection == s.projection);
   if (!stages.empty() && sameFog && sameTransforms && k.fvf == fvf && k.stride == stride && k.lit == lit &&
       (!lit || k.lighting == in.lighting)) {

@@ -8,7 +8,7 @@
 
 namespace raster {
 
-FrameQueue::FrameQueue(unsigned threads) : pool_(threads) {}
+FrameQueue::FrameQueue(unsigned threads) : pool_(threads), owned_(pool_.Threads()) {}
 
 void FrameQueue::SetTargets(const RenderTargets& targets) {
   if (targets == targets_) return;
@@ -23,15 +23,25 @@ uint32_t FrameQueue::AddState(PixelState state) {
 }
 
 PrimitiveBatch* const* FrameQueue::AddBatches(int count) {
+  size_t first = AddPlaces(count);
+  for (size_t i = first; i < used_; ++i) BatchAt(i, 0);
+  return view_.data() + first;
+}
+
+size_t FrameQueue::AddPlaces(int count) {
   size_t first = used_;
   used_ += static_cast<size_t>(count);
-  while (batches_.size() < used_) batches_.push_back(std::make_unique<PrimitiveBatch>());
   view_.resize(used_);
-  for (size_t i = first; i < used_; ++i) {
-    batches_[i]->Reset(grid_);
-    view_[i] = batches_[i].get();
-  }
-  return view_.data() + first;
+  return first;
+}
+
+PrimitiveBatch& FrameQueue::BatchAt(size_t place, unsigned thread) {
+  OwnedBatches& own = owned_[thread];
+  if (own.used == own.batches.size()) own.batches.push_back(std::make_unique<PrimitiveBatch>());
+  PrimitiveBatch& batch = *own.batches[own.used++];
+  batch.Reset(grid_);
+  view_[place] = &batch;
+  return batch;
 }
 
 void FrameQueue::AddClear(PixelRect rect, bool color, uint16_t colorValue, bool depth, uint16_t depthValue) {
@@ -149,6 +159,7 @@ void FrameQueue::Flush() {
         static_cast<int>(order_.size()), [this](int job) { DrawPassJob(job); }, passThreads_);
   pass_.clear();
   used_ = 0;
+  for (OwnedBatches& own : owned_) own.used = 0;
   drawn_ = 0;
   view_.clear();
   states_.clear();
@@ -159,7 +170,7 @@ bool FrameQueue::Large() const {
   constexpr size_t kLimit = 1 << 20;    // a quarter of it in set-up triangles is about 90 MB
   constexpr size_t kBatchLimit = 4096;  // each holds a start per tile (4 KB at 1920 x 1080)
   size_t primitives = 0, commands = 0;
-  for (size_t b = 0; b < used_; ++b) primitives += batches_[b]->Primitives(), commands += batches_[b]->Commands();
+  for (const PrimitiveBatch* b : view_) primitives += b->Primitives(), commands += b->Commands();
   return primitives > kLimit / 4 || commands > kLimit || used_ > kBatchLimit;
 }
 

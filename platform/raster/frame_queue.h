@@ -32,8 +32,16 @@ class FrameQueue {
   const PixelState& State(uint32_t index) const { return states_[index]; }
   // count empty batches for the current targets, drawn after everything queued before them.
   // They may be filled on any threads (one thread a batch) and must each be sealed before Flush.
-  // The pointers returned hold until the next AddBatches or Flush.
+  // The pointers returned hold until the next AddBatches, AddPlaces or Flush.
   PrimitiveBatch* const* AddBatches(int count);
+  // count places for batches, drawn after everything queued before them, to be given their
+  // batches by the pool threads that fill them (BatchAt); returns the first place's number.
+  // Each thread's batches are used again for it, so the memory it writes stays in its caches.
+  size_t AddPlaces(int count);
+  // An empty batch from thread's own, put at place (one thread a place); it must be sealed
+  // before Flush. Safe on any number of threads at once, between the AddPlaces and the next
+  // AddBatches, AddPlaces or Flush.
+  PrimitiveBatch& BatchAt(size_t place, unsigned thread);
   // Fills rect (clipped to the targets) of the colour target and / or depth buffer.
   void AddClear(PixelRect rect, bool color, uint16_t colorValue, bool depth, uint16_t depthValue);
 
@@ -71,9 +79,14 @@ class FrameQueue {
   RenderTargets targets_;
   TileGrid grid_;
   std::deque<PixelState> states_;
-  std::vector<std::unique_ptr<PrimitiveBatch>> batches_;  // [0, used_) queued; the rest kept for reuse
-  std::vector<PrimitiveBatch*> view_;                     // batches_[0, used_) as plain pointers
-  size_t used_ = 0;
+  // Each pool thread's batches: [0, used) queued, the rest kept for reuse.
+  struct alignas(64) OwnedBatches {
+    std::vector<std::unique_ptr<PrimitiveBatch>> batches;
+    size_t used = 0;
+  };
+  std::vector<OwnedBatches> owned_;
+  std::vector<PrimitiveBatch*> view_;        // the queued batches (and places) in draw order
+  size_t used_ = 0;                          // view_.size()
   size_t drawn_ = 0;                         // batches [0, drawn_) are drawn (or being drawn)
   std::vector<const PrimitiveBatch*> pass_;  // the batches the current pass draws
   std::vector<uint32_t> load_;               // commands per tile

@@ -22,8 +22,8 @@ DWORD DrawPipeline::PrimitiveCount(D3DPRIMITIVETYPE type, DWORD count) {
   return 0;
 }
 
-DrawPipeline::DrawGeometry DrawPipeline::Resolve(DrawSet& set, const PendingDraw& d, const uint8_t* vertices,
-                                                 const WORD* indices) const {
+DrawPipeline::DrawGeometry DrawPipeline::Resolve(const DrawSet& set, const PendingDraw& d, const uint8_t* vertices,
+                                                 const WORD* indices, ProcessedVertices& processed) const {
   DrawGeometry g;
   g.draw = &d;
   g.vertices = vertices;
@@ -32,9 +32,9 @@ DrawPipeline::DrawGeometry DrawPipeline::Resolve(DrawSet& set, const PendingDraw
   g.view = &set.views[d.view];
   g.options.cullMode = d.cullMode;
   g.options.pixels = d.pixels;
-  g.clip = set.clip.data() + d.firstVertex;
-  g.screen = set.screen.data() + d.firstVertex;
-  g.outcodes = set.outcodes.data() + d.firstVertex;
+  g.clip = processed.clip.data();
+  g.screen = processed.screen.data();
+  g.outcodes = processed.outcodes.data();
   return g;
 }
 

@@ -79,7 +79,7 @@ void WorkerPool::TakeJobs(uint32_t generation, unsigned thread) {
       if (!range.work.compare_exchange_weak(work, work - 1, std::memory_order_acq_rel)) continue;
       // The job taken keeps this Run (and so job_, count_ and the range's end) alive until it has returned.
       int count = count_;
-      (*job_)(range.end.load(std::memory_order_relaxed) - static_cast<int>(JobsLeft(work)));
+      (*job_)(range.end.load(std::memory_order_relaxed) - static_cast<int>(JobsLeft(work)), thread);
       if (finished_.fetch_add(1, std::memory_order_acq_rel) + 1 == count) {
         std::lock_guard lock(mutex_);
         if (callerWaiting_) done_.notify_one();
@@ -89,7 +89,7 @@ void WorkerPool::TakeJobs(uint32_t generation, unsigned thread) {
   }
 }
 
-void WorkerPool::Begin(int count, const std::function<void(int)>& job, int leading, unsigned threads) {
+void WorkerPool::Begin(int count, const ThreadJob& job, int leading, unsigned threads) {
   job_ = &job;
   count_ = count;
   leading_.store(leading, std::memory_order_relaxed);
@@ -113,10 +113,14 @@ void WorkerPool::Begin(int count, const std::function<void(int)>& job, int leadi
 }
 
 void WorkerPool::Run(int count, const std::function<void(int)>& job, unsigned threads) {
+  Run(count, ThreadJob([&job](int i, unsigned) { job(i); }), threads);
+}
+
+void WorkerPool::Run(int count, const ThreadJob& job, unsigned threads) {
   if (count <= 0) return;
   if (threads == 0 || threads > Threads()) threads = Threads();
   if (threads == 1 || count == 1) {
-    for (int i = 0; i < count; ++i) job(i);
+    for (int i = 0; i < count; ++i) job(i, 0);
     return;
   }
   Begin(count, job, 0, threads);
@@ -136,6 +140,10 @@ void WorkerPool::Await(int count) {
 }
 
 void WorkerPool::Start(int count, std::function<void(int)> job, int leading) {
+  Start(count, ThreadJob([job = std::move(job)](int i, unsigned) { job(i); }), leading);
+}
+
+void WorkerPool::Start(int count, ThreadJob job, int leading) {
   started_ = std::move(job);
   count_ = count;
   startedRun_ = count > 0 && !workers_.empty();
@@ -147,7 +155,7 @@ void WorkerPool::Wait() {
   if (startedRun_)
     Await(count_);
   else
-    for (int i = 0; i < count_; ++i) started_(i);
+    for (int i = 0; i < count_; ++i) started_(i, 0);
   started_ = nullptr;
   startedRun_ = false;
 }

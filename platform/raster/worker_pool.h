@@ -16,6 +16,10 @@ namespace raster {
 
 class WorkerPool {
  public:
+  // A job that is also told which thread runs it: 0 the caller, 1 .. Threads() - 1 the workers
+  // (a thread may keep memory of its own for the jobs it runs: no other runs on it at once).
+  using ThreadJob = std::function<void(int job, unsigned thread)>;
+
   // threads: how many threads work on a Run, the caller included; 0 = one per hardware thread.
   explicit WorkerPool(unsigned threads);
   ~WorkerPool();
@@ -33,6 +37,7 @@ class WorkerPool {
   // threads: how many threads the jobs are split over, the caller's first (0 or more than
   // Threads(): all); a light Run so wakes fewer workers (the others may still help, if awake).
   // Called from one thread at a time (the device's), never between Start and Wait.
+  void Run(int count, const ThreadJob& job, unsigned threads = 0);
   void Run(int count, const std::function<void(int)>& job, unsigned threads = 0);
   // Hands the jobs [0, count) to the workers and returns at once, so the caller can go on with
   // other work; Wait takes the jobs still left and returns when all have returned (without
@@ -40,6 +45,7 @@ class WorkerPool {
   // The first leading jobs are the caller's (and so, while it does other work, the first the
   // workers take); the others are split as in a Run of count - leading jobs, each thread's range
   // shifted by leading, so they give each thread the same jobs as such a Run.
+  void Start(int count, ThreadJob job, int leading = 0);
   void Start(int count, std::function<void(int)> job, int leading = 0);
   void Wait();
   // Whether the workers are still doing jobs of the last Start (Wait would wait for them).
@@ -48,7 +54,7 @@ class WorkerPool {
  private:
   void WorkerLoop(unsigned thread);
   // Publishes a Run's jobs, split over the first threads threads.
-  void Begin(int count, const std::function<void(int)>& job, int leading, unsigned threads);
+  void Begin(int count, const ThreadJob& job, int leading, unsigned threads);
   void Await(int count);  // takes jobs with the workers until all count have returned
 
   // Takes jobs of Run number generation, thread's range first (a worker: the Run's leading jobs
@@ -67,7 +73,7 @@ class WorkerPool {
 
   std::vector<std::thread> workers_;
   std::unique_ptr<Range[]> ranges_;  // one per thread
-  std::mutex mutex_;  // guards the caller's sleep on done_
+  std::mutex mutex_;                 // guards the caller's sleep on done_
   std::condition_variable done_;
   std::atomic<uint32_t> run_{0};  // the latest Run's number, published once its ranges are; workers sleep on it
   std::atomic<int> finished_{0};  // jobs of the current Run that have returned
@@ -75,11 +81,11 @@ class WorkerPool {
   std::atomic<int> sleepers_{0};  // workers asleep on run_, or about to be
   uint32_t generation_ = 0;       // the current Run's number (device thread)
   bool callerWaiting_ = false;    // Run waits on done_ (under mutex_)
-  const std::function<void(int)>* job_ = nullptr;
+  const ThreadJob* job_ = nullptr;
   int count_ = 0;
-  std::atomic<int> leading_{0};       // the current Run's leading jobs (see Start)
-  std::function<void(int)> started_;  // the job of a Start, until its Wait
-  bool startedRun_ = false;           // a Start's jobs were published (the pool has workers)
+  std::atomic<int> leading_{0};  // the current Run's leading jobs (see Start)
+  ThreadJob started_;            // the job of a Start, until its Wait
+  bool startedRun_ = false;      // a Start's jobs were published (the pool has workers)
 };
 
 }  // namespace raster

@@ -3,6 +3,7 @@
 // draws is never missed), and in order, small recorded draws and large ones mixed.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 
 #include "tests/platform/raster/raster_fixture.h"
@@ -59,8 +60,11 @@ TEST(RasterDrawBatching, EachDrawKeepsTheStateItWasGiven) {
   for (const Case& c : cases) {
     // The same two draws: queued together, with the change between them; and with the queue
     // finished before the change; and without the change at all (which must look different).
-    auto frame = [&](bool finishBetween, bool withChange) {
+    // versioned: the state's version kept as the device keeps it (counted up with a change of
+    // state; the textures, viewport and lighting are not part of it).
+    auto frame = [&](bool finishBetween, bool withChange, bool versioned) {
       TestFrame f(40, 24);
+      f.state.version = versioned ? 1 : 0;
       f.state.render[D3DRENDERSTATE_SRCBLEND] = D3DBLEND_ONE;
       f.state.render[D3DRENDERSTATE_DESTBLEND] = D3DBLEND_ONE;
       f.inputs.textures[0] = plain;
@@ -81,14 +85,19 @@ TEST(RasterDrawBatching, EachDrawKeepsTheStateItWasGiven) {
       };
       draw(2, 24, 0);
       if (finishBetween) f.pipeline.Finish();
-      if (withChange) c.change(f);
+      if (withChange) {
+        DeviceState before = f.state;
+        c.change(f);
+        if (versioned && std::memcmp(&before, &f.state, sizeof before) != 0) ++f.state.version;
+      }
       draw(12, 36, c.secondLarge);
       f.pipeline.Finish();
       return f.color;
     };
-    std::vector<uint16_t> queued = frame(false, true);
-    EXPECT_TRUE(queued == frame(true, true)) << c.name;
-    EXPECT_FALSE(queued == frame(true, false)) << c.name << ": the change shows";
+    std::vector<uint16_t> queued = frame(false, true, false);
+    EXPECT_TRUE(queued == frame(true, true, false)) << c.name;
+    EXPECT_TRUE(queued == frame(false, true, true)) << c.name << ", versioned";
+    EXPECT_FALSE(queued == frame(true, false, false)) << c.name << ": the change shows";
   }
 }
 
@@ -117,8 +126,9 @@ TEST(RasterDrawBatching, ThousandsOfSmallDrawsKeepTheirOrderAndState) {
   // changing between draws and a few large draws among them. Drawn queued on any number of
   // threads, the frame is that of the draws each finished before the next.
   auto texture = Texture565(2, 2, {0xF800, 0x07E0, 0x001F, 0xFFFF});
-  auto frame = [&](unsigned threads, bool finishEach) {
+  auto frame = [&](unsigned threads, bool finishEach, bool versioned = false) {
     TestFrame f(256, 192, threads);
+    f.state.version = versioned ? 1 : 0;  // counted up with each change of state, as the device does
     f.state.render[D3DRENDERSTATE_ZENABLE] = FALSE;
     f.inputs.textures[0] = texture;
     uint32_t seed = 7;
@@ -129,6 +139,7 @@ TEST(RasterDrawBatching, ThousandsOfSmallDrawsKeepTheirOrderAndState) {
     for (int i = 0; i < 3000; ++i) {
       if (i % 7 == 0) f.state.stage[0][D3DTSS_COLOROP] = next(2) ? D3DTOP_SELECTARG2 : D3DTOP_MODULATE;
       if (i % 11 == 0) f.state.world._41 = static_cast<float>(next(5)) * 0.01f;
+      if (versioned && (i % 7 == 0 || i % 11 == 0)) ++f.state.version;
       if (i % 13 == 0) f.inputs.viewport.dwWidth = 240 + next(17);
       float x = static_cast<float>(next(250)), y = static_cast<float>(next(186));
       D3DCOLOR color = 0xFF000000u | next(0x1000000);
@@ -143,5 +154,8 @@ TEST(RasterDrawBatching, ThousandsOfSmallDrawsKeepTheirOrderAndState) {
   };
   std::vector<uint16_t> reference = frame(1, true);
   // (0: one thread per core; 16: more than there may be cores.)
-  for (unsigned threads : {1u, 2u, 8u, 0u, 16u}) EXPECT_TRUE(frame(threads, false) == reference) << threads;
+  for (unsigned threads : {1u, 2u, 8u, 0u, 16u}) {
+    EXPECT_TRUE(frame(threads, false) == reference) << threads;
+    EXPECT_TRUE(frame(threads, false, true) == reference) << threads << ", versioned";
+  }
 }

@@ -1,7 +1,8 @@
 // The worker pool: every job of a Run is done exactly once, whatever the thread count and however
 // the jobs fall into the threads' ranges (fewer jobs than threads, uneven ranges, runs of one
 // size after another, runs split over fewer threads, runs after the workers fell asleep), and
-// Start lets the caller go on until Wait, with or without jobs the workers take first.
+// Start lets the caller go on until Wait, with or without jobs the workers take first; a job
+// is told a thread of its own.
 #include "platform/raster/worker_pool.h"
 
 #include <gtest/gtest.h>
@@ -59,7 +60,8 @@ TEST(RasterWorkerPool, RunsAfterTheWorkersSleptAreAllDone) {
       EXPECT_TRUE(allCame) << threads << " threads, round " << round;
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
       for (unsigned part : {1u, 2u, threads})
-        EXPECT_EQ(RunCounts(pool, 7, part), std::vector<int>(7, 1)) << threads << " threads, " << part << " taking part";
+        EXPECT_EQ(RunCounts(pool, 7, part), std::vector<int>(7, 1))
+            << threads << " threads, " << part << " taking part";
     }
   }
 }
@@ -79,6 +81,32 @@ TEST(RasterWorkerPool, StartedJobsAreAllDoneByWait) {
               << threads << " threads, " << leading << " leading, job " << i;
         EXPECT_EQ(RunCounts(pool, count), std::vector<int>(static_cast<size_t>(count), 1));
       }
+  }
+}
+
+TEST(RasterWorkerPool, AJobIsToldItsThreadWhichRunsNoOtherAtOnce) {
+  // Jobs may keep memory of their own per thread: the thread they are told must be one of the
+  // pool's, and never running another job at the same time, in Runs and in Starts alike.
+  for (unsigned threads : {1u, 3u, 8u}) {
+    raster::WorkerPool pool(threads);
+    std::vector<std::atomic<bool>> busy(threads);
+    std::atomic<int> wrong{0}, calls{0};
+    raster::WorkerPool::ThreadJob job = [&](int, unsigned thread) {
+      calls.fetch_add(1);
+      if (thread >= threads || busy[thread].exchange(true)) {
+        wrong.fetch_add(1);
+        return;
+      }
+      std::this_thread::yield();  // (long enough for another job to come along)
+      busy[thread] = false;
+    };
+    for (int round = 0; round < 20; ++round) {
+      pool.Run(64, job);
+      pool.Start(64, job, 8);
+      pool.Wait();
+    }
+    EXPECT_EQ(calls.load(), 20 * 128) << threads << " threads";
+    EXPECT_EQ(wrong.load(), 0) << threads << " threads";
   }
 }
 
