@@ -87,6 +87,43 @@ TEST_P(RasterPixels, BlendPairsOfTheShow) {
   }
 }
 
+TEST_P(RasterPixels, AddingBlackKeepsTheTargetAndEveryChannelCounts) {
+  // Black (whatever its alpha) added over a dithered gradient leaves every pixel as it was; a
+  // source of one channel alone adds to the exact target (0x84, 0x82, 0x42).
+  for (D3DCOLOR black : {0xFF000000u, 0x00000000u}) {
+    TestFrame f = Frame();
+    DiffuseOnly(f);
+    f.state.render[D3DRENDERSTATE_ZENABLE] = FALSE;
+    f.state.render[D3DRENDERSTATE_DITHERENABLE] = TRUE;
+    f.Draw(D3DPT_TRIANGLESTRIP, {f.Vertex(0, 0, 0, 0xFF000000), f.Vertex(16, 0, 0, 0xFF406080),
+                                 f.Vertex(0, 16, 0, 0xFF102030), f.Vertex(16, 16, 0, 0xFFFFFFFF)});
+    f.pipeline.Finish();
+    std::vector<uint16_t> before = f.color;
+    f.state.render[D3DRENDERSTATE_ALPHABLENDENABLE] = TRUE;
+    f.state.render[D3DRENDERSTATE_SRCBLEND] = D3DBLEND_ONE;
+    f.state.render[D3DRENDERSTATE_DESTBLEND] = D3DBLEND_ONE;
+    f.Rect(0, 0, 16, 16, 0, black);
+    f.pipeline.Finish();
+    EXPECT_TRUE(f.color == before) << std::hex << black;
+  }
+  struct Case {
+    D3DCOLOR source;
+    int r, g, b;
+  } cases[] = {
+      {0x00080000, 0x8C, 0x82, 0x42}, {0x00000400, 0x84, 0x86, 0x42}, {0x00000008, 0x84, 0x82, 0x4A}};
+  for (const Case& c : cases) {
+    TestFrame f = Frame();
+    DiffuseOnly(f);
+    f.state.render[D3DRENDERSTATE_ZENABLE] = FALSE;
+    f.Rect(0, 0, 16, 16, 0, 0xFF848242);
+    f.state.render[D3DRENDERSTATE_ALPHABLENDENABLE] = TRUE;
+    f.state.render[D3DRENDERSTATE_SRCBLEND] = D3DBLEND_ONE;
+    f.state.render[D3DRENDERSTATE_DESTBLEND] = D3DBLEND_ONE;
+    f.Rect(0, 0, 16, 16, 0, c.source);
+    EXPECT_EQ(f.At(5, 5), Rgb565(c.r, c.g, c.b)) << std::hex << c.source;
+  }
+}
+
 TEST_P(RasterPixels, TextureStageOperations) {
   // One texel (0x84, 0x82, 0x42); diffuse (0x80, 0x40, 0xFF); stage 1 adds its texel (0x21, 0x20, 0x10).
   auto texture0 = Texture565(1, 1, {Pixel565(16, 32, 8)});
@@ -277,5 +314,15 @@ TEST(RasterQuantizing, VectorQuantizingAgreesWithTheLevelTables) {
         const raster::QuantizeTable& table = i % 4 == 1 ? raster::kQuantize6 : raster::kQuantize5;
         ASSERT_EQ(mixed[i], raster::Quantize(table, value, t)) << "c " << value << " t " << t << " lane " << i;
       }
+    }
+}
+
+TEST(RasterQuantizing, EveryTargetPixelPacksBackToItselfAtEveryThreshold) {
+  // What lets an additive layer leave the pixels it adds black to untouched.
+  for (bool is565 : {true, false})
+    for (int p = 0; p < (is565 ? 65536 : 32768); ++p) {
+      raster::TargetFormat format{is565};
+      raster::Rgba expanded = raster::Expand16(static_cast<uint16_t>(p), format);
+      for (int t = 0; t < 16; ++t) ASSERT_EQ(raster::Pack16(expanded, format, t), p) << is565 << " t " << t;
     }
 }
