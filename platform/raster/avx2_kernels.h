@@ -10,19 +10,28 @@
 
 namespace raster {
 
+// The dither thresholds of eight pixels as Pack16Avx2 takes them: each channel word's rounding
+// bias, 15 - threshold in sixteenths of a level, doubled (in 32nds) in the words it takes to 5
+// bits in 5-6-5 (blue, red; alpha's is never read).
 using Thresholds8 = DitherThresholds<I16x16>;
+QUILLON_AVX2_INLINE __m256i RoundingBiases(__m256i threshold1) {
+  const __m256i inThirtySeconds = _mm256_setr_epi16(2, 1, 2, 2, 2, 1, 2, 2, 2, 1, 2, 2, 2, 1, 2, 2);
+  return _mm256_mullo_epi16(_mm256_sub_epi16(_mm256_set1_epi16(16), threshold1), inThirtySeconds);
+}
+QUILLON_AVX2_INLINE Thresholds8 BiasesOf(__m128i lo0, __m128i lo1, __m128i hi0, __m128i hi1) {
+  return {reinterpret_cast<I16x16>(RoundingBiases(Join(lo0, lo1))),
+          reinterpret_cast<I16x16>(RoundingBiases(Join(hi0, hi1)))};
+}
 // The thresholds of four pixels in the first half and of four in the second (see Color8).
 QUILLON_AVX2_INLINE Thresholds8 Join(const Thresholds4& first, const Thresholds4& second) {
   auto bits = [](I16x8 v) { return reinterpret_cast<__m128i>(v); };
-  return {reinterpret_cast<I16x16>(Join(bits(first.lo), bits(second.lo))),
-          reinterpret_cast<I16x16>(Join(bits(first.hi), bits(second.hi)))};
+  return BiasesOf(bits(first.lo), bits(second.lo), bits(first.hi), bits(second.hi));
 }
 // The thresholds of the first two pixels of each of four (a step over four rows; see Color8).
 QUILLON_AVX2_INLINE Thresholds8 JoinQuarters(const Thresholds4& a, const Thresholds4& b, const Thresholds4& c,
                                              const Thresholds4& d) {
   auto bits = [](I16x8 v) { return reinterpret_cast<__m128i>(v); };
-  return {reinterpret_cast<I16x16>(Join(bits(a.lo), bits(c.lo))),
-          reinterpret_cast<I16x16>(Join(bits(b.lo), bits(d.lo)))};
+  return BiasesOf(bits(a.lo), bits(c.lo), bits(b.lo), bits(d.lo));
 }
 // The thresholds of pixels x .. x + 7 (they repeat every four pixels).
 QUILLON_AVX2_INLINE Thresholds8 WidenTo8(const Thresholds4& t) { return Join(t, t); }
@@ -100,17 +109,40 @@ QUILLON_AVX2_INLINE Color8 Expand16Avx2(I8 p, TargetFormat f) {
   return {channels[0], channels[1]};
 }
 
-// Pack16 for eight pixels: the 16-bit target values in lanes 0 .. 7.
-QUILLON_AVX2_INLINE I8 Pack16Avx2(const Color8& c, TargetFormat f, const Thresholds8& thresholds) {
-  __m256i weights = f.is565 ? _mm256_setr_epi16(1, 32, 2048, 0, 1, 32, 2048, 0, 1, 32, 2048, 0, 1, 32, 2048, 0)
-                            : _mm256_setr_epi16(1, 32, 1024, 0, 1, 32, 1024, 0, 1, 32, 1024, 0, 1, 32, 1024, 0);
-  const U16x16 channelWords[2] = {c.lo, c.hi};
-  const I16x16 threshold1[2] = {thresholds.lo, thresholds.hi};
+// A word for each channel: the 6-bit value for the green channels of 5-6-5 (six), the 5-bit one
+// for the others.
+QUILLON_AVX2_INLINE __m256i PerChannelAvx2(bool six, short five, short sixBits) {
+  short g = six ? sixBits : five;
+  return _mm256_setr_epi16(five, g, five, five, five, g, five, five, five, g, five, five, five, g, five, five);
+}
+
+// Pack16 for eight pixels: the 16-bit target values in lanes 0 .. 7. A channel c's level and
+// fraction as QuantizeTable has them, 16 * level + fraction, are 2c less (c + 6) / 33 and
+// (c + 2) / 33 for 5 bits, 4c less (c + 4) / 65, (c + 3) / 65, (c + 1) / 65 and c / 65 for 6 bits
+// (rounded down: the levels 9 and 5 apart set the points where it falls behind); the level is one
+// more where the fraction lies above the threshold: (that + 15 - threshold) / 16. The 5-bit
+// channels go doubled, so that every word takes four terms; the divisions are high halves of
+// products (exact for these values, below 262).
+QUILLON_AVX2_INLINE I8 Pack16Avx2(const Color8& c, TargetFormat f, const Thresholds8& biases) {
+  const bool six = f.is565;  // green to 6 bits
+  const __m256i reciprocal = PerChannelAvx2(six, 1986, 1009),
+                toLevel = PerChannelAvx2(six, 2048, 4096);  // / 33, / 65; / 32, / 16
+  const __m256i offsets[4] = {PerChannelAvx2(six, 6, 4), PerChannelAvx2(six, 6, 3), PerChannelAvx2(six, 2, 1),
+                              PerChannelAvx2(six, 2, 0)};
+  const __m256i green = _mm256_setr_epi16(0, -1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0);
+  __m256i weights = six ? _mm256_setr_epi16(1, 32, 2048, 0, 1, 32, 2048, 0, 1, 32, 2048, 0, 1, 32, 2048, 0)
+                        : _mm256_setr_epi16(1, 32, 1024, 0, 1, 32, 1024, 0, 1, 32, 1024, 0, 1, 32, 1024, 0);
+  const __m256i channelWords[2] = {Bits(c.lo), Bits(c.hi)};
+  const __m256i bias[2] = {reinterpret_cast<__m256i>(biases.lo), reinterpret_cast<__m256i>(biases.hi)};
   __m256i sums[2];  // two dwords a pixel
   for (int h = 0; h < 2; ++h) {
-    I16x16 channels = reinterpret_cast<I16x16>(channelWords[h]);
-    __m256i levels = reinterpret_cast<__m256i>(f.is565 ? QuantizeLanes565(channels, threshold1[h])
-                                                       : QuantizeLanes5(channels, threshold1[h]));
+    __m256i channels = channelWords[h], behind = _mm256_setzero_si256();
+    for (const __m256i& offset : offsets)
+      behind = _mm256_add_epi16(behind, _mm256_mulhi_epu16(_mm256_add_epi16(channels, offset), reciprocal));
+    __m256i fractions = _mm256_sub_epi16(_mm256_slli_epi16(channels, 2), behind);
+    // (5-5-5 takes green to 5 bits too: its bias doubled.)
+    __m256i rounding = six ? bias[h] : _mm256_add_epi16(bias[h], _mm256_and_si256(bias[h], green));
+    __m256i levels = _mm256_mulhi_epu16(_mm256_add_epi16(fractions, rounding), toLevel);
     sums[h] = _mm256_madd_epi16(levels, weights);
   }
   // Pixels 0, 1 | 4, 5 and 2, 3 | 6, 7 summed pairwise: pixels 0 .. 3 | 4 .. 7.

@@ -54,6 +54,12 @@ QUILLON_AVX2_INLINE int LaneBits(I8 mask) { return _mm256_movemask_ps(reinterpre
 QUILLON_AVX2_INLINE bool Any(I8 mask) { return LaneBits(mask) != 0; }
 QUILLON_AVX2_INLINE bool All(I8 mask) { return LaneBits(mask) == 255; }
 
+// Whether the colour channels of the eight pixels are all 0 (alpha may be anything).
+QUILLON_AVX2_INLINE bool IsBlack(const Color8& c) {
+  __m256i channels = _mm256_or_si256(Bits(c.lo), Bits(c.hi));
+  return _mm256_testz_si256(channels, Bits(~AlphaWords(U16x16{})));
+}
+
 // Four lanes of each half: pixels 0 .. 3 and 4 .. 7.
 QUILLON_AVX2_INLINE I4 LowHalf(I8 v) { return reinterpret_cast<I4>(_mm256_castsi256_si128(Bits(v))); }
 QUILLON_AVX2_INLINE I4 HighHalf(I8 v) { return reinterpret_cast<I4>(_mm256_extracti128_si256(Bits(v), 1)); }

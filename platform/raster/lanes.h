@@ -138,4 +138,16 @@ inline U16x8 AlphaOf(U16x8 h) { return __builtin_shufflevector(h, h, 3, 3, 3, 3,
 #endif
 // The alpha words of a colour vector set, the others clear.
 inline U16x8 AlphaWords(U16x8) { return U16x8{0, 0, 0, 0xFFFF, 0, 0, 0, 0xFFFF}; }
+// Whether the colour channels of the four pixels are all 0 (alpha may be anything).
+inline bool IsBlack(const Color4& c) {
+  U16x8 channels = (c.lo | c.hi) & ~AlphaWords(U16x8{});
+#if defined(__SSE2__)
+  __m128i bits = reinterpret_cast<__m128i>(channels);
+  return _mm_movemask_epi8(_mm_cmpeq_epi8(bits, _mm_setzero_si128())) == 0xFFFF;
+#else
+  for (int i = 0; i < 8; ++i)
+    if (channels[i]) return false;
+  return true;
+#endif
+}
 }  // namespace raster

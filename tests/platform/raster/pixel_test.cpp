@@ -3,6 +3,7 @@
 // reference pixel loop and by the fastest loops of this processor.
 #include <gtest/gtest.h>
 
+#include "platform/raster/avx2_kernels.h"
 #include "tests/platform/raster/raster_fixture.h"
 
 using raster_test::PixelLoops;
@@ -84,6 +85,42 @@ TEST_P(RasterPixels, BlendPairsOfTheShow) {
     f.state.stage[0][D3DTSS_ALPHAOP] = D3DTOP_DISABLE;  // alpha = diffuse alpha
     f.Rect(0, 0, 4, 4, 0, source);
     EXPECT_EQ(f.At(1, 1), Rgb565(c.r, c.g, c.b)) << c.src << "/" << c.dst;
+  }
+}
+
+TEST_P(RasterPixels, AddingBlackKeepsTheTargetAndEveryChannelCounts) {
+  // Black (whatever its alpha) added over a dithered gradient leaves every pixel as it was; a
+  // source of one channel alone adds to the exact target (0x84, 0x82, 0x42).
+  for (D3DCOLOR black : {0xFF000000u, 0x00000000u}) {
+    TestFrame f = Frame();
+    DiffuseOnly(f);
+    f.state.render[D3DRENDERSTATE_ZENABLE] = FALSE;
+    f.state.render[D3DRENDERSTATE_DITHERENABLE] = TRUE;
+    f.Draw(D3DPT_TRIANGLESTRIP, {f.Vertex(0, 0, 0, 0xFF000000), f.Vertex(16, 0, 0, 0xFF406080),
+                                 f.Vertex(0, 16, 0, 0xFF102030), f.Vertex(16, 16, 0, 0xFFFFFFFF)});
+    f.pipeline.Finish();
+    std::vector<uint16_t> before = f.color;
+    f.state.render[D3DRENDERSTATE_ALPHABLENDENABLE] = TRUE;
+    f.state.render[D3DRENDERSTATE_SRCBLEND] = D3DBLEND_ONE;
+    f.state.render[D3DRENDERSTATE_DESTBLEND] = D3DBLEND_ONE;
+    f.Rect(0, 0, 16, 16, 0, black);
+    f.pipeline.Finish();
+    EXPECT_TRUE(f.color == before) << std::hex << black;
+  }
+  struct Case {
+    D3DCOLOR source;
+    int r, g, b;
+  } cases[] = {{0x00080000, 0x8C, 0x82, 0x42}, {0x00000400, 0x84, 0x86, 0x42}, {0x00000008, 0x84, 0x82, 0x4A}};
+  for (const Case& c : cases) {
+    TestFrame f = Frame();
+    DiffuseOnly(f);
+    f.state.render[D3DRENDERSTATE_ZENABLE] = FALSE;
+    f.Rect(0, 0, 16, 16, 0, 0xFF848242);
+    f.state.render[D3DRENDERSTATE_ALPHABLENDENABLE] = TRUE;
+    f.state.render[D3DRENDERSTATE_SRCBLEND] = D3DBLEND_ONE;
+    f.state.render[D3DRENDERSTATE_DESTBLEND] = D3DBLEND_ONE;
+    f.Rect(0, 0, 16, 16, 0, c.source);
+    EXPECT_EQ(f.At(5, 5), Rgb565(c.r, c.g, c.b)) << std::hex << c.source;
   }
 }
 
@@ -279,3 +316,53 @@ TEST(RasterQuantizing, VectorQuantizingAgreesWithTheLevelTables) {
       }
     }
 }
+
+TEST(RasterQuantizing, EveryTargetPixelPacksBackToItselfAtEveryThreshold) {
+  // What lets an additive layer leave the pixels it adds black to untouched.
+  for (bool is565 : {true, false})
+    for (int p = 0; p < (is565 ? 65536 : 32768); ++p) {
+      raster::TargetFormat format{is565};
+      raster::Rgba expanded = raster::Expand16(static_cast<uint16_t>(p), format);
+      for (int t = 0; t < 16; ++t) ASSERT_EQ(raster::Pack16(expanded, format, t), p) << is565 << " t " << t;
+    }
+}
+
+#if defined(QUILLON_RASTER_AVX2)
+namespace {
+// Eight pixels of channels (b, g, r) = (c, c + 85, c + 170) (mod 256), c from first on, packed by
+// the AVX2 conversion at threshold t.
+[[gnu::target("arch=x86-64-v3")]] std::array<uint16_t, 8> PackedEightAvx2(int first, int t, bool is565) {
+  raster::U16x16 words[2];
+  for (int p = 0; p < 8; ++p) {
+    int c = (first + p) & 255;
+    // Color8's order: pixels 0, 1 | 4, 5 in lo and 2, 3 | 6, 7 in hi.
+    int half = p / 2 % 2, word = (p / 4 * 2 + p % 2) * 4;
+    raster::U16x16& w = words[half];
+    w[word] = static_cast<uint16_t>(c), w[word + 1] = static_cast<uint16_t>((c + 85) & 255);
+    w[word + 2] = static_cast<uint16_t>((c + 170) & 255), w[word + 3] = 255;
+  }
+  raster::I16x8 t1{};
+  for (int i = 0; i < 8; ++i) t1[i] = static_cast<int16_t>(t + 1);
+  raster::I8 packed = raster::Pack16Avx2(raster::Color8{words[0], words[1]}, raster::TargetFormat{is565},
+                                         raster::WidenTo8(raster::Thresholds4{t1, t1}));
+  std::array<uint16_t, 8> out;
+  for (int p = 0; p < 8; ++p) out[static_cast<size_t>(p)] = static_cast<uint16_t>(packed[p]);
+  return out;
+}
+}  // namespace
+
+TEST(RasterQuantizing, AvxConversionAgreesWithTheLevelTables) {
+  if (!raster::ProcessorHasAvx2()) GTEST_SKIP() << "no AVX2 here";
+  for (bool is565 : {true, false})
+    for (int t = 0; t < 16; ++t)
+      for (int first = 0; first < 256; first += 8) {
+        std::array<uint16_t, 8> packed = PackedEightAvx2(first, t, is565);
+        for (int p = 0; p < 8; ++p) {
+          int c = first + p;
+          raster::Rgba rgba{(c + 170) & 255, (c + 85) & 255, c, 255};
+          ASSERT_EQ(packed[static_cast<size_t>(p)], raster::Pack16(rgba, raster::TargetFormat{is565}, t))
+              << is565 << " c " << c << " t " << t;
+        }
+      }
+}
+#endif
