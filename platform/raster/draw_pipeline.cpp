@@ -81,16 +81,27 @@ HRESULT DrawPipeline::Draw(const DrawInputs& in, D3DPRIMITIVETYPE type, DWORD fv
     return D3D_OK;
   }
 
+  // A draw like the set's last one joins it as one more repeat, while the two stay within a job.
+  PendingDraw* last = set.draws.empty() ? nullptr : &set.draws.back();
+  bool repeat = last && indexCount == 0 && last->indexCount == 0 && last->type == d.type &&
+                last->vertexCount == vertexCount && last->pixelState == d.pixelState &&
+                last->vertexStage == d.vertexStage && last->view == d.view && last->cullMode == d.cullMode &&
+                size_t{last->repeats + 1} * vertexCount <= kJobVertices;
   const auto* bytes = static_cast<const uint8_t*>(vertices);
   d.vertexBytes = set.vertices.size();
   set.vertices.insert(set.vertices.end(), bytes, bytes + size_t{stride} * vertexCount);
   OwnLinesAhead(set.vertices.data() + set.vertices.size(), size_t{stride} * vertexCount);
+  set.vertexCount += vertexCount;
+  if (repeat) {
+    ++last->repeats;
+    if (set.vertexCount >= startAt_) StartPending();
+    return D3D_OK;
+  }
   d.firstIndex = set.indices.size();
   if (indexCount > 0) {
     set.indices.insert(set.indices.end(), indices, indices + indexCount);
     OwnLinesAhead(set.indices.data() + set.indices.size(), sizeof(WORD) * indexCount);
   }
-  set.vertexCount += vertexCount;
   set.draws.push_back(d);
   OwnLinesAhead(set.draws.data() + set.draws.size(), sizeof d);
   if (set.vertexCount >= startAt_) StartPending();

@@ -79,7 +79,10 @@ class DrawPipeline {
     DWORD cullMode;
     bool flat;
     DWORD vertexCount;
-    DWORD indexCount;                        // 0: not indexed
+    DWORD indexCount;  // 0: not indexed
+    // How many times over the draw was made (not indexed, with the same states), the vertices of
+    // each after those of the one before: a run of small draws is recorded and processed as one.
+    DWORD repeats = 1;
     size_t vertexBytes = 0, firstIndex = 0;  // into the set's vertices / indices
   };
   // A draw's processed vertices: clip space, screen (where inside) and outcodes.

@@ -29,7 +29,7 @@ WorkerPool::ThreadJob DrawPipeline::PrepareJobs(DrawSet& set) {
   size_t vertices = 0;
   for (size_t i = 0; i < set.draws.size(); ++i) {
     if (vertices == 0) set.jobStarts.push_back(i);
-    vertices += set.draws[i].vertexCount;
+    vertices += size_t{set.draws[i].vertexCount} * set.draws[i].repeats;
     if (vertices >= kJobVertices) vertices = 0;
   }
   set.jobStarts.push_back(set.draws.size());
@@ -39,11 +39,18 @@ WorkerPool::ThreadJob DrawPipeline::PrepareJobs(DrawSet& set) {
     ProcessedVertices& processed = threadVertices_[thread];
     for (size_t i = set.jobStarts[static_cast<size_t>(job)]; i < set.jobStarts[static_cast<size_t>(job) + 1]; ++i) {
       const PendingDraw& d = set.draws[i];
-      processed.Grow(d.vertexCount);
+      DWORD vertices = d.vertexCount * d.repeats;  // of all the repeats, processed at once
+      processed.Grow(vertices);
       DrawGeometry g =
           Resolve(set, d, set.vertices.data() + d.vertexBytes, set.indices.data() + d.firstIndex, processed);
-      ProcessVertexRange(g, 0, d.vertexCount);
-      AssemblePrimitives(g, 0, PrimitiveCount(d.type, d.indexCount ? d.indexCount : d.vertexCount), batch);
+      ProcessVertexRange(g, 0, vertices);
+      DWORD primitives = PrimitiveCount(d.type, d.indexCount ? d.indexCount : d.vertexCount);
+      for (DWORD r = 0; r < d.repeats; ++r) {
+        AssemblePrimitives(g, 0, primitives, batch);
+        g.clip += d.vertexCount;
+        g.screen += d.vertexCount;
+        g.outcodes += d.vertexCount;
+      }
     }
     batch.Seal();
   };
