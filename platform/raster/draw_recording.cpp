@@ -82,15 +82,14 @@ void DrawPipeline::StartRecorded() {
   int tiles = queue_.TilePass(drawTiles);
   WorkerPool::ThreadJob geometry = PrepareJobs(*recording_);
   int jobs = static_cast<int>(recording_->jobStarts.size() - 1);
-  queue_.Pool().Start(jobs + tiles,
-                      WorkerPool::ThreadJob([jobs, drawTiles = std::move(drawTiles), geometry = std::move(geometry)](
-                                                int i, unsigned thread) {
-                        if (i < jobs)
-                          geometry(i, thread);
-                        else
-                          drawTiles(i - jobs);
-                      }),
-                      jobs);
+  WorkerPool::ThreadJob job = [jobs, drawTiles = std::move(drawTiles), geometry = std::move(geometry)](
+                                  int i, unsigned thread) {
+    if (i < jobs)
+      geometry(i, thread);
+    else
+      drawTiles(i - jobs);
+  };
+  queue_.Pool().Start(jobs + tiles, std::move(job), jobs);
   started_ = recording_;
   recording_ = recording_ == &sets_[0] ? &sets_[1] : &sets_[0];
   lastDraw_.valid = false;  // its stage and view were the started set's
