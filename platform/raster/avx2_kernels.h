@@ -75,17 +75,40 @@ QUILLON_AVX2_INLINE __m256i LanesOf(__m256i v, int a, int b) {
   return _mm256_permutevar8x32_epi32(v, _mm256_setr_epi32(a, a, a, a, b, b, b, b));
 }
 
+// The texel pairs of pixels a, b | c, d from a run of 8 texels: each pixel's offset (0..6) into it.
+QUILLON_AVX2_INLINE __m256i PairsFromRun(__m256i run, __m256i offsets, int a, int b, int c, int d) {
+  __m256i at = _mm256_permutevar8x32_epi32(offsets, _mm256_setr_epi32(a, a, b, b, c, c, d, d));
+  return _mm256_permutevar8x32_epi32(run, _mm256_add_epi32(at, _mm256_setr_epi32(0, 1, 0, 1, 0, 1, 0, 1)));
+}
+
 // SampleBilinearWrapped4 for eight pixels: the same texels, weights and results.
 QUILLON_AVX2_INLINE Color8 SampleBilinearWrapped8(const WrappedTexture<F8, I8>& t, F8 u, F8 v) {
   WrappedTaps<I8> taps = WrappedTapsAt(t, Floor(u * t.scaleU), Floor(v * t.scaleV));
-  // Per pixel one 64-bit pair (left, right texel) of each row, in Color8's pixel order. Plain
-  // loads: gather instructions are slower than these on many processors.
-  alignas(32) int32_t at[8];
-  _mm256_store_si256(reinterpret_cast<__m256i*>(at), Bits(taps.first));
   const uint32_t* texels = t.texels;
-  __m256i weights = Bits(taps.pairWeights);
-  FilteredRows lo = FilterRowsAvx2(texels, t.pitch, at, 0, 1, 4, 5, LanesOf(weights, 0, 4), LanesOf(weights, 1, 5));
-  FilteredRows hi = FilterRowsAvx2(texels, t.pitch, at, 2, 3, 6, 7, LanesOf(weights, 2, 6), LanesOf(weights, 3, 7));
+  __m256i weights = Bits(taps.pairWeights), first = Bits(taps.first);
+  __m256i evenLo = LanesOf(weights, 0, 4), oddLo = LanesOf(weights, 1, 5);
+  __m256i evenHi = LanesOf(weights, 2, 6), oddHi = LanesOf(weights, 3, 7);
+  FilteredRows lo, hi;
+  // A magnified texture's pairs for eight pixels mostly lie in the run of 8 texels from the first
+  // pixel's: two reads of the run (its row and the next) then give them all.
+  int start = _mm_cvtsi128_si32(_mm256_castsi256_si128(first));
+  __m256i offsets = _mm256_sub_epi32(first, _mm256_set1_epi32(start));
+  __m256i inRun = _mm256_cmpeq_epi32(_mm256_min_epu32(offsets, _mm256_set1_epi32(6)), offsets);
+  if (_mm256_movemask_epi8(inRun) == -1) {
+    __m256i upper = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + start));
+    __m256i lower = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + start + t.pitch));
+    lo = {reinterpret_cast<U16x16>(FilterPairsAvx2(PairsFromRun(upper, offsets, 0, 1, 4, 5), evenLo, oddLo)),
+          reinterpret_cast<U16x16>(FilterPairsAvx2(PairsFromRun(lower, offsets, 0, 1, 4, 5), evenLo, oddLo))};
+    hi = {reinterpret_cast<U16x16>(FilterPairsAvx2(PairsFromRun(upper, offsets, 2, 3, 6, 7), evenHi, oddHi)),
+          reinterpret_cast<U16x16>(FilterPairsAvx2(PairsFromRun(lower, offsets, 2, 3, 6, 7), evenHi, oddHi))};
+  } else {
+    // Per pixel one 64-bit pair (left, right texel) of each row, in Color8's pixel order. Plain
+    // loads: gather instructions are slower than these on many processors.
+    alignas(32) int32_t at[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(at), first);
+    lo = FilterRowsAvx2(texels, t.pitch, at, 0, 1, 4, 5, evenLo, oddLo);
+    hi = FilterRowsAvx2(texels, t.pitch, at, 2, 3, 6, 7, evenHi, oddHi);
+  }
   return Lerp(Color8{lo.upper, hi.upper}, Color8{lo.lower, hi.lower}, PerPixel(taps.rowWeight));
 }
 
