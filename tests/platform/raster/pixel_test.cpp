@@ -15,6 +15,13 @@ namespace {
 
 void DiffuseOnly(TestFrame& f) { f.state.stage[0][D3DTSS_COLOROP] = D3DTOP_SELECTARG2; }
 
+// Blending on, with the pair of factors src, dst.
+void BlendWith(TestFrame& f, DWORD src, DWORD dst) {
+  f.state.render[D3DRENDERSTATE_ALPHABLENDENABLE] = TRUE;
+  f.state.render[D3DRENDERSTATE_SRCBLEND] = src;
+  f.state.render[D3DRENDERSTATE_DESTBLEND] = dst;
+}
+
 uint16_t Pixel565(int r5, int g6, int b5) { return static_cast<uint16_t>(r5 << 11 | g6 << 5 | b5); }
 
 class RasterPixels : public testing::TestWithParam<PixelLoops> {
@@ -79,9 +86,7 @@ TEST_P(RasterPixels, BlendPairsOfTheShow) {
     DiffuseOnly(f);
     f.state.render[D3DRENDERSTATE_ZENABLE] = FALSE;
     f.Rect(0, 0, 4, 4, 0, 0xFF848242);
-    f.state.render[D3DRENDERSTATE_ALPHABLENDENABLE] = TRUE;
-    f.state.render[D3DRENDERSTATE_SRCBLEND] = c.src;
-    f.state.render[D3DRENDERSTATE_DESTBLEND] = c.dst;
+    BlendWith(f, c.src, c.dst);
     f.state.stage[0][D3DTSS_ALPHAOP] = D3DTOP_DISABLE;  // alpha = diffuse alpha
     f.Rect(0, 0, 4, 4, 0, source);
     EXPECT_EQ(f.At(1, 1), Rgb565(c.r, c.g, c.b)) << c.src << "/" << c.dst;
@@ -100,9 +105,7 @@ TEST_P(RasterPixels, AddingBlackKeepsTheTargetAndEveryChannelCounts) {
                                  f.Vertex(0, 16, 0, 0xFF102030), f.Vertex(16, 16, 0, 0xFFFFFFFF)});
     f.pipeline.Finish();
     std::vector<uint16_t> before = f.color;
-    f.state.render[D3DRENDERSTATE_ALPHABLENDENABLE] = TRUE;
-    f.state.render[D3DRENDERSTATE_SRCBLEND] = D3DBLEND_ONE;
-    f.state.render[D3DRENDERSTATE_DESTBLEND] = D3DBLEND_ONE;
+    BlendWith(f, D3DBLEND_ONE, D3DBLEND_ONE);
     f.Rect(0, 0, 16, 16, 0, black);
     f.pipeline.Finish();
     EXPECT_TRUE(f.color == before) << std::hex << black;
@@ -116,9 +119,7 @@ TEST_P(RasterPixels, AddingBlackKeepsTheTargetAndEveryChannelCounts) {
     DiffuseOnly(f);
     f.state.render[D3DRENDERSTATE_ZENABLE] = FALSE;
     f.Rect(0, 0, 16, 16, 0, 0xFF848242);
-    f.state.render[D3DRENDERSTATE_ALPHABLENDENABLE] = TRUE;
-    f.state.render[D3DRENDERSTATE_SRCBLEND] = D3DBLEND_ONE;
-    f.state.render[D3DRENDERSTATE_DESTBLEND] = D3DBLEND_ONE;
+    BlendWith(f, D3DBLEND_ONE, D3DBLEND_ONE);
     f.Rect(0, 0, 16, 16, 0, c.source);
     EXPECT_EQ(f.At(5, 5), Rgb565(c.r, c.g, c.b)) << std::hex << c.source;
   }
