@@ -39,6 +39,14 @@ TEST(HeadlessRuns, OpenNoSoundDeviceAndSayNothingAboutSound) {
   }
 }
 
+// A run ends within a second of the signal. The sanitized debug build checks the whole heap for
+// leaks on the way out, which on a busy machine takes seconds of its own.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::chrono::seconds kEndsWithin{5};
+#else
+constexpr std::chrono::seconds kEndsWithin{1};
+#endif
+
 TEST(HeadlessRuns, CtrlCAndSigtermEndThemAtOnceWithStatusOne) {
   ScratchFolder scratch(ScratchFolder::Current::kStay);
   const fs::path& dir = scratch.Path();
@@ -65,7 +73,7 @@ TEST(HeadlessRuns, CtrlCAndSigtermEndThemAtOnceWithStatusOne) {
     for (int tries = 0; tries < 300 && program.ProcessorSeconds() < 3; ++tries)
       ASSERT_EQ(program.Wait(std::chrono::milliseconds(100)), Spawned::kRunning) << "ended before the signal";
     program.Signal(c.signal);
-    EXPECT_EQ(program.Wait(std::chrono::seconds(1)), 1);
+    EXPECT_EQ(program.Wait(kEndsWithin), 1);
   }
   EXPECT_FALSE(fs::exists(shot));
   EXPECT_FALSE(fs::exists(clip));
