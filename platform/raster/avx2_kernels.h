@@ -75,49 +75,17 @@ QUILLON_AVX2_INLINE __m256i LanesOf(__m256i v, int a, int b) {
   return _mm256_permutevar8x32_epi32(v, _mm256_setr_epi32(a, a, a, a, b, b, b, b));
 }
 
-// Where in a run of 8 texels the pairs of pixels a, b | c, d lie (offsets: each pixel's first
-// texel's, 0..6): the order in which a permute of the run gives them.
-QUILLON_AVX2_INLINE __m256i PairsInRun(__m256i offsets, int a, int b, int c, int d) {
-  __m256i at = _mm256_permutevar8x32_epi32(offsets, _mm256_setr_epi32(a, a, b, b, c, c, d, d));
-  return _mm256_add_epi32(at, _mm256_setr_epi32(0, 1, 0, 1, 0, 1, 0, 1));
-}
-// FilterPairsAvx2 of the pairs a run of texels holds where PairsInRun says.
-QUILLON_AVX2_INLINE U16x16 FilterRunAvx2(__m256i run, __m256i pairs, __m256i evenWeights, __m256i oddWeights) {
-  return reinterpret_cast<U16x16>(FilterPairsAvx2(_mm256_permutevar8x32_epi32(run, pairs), evenWeights, oddWeights));
-}
-// The least of the eight lanes, in every lane.
-QUILLON_AVX2_INLINE __m256i LeastLane(__m256i v) {
-  v = _mm256_min_epi32(v, _mm256_permute4x64_epi64(v, 0x4E));  // halves swapped
-  v = _mm256_min_epi32(v, _mm256_shuffle_epi32(v, 0x4E));
-  return _mm256_min_epi32(v, _mm256_shuffle_epi32(v, 0xB1));
-}
-
 // SampleBilinearWrapped4 for eight pixels: the same texels, weights and results.
 QUILLON_AVX2_INLINE Color8 SampleBilinearWrapped8(const WrappedTexture<F8, I8>& t, F8 u, F8 v) {
   WrappedTaps<I8> taps = WrappedTapsAt(t, Floor(u * t.scaleU), Floor(v * t.scaleV));
+  // Per pixel one 64-bit pair (left, right texel) of each row, in Color8's pixel order. Plain
+  // loads: gather instructions are slower than these on many processors.
+  alignas(32) int32_t at[8];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(at), Bits(taps.first));
   const uint32_t* texels = t.texels;
-  __m256i weights = Bits(taps.pairWeights), first = Bits(taps.first);
-  __m256i evenLo = LanesOf(weights, 0, 4), oddLo = LanesOf(weights, 1, 5);
-  __m256i evenHi = LanesOf(weights, 2, 6), oddHi = LanesOf(weights, 3, 7);
-  FilteredRows lo, hi;
-  // A magnified texture's pairs for eight pixels mostly lie in a run of 8 texels from the least
-  // of their first texels: two reads of the run (its row and the next) then give them all.
-  __m256i least = LeastLane(first), offsets = _mm256_sub_epi32(first, least);
-  if (_mm256_movemask_epi8(_mm256_cmpgt_epi32(offsets, _mm256_set1_epi32(6))) == 0) {
-    const uint32_t* run = texels + _mm_cvtsi128_si32(_mm256_castsi256_si128(least));
-    __m256i upper = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(run));
-    __m256i lower = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(run + t.pitch));
-    __m256i pairsLo = PairsInRun(offsets, 0, 1, 4, 5), pairsHi = PairsInRun(offsets, 2, 3, 6, 7);
-    lo = {FilterRunAvx2(upper, pairsLo, evenLo, oddLo), FilterRunAvx2(lower, pairsLo, evenLo, oddLo)};
-    hi = {FilterRunAvx2(upper, pairsHi, evenHi, oddHi), FilterRunAvx2(lower, pairsHi, evenHi, oddHi)};
-  } else {
-    // Per pixel one 64-bit pair (left, right texel) of each row, in Color8's pixel order. Plain
-    // loads: gather instructions are slower than these on many processors.
-    alignas(32) int32_t at[8];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(at), first);
-    lo = FilterRowsAvx2(texels, t.pitch, at, 0, 1, 4, 5, evenLo, oddLo);
-    hi = FilterRowsAvx2(texels, t.pitch, at, 2, 3, 6, 7, evenHi, oddHi);
-  }
+  __m256i weights = Bits(taps.pairWeights);
+  FilteredRows lo = FilterRowsAvx2(texels, t.pitch, at, 0, 1, 4, 5, LanesOf(weights, 0, 4), LanesOf(weights, 1, 5));
+  FilteredRows hi = FilterRowsAvx2(texels, t.pitch, at, 2, 3, 6, 7, LanesOf(weights, 2, 6), LanesOf(weights, 3, 7));
   return Lerp(Color8{lo.upper, hi.upper}, Color8{lo.lower, hi.lower}, PerPixel(taps.rowWeight));
 }
 

@@ -43,7 +43,7 @@ std::shared_ptr<TextureCopy> ConvertTexture(const uint8_t* pixels, int pitch, in
   copy->keyed = keyed;
   copy->key = key;
   size_t stride = static_cast<size_t>(copy->pitch);
-  copy->texels.resize(stride * static_cast<size_t>(height + 1) + kTexelReadSlack);
+  copy->texels.resize(stride * static_cast<size_t>(height + 1));
 
   ChannelExpander red(format.dwRBitMask), green(format.dwGBitMask), blue(format.dwBBitMask);
   for (int y = 0; y < height; ++y) {

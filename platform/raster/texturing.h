@@ -11,7 +11,6 @@
 
 namespace raster {
 
-inline constexpr int kTexelReadSlack = 6;
 struct TextureCopy {
   int width = 0, height = 0;           // texels, >= 1
   bool powerOfTwo = false;             // both sizes are powers of two: addressing by mask
@@ -20,8 +19,7 @@ struct TextureCopy {
   float tapScaleU = 0, tapScaleV = 0;  // width * 256, height * 256: u, v to 8-bit fixed-point texels
   // 0xAARRGGBB, A = 0 for colour-key texels, else 0xFF: the rows top to bottom, each followed by
   // a copy of its first texel, then a copy of the first row. So the 2 x 2 texels that bilinear
-  // filtering reads around a wrapped position are two adjacent pairs, one row apart. Then
-  // kTexelReadSlack texels more (0), so that a run of 8 texels may be read from any pair.
+  // filtering reads around a wrapped position are two adjacent pairs, one row apart.
   std::vector<uint32_t> texels;
   // What the copy was made from, so a cache can tell whether it is still current.
   uint64_t version = 0;
