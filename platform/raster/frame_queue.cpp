@@ -24,14 +24,13 @@ uint32_t FrameQueue::AddState(PixelState state) {
 
 PrimitiveBatch* const* FrameQueue::AddBatches(int count) {
   size_t first = AddPlaces(count);
-  for (size_t i = first; i < used_; ++i) BatchAt(i, 0);
+  for (size_t i = first; i < view_.size(); ++i) BatchAt(i, 0);
   return view_.data() + first;
 }
 
 size_t FrameQueue::AddPlaces(int count) {
-  size_t first = used_;
-  used_ += static_cast<size_t>(count);
-  view_.resize(used_);
+  size_t first = view_.size();
+  view_.resize(first + static_cast<size_t>(count));
   return first;
 }
 
@@ -129,7 +128,7 @@ void FrameQueue::OrderTiles() {
 bool FrameQueue::PreparePass(size_t leastCommands, unsigned threads) {
   size_t commands = 0;
   uint64_t work = 0;
-  for (size_t b = drawn_; b < used_; ++b) commands += view_[b]->Commands(), work += view_[b]->Work();
+  for (size_t b = drawn_; b < view_.size(); ++b) commands += view_[b]->Commands(), work += view_[b]->Work();
   if (commands == 0 || commands < leastCommands) return false;
   // A thread is woken for a pass only when it gets a good share of work: waking and joining one
   // costs about as much as shading this many pixels, and on a small frame (an empty one, a clear
@@ -137,8 +136,8 @@ bool FrameQueue::PreparePass(size_t leastCommands, unsigned threads) {
   constexpr uint64_t kWorkPerThread = 16384;
   passThreads_ =
       threads ? threads : static_cast<unsigned>(std::clamp<uint64_t>(work / kWorkPerThread, 1, pool_.Threads()));
-  pass_.assign(view_.begin() + static_cast<ptrdiff_t>(drawn_), view_.begin() + static_cast<ptrdiff_t>(used_));
-  drawn_ = used_;
+  pass_.assign(view_.begin() + static_cast<ptrdiff_t>(drawn_), view_.end());
+  drawn_ = view_.size();
   OrderTiles();
   return true;
 }
@@ -158,7 +157,6 @@ void FrameQueue::Flush() {
     pool_.Run(
         static_cast<int>(order_.size()), [this](int job) { DrawPassJob(job); }, passThreads_);
   pass_.clear();
-  used_ = 0;
   for (OwnedBatches& own : owned_) own.used = 0;
   drawn_ = 0;
   view_.clear();
@@ -171,7 +169,7 @@ bool FrameQueue::Large() const {
   constexpr size_t kBatchLimit = 4096;  // each holds a start per tile (4 KB at 1920 x 1080)
   size_t primitives = 0, commands = 0;
   for (const PrimitiveBatch* b : view_) primitives += b->Primitives(), commands += b->Commands();
-  return primitives > kLimit / 4 || commands > kLimit || used_ > kBatchLimit;
+  return primitives > kLimit / 4 || commands > kLimit || view_.size() > kBatchLimit;
 }
 
 }  // namespace raster

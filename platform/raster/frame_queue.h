@@ -86,7 +86,6 @@ class FrameQueue {
   };
   std::vector<OwnedBatches> owned_;
   std::vector<PrimitiveBatch*> view_;        // the queued batches (and places) in draw order
-  size_t used_ = 0;                          // view_.size()
   size_t drawn_ = 0;                         // batches [0, drawn_) are drawn (or being drawn)
   std::vector<const PrimitiveBatch*> pass_;  // the batches the current pass draws
   std::vector<uint32_t> load_;               // commands per tile
