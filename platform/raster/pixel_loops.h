@@ -67,7 +67,8 @@ using SceneryLoops =
                            StageRecipe::kTexturePlusPrevious>>;
 // Additive layers, layers that multiply the target by themselves twice over (DESTCOLOR,
 // SRCCOLOR), other blends, keyed additive sprites, fogged additive layers, alpha blending
-// and fogged alpha blending:
+// and fogged alpha blending; and layers of one colour (flashes and fades, shaded without their
+// stage: see ShadeAsOneColor), added, otherwise blended or opaque:
 using LayerLoops =
     LoopList<FixedSwitches<kOneStage | kBlend, StageRecipe::kTextureTimesPrevious, StageRecipe::kAny, D3DBLEND_ONE, D3DBLEND_ONE>,
              FixedSwitches<kOneStage | kBlend, StageRecipe::kTextureTimesPrevious, StageRecipe::kAny,
@@ -76,7 +77,9 @@ using LayerLoops =
              FixedSwitches<kOneStage | kBlend | kColorKey, StageRecipe::kTextureTimesPrevious, StageRecipe::kAny, D3DBLEND_ONE, D3DBLEND_ONE>,
              FixedSwitches<kOneStage | kBlend | kTableFog, StageRecipe::kTextureTimesPrevious, StageRecipe::kAny, D3DBLEND_ONE, D3DBLEND_ONE>,
              FixedSwitches<kOneStage | kBlend | kAlphaMatters>,
-             FixedSwitches<kOneStage | kBlend | kTableFog | kAlphaMatters>>;
+             FixedSwitches<kOneStage | kBlend | kTableFog | kAlphaMatters>,
+             FixedSwitches<kBlend, StageRecipe::kAny, StageRecipe::kAny, D3DBLEND_ONE, D3DBLEND_ONE>,
+             FixedSwitches<kBlend>, FixedSwitches<0>>;
 // Textures drawn as they stand, and pictures:
 using PictureLoops =
     LoopList<FixedSwitches<kOneStage, StageRecipe::kTextureAlone>, FixedSwitches<kOneStage>>;

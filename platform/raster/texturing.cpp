@@ -59,6 +59,8 @@ std::shared_ptr<TextureCopy> ConvertTexture(const uint8_t* pixels, int pitch, in
   }
   std::copy_n(copy->texels.begin(), stride,
               copy->texels.begin() + static_cast<std::ptrdiff_t>(stride * static_cast<size_t>(height)));
+  copy->oneColor = std::all_of(copy->texels.begin(), copy->texels.end(),
+                               [first = copy->texels[0]](uint32_t texel) { return texel == first; });
   return copy;
 }
 

@@ -21,6 +21,9 @@ struct TextureCopy {
   // a copy of its first texel, then a copy of the first row. So the 2 x 2 texels that bilinear
   // filtering reads around a wrapped position are two adjacent pairs, one row apart.
   std::vector<uint32_t> texels;
+  // Every texel is texels[0] (a texture of one colour): sampled anywhere, by either filter, it
+  // gives that texel.
+  bool oneColor = false;
   // What the copy was made from, so a cache can tell whether it is still current.
   uint64_t version = 0;
   bool keyed = false;

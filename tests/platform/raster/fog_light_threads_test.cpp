@@ -4,6 +4,7 @@
 #include "platform/crt/crt_random.h"
 #include "tests/platform/raster/raster_fixture.h"
 
+using raster_test::PixelLoops;
 using raster_test::Rgb565;
 using raster_test::TestFrame;
 using raster_test::Texture565;
@@ -218,4 +219,75 @@ TEST(RasterThreads, NarrowRowsComeOutTheSameOnEitherPixelLoop) {
   int drawn = 0;
   for (uint16_t p : color[1]) drawn += p != 0;
   EXPECT_GT(drawn, 800);  // of the narrow shapes' 1900 (the layer beneath samples a keyed texel: black)
+}
+
+// Layers of one colour (a flat texture under a constant colour: flashes, fades) and glows on
+// black (sprites whose texture is black but for a disc) take shortcuts in the fastest loops: over
+// a dithered gradient, by each blend of the show, they come out as the reference loop draws them.
+TEST(RasterThreads, FlatLayersAndGlowsOnBlackComeOutAsTheReferenceDrawsThem) {
+  auto flat = Texture565(4, 4, std::vector<uint16_t>(16, 0x8410));  // grey (0x84, 0x82, 0x84)
+  ASSERT_TRUE(flat->oneColor);
+  std::vector<uint16_t> disc(32 * 32, 0);
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x)
+      if ((x - 15) * (x - 15) + (y - 18) * (y - 18) < 64) disc[static_cast<size_t>(y * 32 + x)] = 0xFFFF - x * 64;
+  auto glow = Texture565(32, 32, disc);
+  struct Case {
+    bool glow;              // else the flat texture
+    DWORD colorOp;          // of stage 0 (texture, diffuse)
+    DWORD src, dst;         // blend factors; ONE, ZERO: opaque
+    bool constant, linear;  // one colour for every vertex; bilinear filter
+  } cases[] = {
+      {false, D3DTOP_MODULATE, D3DBLEND_ONE, D3DBLEND_ONE, true, true},
+      {false, D3DTOP_MODULATE, D3DBLEND_DESTCOLOR, D3DBLEND_SRCCOLOR, true, false},
+      {false, D3DTOP_MODULATE, D3DBLEND_ZERO, D3DBLEND_SRCCOLOR, true, true},
+      {false, D3DTOP_MODULATE, D3DBLEND_ONE, D3DBLEND_ZERO, true, false},
+      {false, D3DTOP_SELECTARG1, D3DBLEND_ONE, D3DBLEND_ONE, true, true},
+      {false, D3DTOP_ADD, D3DBLEND_ONE, D3DBLEND_ONE, true, false},
+      {false, D3DTOP_MODULATE, D3DBLEND_ONE, D3DBLEND_ONE, false, true},
+      {true, D3DTOP_MODULATE, D3DBLEND_ONE, D3DBLEND_ONE, true, true},
+      {true, D3DTOP_MODULATE, D3DBLEND_ONE, D3DBLEND_ONE, false, true},
+      {true, D3DTOP_MODULATE, D3DBLEND_DESTCOLOR, D3DBLEND_SRCCOLOR, true, true},
+      {true, D3DTOP_SELECTARG1, D3DBLEND_ONE, D3DBLEND_ONE, true, false},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint16_t> frames[2];
+    for (PixelLoops loops : {PixelLoops::kReference, PixelLoops::kFastest}) {
+      TestFrame f(160, 96, 1, true, loops);
+      auto& rs = f.state.render;
+      rs[D3DRENDERSTATE_DITHERENABLE] = TRUE;
+      rs[D3DRENDERSTATE_ZENABLE] = FALSE;
+      f.state.stage[0][D3DTSS_COLOROP] = D3DTOP_SELECTARG2;
+      f.Draw(D3DPT_TRIANGLESTRIP, {f.Vertex(0, 0, 0, 0xFF000000), f.Vertex(160, 0, 0, 0xFF4080C0),
+                                   f.Vertex(0, 96, 0, 0xFF203040), f.Vertex(160, 96, 0, 0xFFFFFFFF)});
+      rs[D3DRENDERSTATE_ALPHABLENDENABLE] = c.src != D3DBLEND_ONE || c.dst != D3DBLEND_ZERO;
+      rs[D3DRENDERSTATE_SRCBLEND] = c.src;
+      rs[D3DRENDERSTATE_DESTBLEND] = c.dst;
+      f.state.stage[0][D3DTSS_COLOROP] = c.colorOp;
+      f.state.stage[0][D3DTSS_MAGFILTER] = c.linear ? D3DTFG_LINEAR : D3DTFG_POINT;
+      f.state.stage[0][D3DTSS_MINFILTER] = c.linear ? D3DTFN_LINEAR : D3DTFN_POINT;
+      f.inputs.textures[0] = c.glow ? glow : flat;
+      CrtRandom random;
+      auto unit = [&] { return static_cast<float>(random.rand()) / 32767.0f; };
+      for (int sprite = 0; sprite < 24; ++sprite) {
+        // Sprites from a few pixels to most of the frame, some wrapping their texture around.
+        float x = unit() * 140 - 10, y = unit() * 80 - 10, size = 4 + unit() * unit() * 90;
+        float u0 = sprite % 3 ? 0.0f : -0.5f, u1 = sprite % 3 ? 1.0f : 1.5f + unit();
+        auto color = [&] {
+          return c.constant && sprite % 4 ? 0xFF405060u
+                                          : 0xFF000000u | static_cast<D3DCOLOR>(random.rand()) << 9 |
+                                                static_cast<D3DCOLOR>(random.rand());
+        };
+        f.Draw(D3DPT_TRIANGLESTRIP, {f.Vertex(x, y, 0, color(), u0, u0), f.Vertex(x + size, y, 0, color(), u1, u0),
+                                     f.Vertex(x, y + size, 0, color(), u0, u1),
+                                     f.Vertex(x + size, y + size, 0, color(), u1, u1)});
+      }
+      f.pipeline.Finish();
+      frames[loops == PixelLoops::kFastest] = f.color;
+    }
+    int differing = 0;
+    for (size_t i = 0; i < frames[0].size(); ++i) differing += frames[0][i] != frames[1][i];
+    EXPECT_EQ(differing, 0) << "glow " << c.glow << " op " << c.colorOp << " blend " << c.src << "/" << c.dst
+                            << " constant " << c.constant << " linear " << c.linear;
+  }
 }
