@@ -82,6 +82,13 @@ QUILLON_AVX2_INLINE Color8 SampleBilinearWrapped8(const WrappedTexture<F8, I8>& 
   // loads: gather instructions are slower than these on many processors.
   alignas(32) int32_t at[8];
   _mm256_store_si256(reinterpret_cast<__m256i*>(at), Bits(taps.first));
+  // (Where all four texels of every pixel are the black texel, so is every pixel's sample.)
+  if (t.blackQuads) {
+    const uint8_t* black = t.blackQuads;
+    if (black[at[0]] & black[at[1]] & black[at[2]] & black[at[3]] & black[at[4]] & black[at[5]] & black[at[6]] &
+        black[at[7]])
+      return FromPacked(I8{} + t.blackTexel);
+  }
   const uint32_t* texels = t.texels;
   __m256i weights = Bits(taps.pairWeights);
   FilteredRows lo = FilterRowsAvx2(texels, t.pitch, at, 0, 1, 4, 5, LanesOf(weights, 0, 4), LanesOf(weights, 1, 5));

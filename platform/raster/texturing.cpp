@@ -26,6 +26,25 @@ struct ChannelExpander {
   }
 };
 
+// Fills blackQuads (and blackTexel) of a wrapped power-of-two copy a quarter or more of whose
+// texels are black, opaque or keyed, whichever is the more of them (below that, looking the
+// quads up costs more than the black ones save).
+void MarkBlackQuads(TextureCopy& copy) {
+  const std::vector<uint32_t>& texels = copy.texels;
+  size_t pitch = static_cast<size_t>(copy.pitch), rows = static_cast<size_t>(copy.height);
+  auto count = [&](uint32_t texel) {
+    return static_cast<size_t>(std::count(texels.begin(), texels.begin() + static_cast<std::ptrdiff_t>(pitch * rows), texel));
+  };
+  size_t opaque = count(0xFF000000), keyed = count(0);
+  uint32_t black = opaque >= keyed ? 0xFF000000 : 0;
+  if (!copy.powerOfTwo || std::max(opaque, keyed) * 4 < static_cast<size_t>(copy.width) * rows) return;
+  copy.blackTexel = black;
+  copy.blackQuads.assign(pitch * rows, 0);
+  for (size_t i = 0; i < pitch * rows; ++i)
+    copy.blackQuads[i] = i % pitch + 1 < pitch && texels[i] == black && texels[i + 1] == black &&
+                         texels[i + pitch] == black && texels[i + pitch + 1] == black;
+}
+
 }  // namespace
 
 std::shared_ptr<TextureCopy> ConvertTexture(const uint8_t* pixels, int pitch, int width, int height,
@@ -61,6 +80,7 @@ std::shared_ptr<TextureCopy> ConvertTexture(const uint8_t* pixels, int pitch, in
               copy->texels.begin() + static_cast<std::ptrdiff_t>(stride * static_cast<size_t>(height)));
   copy->oneColor = std::all_of(copy->texels.begin(), copy->texels.end(),
                                [first = copy->texels[0]](uint32_t texel) { return texel == first; });
+  MarkBlackQuads(*copy);
   return copy;
 }
 

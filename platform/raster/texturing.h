@@ -24,6 +24,11 @@ struct TextureCopy {
   // Every texel is texels[0] (a texture of one colour): sampled anywhere, by either filter, it
   // gives that texel.
   bool oneColor = false;
+  // For a power-of-two texture mostly black (a glow on black): 1 where the 2 x 2 texels from
+  // texels[i] on (i, i + 1, i + pitch, i + pitch + 1) are all blackTexel (0xFF000000, or 0 where
+  // black is the colour key), else 0, for each i of a texel of the rows; empty for others.
+  std::vector<uint8_t> blackQuads;
+  uint32_t blackTexel = 0;
   // What the copy was made from, so a cache can tell whether it is still current.
   uint64_t version = 0;
   bool keyed = false;
@@ -114,6 +119,8 @@ struct WrappedTexture {
   int widthShift = 0;
   const uint32_t* texels = nullptr;
   int pitch = 0;
+  const uint8_t* blackQuads = nullptr;  // TextureCopy::blackQuads, null when empty
+  int blackTexel = 0;
 };
 template <class F, class I>
 [[gnu::always_inline]] inline WrappedTexture<F, I> WrappedTextureOf(const TextureCopy& t) {
@@ -123,7 +130,9 @@ template <class F, class I>
           Splat<I>(t.height - 1),
           t.widthShift,
           t.texels.data(),
-          t.pitch};
+          t.pitch,
+          t.blackQuads.empty() ? nullptr : t.blackQuads.data(),
+          static_cast<int>(t.blackTexel)};
 }
 
 // Where the pixels' bilinear taps of a wrapped power-of-two texture lie, from their floored

@@ -231,12 +231,16 @@ TEST(RasterThreads, FlatLayersAndGlowsOnBlackComeOutAsTheReferenceDrawsThem) {
   for (int y = 0; y < 32; ++y)
     for (int x = 0; x < 32; ++x)
       if ((x - 15) * (x - 15) + (y - 18) * (y - 18) < 64) disc[static_cast<size_t>(y * 32 + x)] = 0xFFFF - x * 64;
-  auto glow = Texture565(32, 32, disc);
+  auto glow = Texture565(32, 32, disc), keyedGlow = Texture565(32, 32, disc, true, 0);
+  ASSERT_FALSE(glow->blackQuads.empty());
+  ASSERT_FALSE(keyedGlow->blackQuads.empty());
+  enum Key { kNone, kKeyedTexture, kColorKeyOn };  // the glow keyed on its black, and COLORKEYENABLE
   struct Case {
     bool glow;              // else the flat texture
     DWORD colorOp;          // of stage 0 (texture, diffuse)
     DWORD src, dst;         // blend factors; ONE, ZERO: opaque
     bool constant, linear;  // one colour for every vertex; bilinear filter
+    Key key = kNone;
   } cases[] = {
       {false, D3DTOP_MODULATE, D3DBLEND_ONE, D3DBLEND_ONE, true, true},
       {false, D3DTOP_MODULATE, D3DBLEND_DESTCOLOR, D3DBLEND_SRCCOLOR, true, false},
@@ -249,6 +253,9 @@ TEST(RasterThreads, FlatLayersAndGlowsOnBlackComeOutAsTheReferenceDrawsThem) {
       {true, D3DTOP_MODULATE, D3DBLEND_ONE, D3DBLEND_ONE, false, true},
       {true, D3DTOP_MODULATE, D3DBLEND_DESTCOLOR, D3DBLEND_SRCCOLOR, true, true},
       {true, D3DTOP_SELECTARG1, D3DBLEND_ONE, D3DBLEND_ONE, true, false},
+      {true, D3DTOP_MODULATE, D3DBLEND_ONE, D3DBLEND_ONE, true, true, kKeyedTexture},
+      {true, D3DTOP_MODULATE, D3DBLEND_ONE, D3DBLEND_ONE, false, true, kColorKeyOn},
+      {true, D3DTOP_MODULATE, D3DBLEND_ONE, D3DBLEND_ZERO, true, true, kColorKeyOn},
   };
   for (const Case& c : cases) {
     std::vector<uint16_t> frames[2];
@@ -266,7 +273,8 @@ TEST(RasterThreads, FlatLayersAndGlowsOnBlackComeOutAsTheReferenceDrawsThem) {
       f.state.stage[0][D3DTSS_COLOROP] = c.colorOp;
       f.state.stage[0][D3DTSS_MAGFILTER] = c.linear ? D3DTFG_LINEAR : D3DTFG_POINT;
       f.state.stage[0][D3DTSS_MINFILTER] = c.linear ? D3DTFN_LINEAR : D3DTFN_POINT;
-      f.inputs.textures[0] = c.glow ? glow : flat;
+      rs[D3DRENDERSTATE_COLORKEYENABLE] = c.key == kColorKeyOn;
+      f.inputs.textures[0] = !c.glow ? flat : (c.key == kNone ? glow : keyedGlow);
       CrtRandom random;
       auto unit = [&] { return static_cast<float>(random.rand()) / 32767.0f; };
       for (int sprite = 0; sprite < 24; ++sprite) {
@@ -288,6 +296,6 @@ TEST(RasterThreads, FlatLayersAndGlowsOnBlackComeOutAsTheReferenceDrawsThem) {
     int differing = 0;
     for (size_t i = 0; i < frames[0].size(); ++i) differing += frames[0][i] != frames[1][i];
     EXPECT_EQ(differing, 0) << "glow " << c.glow << " op " << c.colorOp << " blend " << c.src << "/" << c.dst
-                            << " constant " << c.constant << " linear " << c.linear;
+                            << " constant " << c.constant << " linear " << c.linear << " key " << c.key;
   }
 }
