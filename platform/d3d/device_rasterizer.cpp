@@ -74,6 +74,7 @@ HRESULT DeviceRasterizer::Draw(D3DPRIMITIVETYPE type, DWORD fvf, const void* ver
     log_.push_back({type, fvf, vertexCount, indexCount, flags, state, {bytes, bytes + size_t{stride} * vertexCount}});
   }
   if (settings_.skipRasterization || !BindTargets()) return D3D_OK;
+  if (state.render[D3DRENDERSTATE_ZENABLE] && state.render[D3DRENDERSTATE_ZWRITEENABLE]) clearedDepth_ = {};
 
   DrawInputs& in = inputs_;
   in.state = &state;
@@ -108,6 +109,12 @@ HRESULT DeviceRasterizer::Clear(const D3DVIEWPORT2& viewport, DWORD count, const
       ClearsWholeSurface(viewport, count, rects, target->Width(), target->Height()))
     target->DiscardPixels();
   if (!BindTargets()) return D3D_OK;
+  if (IDirectDrawSurface4* depth = device_.ZBuffer(); depth && (flags & D3DCLEAR_ZBUFFER)) {
+    bool whole = ClearsWholeSurface(viewport, count, rects, target->Width(), target->Height());
+    if (whole && clearedDepth_.known && clearedDepth_.version == depth->ContentVersion() && clearedDepth_.z == z)
+      flags &= ~static_cast<DWORD>(D3DCLEAR_ZBUFFER);
+    clearedDepth_ = whole ? ClearedDepth{true, depth->ContentVersion(), z} : ClearedDepth{};
+  }
   pipeline_.Clear(viewport, count, rects, flags, color, z);
   return D3D_OK;
 }

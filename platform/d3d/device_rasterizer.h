@@ -59,6 +59,14 @@ class DeviceRasterizer final : public PendingWork {
   const std::shared_ptr<const TextureCopy> noTexture_;
   bool logging_ = false;
   std::vector<DrawRecord> log_;
+  // The z-buffer (the device's for its life) as a clear of all of the target left it, while
+  // nothing has written to it since (no draw with z writes, no Lock, no Blt): a clear to the same
+  // depth then has nothing to do, as in the parts that draw without depth.
+  struct ClearedDepth {
+    bool known = false;
+    uint64_t version = 0;  // the z-buffer's ContentVersion then
+    float z = 0;
+  } clearedDepth_;
 };
 
 }  // namespace raster

@@ -72,6 +72,40 @@ TEST(DeviceDraw, ClearDrawAndReadBackThroughLock) {
   EXPECT_EQ(t.device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0x999, quad.data(), 4, 0), D3DERR_INVALIDVERTEXTYPE);
 }
 
+TEST(DeviceDraw, DepthClearsHoldAfterWhateverWroteDepth) {
+  // A clear to the depth the z-buffer already holds has nothing to do until something writes
+  // depth: a draw with z writes, a Lock, a clear of part of it or to another depth.
+  TestDevice t;
+  D3DRECT all{0, 0, 64, 48}, part{0, 0, 8, 8};
+  auto clear = [&](D3DRECT r, float z) { t.viewport->Clear2(1, &r, D3DCLEAR_ZBUFFER, 0, z, 0); };
+  auto depthAt = [&](int x, int y) {  // read without a Lock, which counts as a write
+    t.zbuffer->pendingWork->Finish();
+    return reinterpret_cast<const uint16_t*>(t.zbuffer->Bits())[y * t.zbuffer->Pitch() / 2 + x];
+  };
+  t.device->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE);
+  t.device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG2);
+  auto draw = [&](bool zWrites) {
+    t.device->SetRenderState(D3DRENDERSTATE_ZENABLE, zWrites);
+    auto quad = FullScreen(0xFFFF0000);
+    t.device->DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_LVERTEX, quad.data(), 4, 0);
+  };
+  clear(all, 1.0f);
+  draw(false);
+  clear(all, 1.0f);
+  EXPECT_EQ(depthAt(3, 3), 0xFFFF);
+  draw(true);
+  clear(all, 1.0f);
+  EXPECT_EQ(depthAt(3, 3), 0xFFFF);
+  Fill(t.zbuffer, 0x1234);  // pixel (0, 0), through Lock
+  clear(all, 1.0f);
+  EXPECT_EQ(depthAt(0, 0), 0xFFFF);
+  clear(part, 0.5f);
+  clear(all, 1.0f);
+  EXPECT_EQ(depthAt(3, 3), 0xFFFF);
+  clear(all, 0.25f);
+  EXPECT_EQ(depthAt(40, 40), 16384);
+}
+
 TEST(DeviceDraw, TextureRewrittenBetweenDrawsKeepsWhatEachDrawSaw) {
   TestDevice t;
   IDirectDrawSurface4* surface = SolidTexture(t.ddraw);
