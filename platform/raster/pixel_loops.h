@@ -54,6 +54,21 @@ struct FixedSwitches {
   }
 };
 
+// How the pixels of a primitive's spans get their diffuse colour: interpolated, the same for all
+// (RowPlanes::constantDiffuse), or interpolated with red, green and blue one plane (a grey light
+// on a grey material, as the water's), worked out once for the three.
+enum class DiffuseKind { kInterpolated, kConstant, kGrey };
+// Whether red, green and blue are the same plane over the spans: equal slopes and row values, so
+// that every pixel works out equal channels.
+inline bool IsGrey(const RowPlanes& row, const RowSpan* spans, int count) {
+  if (row.dx[kRed] != row.dx[kGreen] || row.dx[kRed] != row.dx[kBlue]) return false;
+  for (const RowSpan* span = spans; span != spans + count; ++span) {
+    const float* at = span->values.at;
+    if (at[kRed] != at[kGreen] || at[kRed] != at[kBlue]) return false;
+  }
+  return true;
+}
+
 // The show's most common states (by the pixels they cover) have loops of their own, in families
 // built apart; a state of the same features with other recipes or blend factors takes a later
 // loop of its family, and one that none fits the general loop.

@@ -13,7 +13,7 @@ void ShadeQuad(const PixelState& s, const bool bilinear[2], const RowPlanes& row
   baseline::RowConstants r;
   baseline::SetRowConstants<AnySwitches>(r, s, row, values, x, y);
   baseline::RowStep step{static_cast<float>(x) - row.originX + baseline::kOffsets, &values, ColorAt(t, x, y), depth};
-  baseline::Shade<AnySwitches, false>(s, k, r, row, step, mask, s.features);
+  baseline::Shade<AnySwitches, DiffuseKind::kInterpolated>(s, k, r, row, step, mask, s.features);
 }
 
 bool ProcessorHasAvx2() {

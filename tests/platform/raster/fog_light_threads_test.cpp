@@ -221,9 +221,10 @@ TEST(RasterThreads, NarrowRowsComeOutTheSameOnEitherPixelLoop) {
   EXPECT_GT(drawn, 800);  // of the narrow shapes' 1900 (the layer beneath samples a keyed texel: black)
 }
 
-// Layers of one colour (a flat texture under a constant colour: flashes, fades) and glows on
-// black (sprites whose texture is black but for a disc) take shortcuts in the fastest loops: over
-// a dithered gradient, by each blend of the show, they come out as the reference loop draws them.
+// Layers of one colour (a flat texture under a constant colour: flashes, fades), glows on black
+// (sprites whose texture is black but for a disc) and grey vertex colours take shortcuts in the
+// fastest loops: over a dithered gradient, by each blend of the show, they come out as the
+// reference loop draws them.
 TEST(RasterThreads, FlatLayersAndGlowsOnBlackComeOutAsTheReferenceDrawsThem) {
   auto flat = Texture565(4, 4, std::vector<uint16_t>(16, 0x8410));  // grey (0x84, 0x82, 0x84)
   ASSERT_TRUE(flat->oneColor);
@@ -235,27 +236,32 @@ TEST(RasterThreads, FlatLayersAndGlowsOnBlackComeOutAsTheReferenceDrawsThem) {
   ASSERT_FALSE(glow->blackQuads.empty());
   ASSERT_FALSE(keyedGlow->blackQuads.empty());
   enum Key { kNone, kKeyedTexture, kColorKeyOn };  // the glow keyed on its black, and COLORKEYENABLE
+  enum Colors { kPerVertex, kConstant, kGreys };  // the vertices' colours: any, mostly one, grey ones
   struct Case {
     bool glow;              // else the flat texture
     DWORD colorOp;          // of stage 0 (texture, diffuse)
     DWORD src, dst;         // blend factors; ONE, ZERO: opaque
-    bool constant, linear;  // one colour for every vertex; bilinear filter
+    Colors colors;
+    bool linear;  // bilinear filter
     Key key = kNone;
   } cases[] = {
-      {false, D3DTOP_MODULATE, D3DBLEND_ONE, D3DBLEND_ONE, true, true},
-      {false, D3DTOP_MODULATE, D3DBLEND_DESTCOLOR, D3DBLEND_SRCCOLOR, true, false},
-      {false, D3DTOP_MODULATE, D3DBLEND_ZERO, D3DBLEND_SRCCOLOR, true, true},
-      {false, D3DTOP_MODULATE, D3DBLEND_ONE, D3DBLEND_ZERO, true, false},
-      {false, D3DTOP_SELECTARG1, D3DBLEND_ONE, D3DBLEND_ONE, true, true},
-      {false, D3DTOP_ADD, D3DBLEND_ONE, D3DBLEND_ONE, true, false},
-      {false, D3DTOP_MODULATE, D3DBLEND_ONE, D3DBLEND_ONE, false, true},
-      {true, D3DTOP_MODULATE, D3DBLEND_ONE, D3DBLEND_ONE, true, true},
-      {true, D3DTOP_MODULATE, D3DBLEND_ONE, D3DBLEND_ONE, false, true},
-      {true, D3DTOP_MODULATE, D3DBLEND_DESTCOLOR, D3DBLEND_SRCCOLOR, true, true},
-      {true, D3DTOP_SELECTARG1, D3DBLEND_ONE, D3DBLEND_ONE, true, false},
-      {true, D3DTOP_MODULATE, D3DBLEND_ONE, D3DBLEND_ONE, true, true, kKeyedTexture},
-      {true, D3DTOP_MODULATE, D3DBLEND_ONE, D3DBLEND_ONE, false, true, kColorKeyOn},
-      {true, D3DTOP_MODULATE, D3DBLEND_ONE, D3DBLEND_ZERO, true, true, kColorKeyOn},
+      {false, D3DTOP_MODULATE, D3DBLEND_ONE, D3DBLEND_ONE, kConstant, true},
+      {false, D3DTOP_MODULATE, D3DBLEND_DESTCOLOR, D3DBLEND_SRCCOLOR, kConstant, false},
+      {false, D3DTOP_MODULATE, D3DBLEND_ZERO, D3DBLEND_SRCCOLOR, kConstant, true},
+      {false, D3DTOP_MODULATE, D3DBLEND_ONE, D3DBLEND_ZERO, kConstant, false},
+      {false, D3DTOP_SELECTARG1, D3DBLEND_ONE, D3DBLEND_ONE, kConstant, true},
+      {false, D3DTOP_ADD, D3DBLEND_ONE, D3DBLEND_ONE, kConstant, false},
+      {false, D3DTOP_MODULATE, D3DBLEND_ONE, D3DBLEND_ONE, kPerVertex, true},
+      {false, D3DTOP_MODULATE, D3DBLEND_ONE, D3DBLEND_ONE, kGreys, true},
+      {false, D3DTOP_MODULATE, D3DBLEND_DESTCOLOR, D3DBLEND_SRCCOLOR, kGreys, true},
+      {true, D3DTOP_MODULATE, D3DBLEND_ONE, D3DBLEND_ONE, kConstant, true},
+      {true, D3DTOP_MODULATE, D3DBLEND_ONE, D3DBLEND_ONE, kPerVertex, true},
+      {true, D3DTOP_MODULATE, D3DBLEND_DESTCOLOR, D3DBLEND_SRCCOLOR, kConstant, true},
+      {true, D3DTOP_SELECTARG1, D3DBLEND_ONE, D3DBLEND_ONE, kConstant, false},
+      {true, D3DTOP_MODULATE, D3DBLEND_ONE, D3DBLEND_ONE, kConstant, true, kKeyedTexture},
+      {true, D3DTOP_MODULATE, D3DBLEND_ONE, D3DBLEND_ONE, kPerVertex, true, kColorKeyOn},
+      {true, D3DTOP_MODULATE, D3DBLEND_ONE, D3DBLEND_ZERO, kConstant, true, kColorKeyOn},
+      {true, D3DTOP_MODULATE, D3DBLEND_ONE, D3DBLEND_ZERO, kGreys, false},
   };
   for (const Case& c : cases) {
     std::vector<uint16_t> frames[2];
@@ -282,9 +288,9 @@ TEST(RasterThreads, FlatLayersAndGlowsOnBlackComeOutAsTheReferenceDrawsThem) {
         float x = unit() * 140 - 10, y = unit() * 80 - 10, size = 4 + unit() * unit() * 90;
         float u0 = sprite % 3 ? 0.0f : -0.5f, u1 = sprite % 3 ? 1.0f : 1.5f + unit();
         auto color = [&] {
-          return c.constant && sprite % 4 ? 0xFF405060u
-                                          : 0xFF000000u | static_cast<D3DCOLOR>(random.rand()) << 9 |
-                                                static_cast<D3DCOLOR>(random.rand());
+          if (c.colors == kConstant && sprite % 4) return 0xFF405060u;
+          if (c.colors == kGreys) return 0xFF000000u | (static_cast<D3DCOLOR>(random.rand()) & 0xFF) * 0x010101u;
+          return 0xFF000000u | static_cast<D3DCOLOR>(random.rand()) << 9 | static_cast<D3DCOLOR>(random.rand());
         };
         f.Draw(D3DPT_TRIANGLESTRIP, {f.Vertex(x, y, 0, color(), u0, u0), f.Vertex(x + size, y, 0, color(), u1, u0),
                                      f.Vertex(x, y + size, 0, color(), u0, u1),
@@ -296,6 +302,6 @@ TEST(RasterThreads, FlatLayersAndGlowsOnBlackComeOutAsTheReferenceDrawsThem) {
     int differing = 0;
     for (size_t i = 0; i < frames[0].size(); ++i) differing += frames[0][i] != frames[1][i];
     EXPECT_EQ(differing, 0) << "glow " << c.glow << " op " << c.colorOp << " blend " << c.src << "/" << c.dst
-                            << " constant " << c.constant << " linear " << c.linear << " key " << c.key;
+                            << " colours " << c.colors << " linear " << c.linear << " key " << c.key;
   }
 }
