@@ -26,23 +26,28 @@ struct ChannelExpander {
   }
 };
 
-// Fills blackQuads (and blackTexel) of a wrapped power-of-two copy a quarter or more of whose
-// texels are black, opaque or keyed, whichever is the more of them (below that, looking the
-// quads up costs more than the black ones save).
+// Fills blackQuads (and blackTexel) of a power-of-two copy where a quarter or more of the quads
+// are black, opaque or keyed, whichever black is the more common (with fewer, looking the quads
+// up costs more than the black ones save).
 void MarkBlackQuads(TextureCopy& copy) {
+  if (!copy.powerOfTwo) return;
   const std::vector<uint32_t>& texels = copy.texels;
   size_t pitch = static_cast<size_t>(copy.pitch), rows = static_cast<size_t>(copy.height);
-  auto count = [&](uint32_t texel) {
-    return static_cast<size_t>(std::count(texels.begin(), texels.begin() + static_cast<std::ptrdiff_t>(pitch * rows), texel));
-  };
-  size_t opaque = count(0xFF000000), keyed = count(0);
-  uint32_t black = opaque >= keyed ? 0xFF000000 : 0;
-  if (!copy.powerOfTwo || std::max(opaque, keyed) * 4 < static_cast<size_t>(copy.width) * rows) return;
+  auto first = texels.begin(), end = first + static_cast<std::ptrdiff_t>(pitch * rows);
+  auto opaque = std::count(first, end, 0xFF000000u), keyed = std::count(first, end, 0u);
+  uint32_t black = opaque >= keyed ? 0xFF000000u : 0u;
+  // (Each marked quad's first texel is black: with fewer black texels, fewer quads.)
+  if (static_cast<size_t>(std::max(opaque, keyed)) * 4 < static_cast<size_t>(copy.width) * rows) return;
+  std::vector<uint8_t> quads(pitch * rows, 0);
+  size_t marked = 0;
+  for (size_t i = 0; i < quads.size(); ++i) {
+    quads[i] = i % pitch + 1 < pitch && texels[i] == black && texels[i + 1] == black && texels[i + pitch] == black &&
+               texels[i + pitch + 1] == black;
+    marked += quads[i];
+  }
+  if (marked * 4 < static_cast<size_t>(copy.width) * rows) return;
+  copy.blackQuads = std::move(quads);
   copy.blackTexel = black;
-  copy.blackQuads.assign(pitch * rows, 0);
-  for (size_t i = 0; i < pitch * rows; ++i)
-    copy.blackQuads[i] = i % pitch + 1 < pitch && texels[i] == black && texels[i + 1] == black &&
-                         texels[i + pitch] == black && texels[i + pitch + 1] == black;
 }
 
 }  // namespace
