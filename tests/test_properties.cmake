@@ -5,7 +5,7 @@
 #   program runs the built program, or the show in a display server, as a process;
 #   quick   everything else: the edit-build-test loop's set (ctest --preset quick).
 set(slow_tests [[^(AppFixture\.(TheShowEndsByItself|WithoutItsSoundtrack)|ArtGenerator\.|Soak\.|ShowSwitches\.|Mp3Decoder\.TheBuildsSoundtrack|PlayerFixture\.PauseSeekToTheStart|ViewerFixture\.(ASeekLands|PageDownInsidePartSix)|ShotReplay\.|TimelineFixture\.|SceneShots\.|SceneFiles\.|SoundtrackFixture\.TheReadyNotification|SoundtrackMaster\.TheBuildsSoundtrack)]])
-set(program_tests [[^(ProgramOnADisplay|ProgramWithoutADisplay|ViewerOnADisplay|QuillonProgram|Capture|BadFiles|ShowEndings|PreloadFailure|WindowPresentation|SetupDialog|Golden|ArtCheck|DemoAppDialog|HeadlessRuns)\.]])
+set(program_tests [[^(ProgramOnADisplay|ProgramWithoutADisplay|ViewerOnADisplay|QuillonProgram|Capture|BadFiles|ShowEndings|PreloadFailure|WindowPresentation|SetupDialog|Golden|ArtCheck|DemoAppDialog|HeadlessRuns|LeakCheckAtExit)\.]])
 foreach(test IN LISTS quillon_tests)
   if(test MATCHES "${slow_tests}")
     set(label slow)
