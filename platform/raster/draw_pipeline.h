@@ -58,7 +58,7 @@ class DrawPipeline {
   // records on; while the workers are still busy with the last ones, it records on up to
   // kMostVertices before it waits for them.
   static constexpr size_t kJobVertices = 256;
-  static constexpr size_t kStartVertices = 256;
+  static constexpr size_t kStartVertices = 2048;
   static constexpr size_t kMostVertices = 1 << 16;
 
   // The clip volume and screen mapping of one viewport on the targets.
