@@ -69,34 +69,62 @@ void FrameQueue::ClearTile(const ClearCommand& c, PixelRect tile) {
     fillRows(n);
 }
 
+void FrameQueue::DrawCommands(const PrimitiveBatch& batch, const PrimitiveBatch::Command* begin,
+                              const PrimitiveBatch::Command* end, PixelRect rect) {
+  for (const PrimitiveBatch::Command* c = begin; c != end; ++c) {
+    switch (c->kind) {
+      case PrimitiveBatch::Kind::Triangle: {
+        const SetupTriangle& t = batch.Triangle(c->index);
+        // The next shape was set up on another thread, and a tile reads its batches' shapes out
+        // of order (those that touch it).
+        if (c + 1 != end && c[1].kind == PrimitiveBatch::Kind::Triangle)
+          FetchLines(&batch.Triangle(c[1].index), sizeof(SetupTriangle));
+        FillTriangle(t, *t.pixels, targets_, rect);
+        break;
+      }
+      case PrimitiveBatch::Kind::Line: {
+        const SetupLine& l = batch.Line(c->index);
+        DrawLine(l, *l.pixels, targets_, rect);
+        break;
+      }
+      case PrimitiveBatch::Kind::Point: {
+        const SetupPoint& p = batch.Point(c->index);
+        DrawPoint(p, *p.pixels, targets_, rect);
+        break;
+      }
+      case PrimitiveBatch::Kind::Clear: ClearTile(batch.Clear(c->index), rect); break;
+    }
+  }
+}
+
 void FrameQueue::DrawTile(int tile) {
   PixelRect rect = grid_.TileRect(tile);
-  for (const PrimitiveBatch* b : pass_) {
-    const PrimitiveBatch& batch = *b;
-    const PrimitiveBatch::Command* end = batch.TileEnd(tile);
-    for (const PrimitiveBatch::Command* c = batch.TileBegin(tile); c != end; ++c) {
-      switch (c->kind) {
-        case PrimitiveBatch::Kind::Triangle: {
-          const SetupTriangle& t = batch.Triangle(c->index);
-          // The next shape was set up on another thread, and a tile reads its batches' shapes out
-          // of order (those that touch it).
-          if (c + 1 != end && c[1].kind == PrimitiveBatch::Kind::Triangle)
-            FetchLines(&batch.Triangle(c[1].index), sizeof(SetupTriangle));
-          FillTriangle(t, *t.pixels, targets_, rect);
-          break;
-        }
-        case PrimitiveBatch::Kind::Line: {
-          const SetupLine& l = batch.Line(c->index);
-          DrawLine(l, *l.pixels, targets_, rect);
-          break;
-        }
-        case PrimitiveBatch::Kind::Point: {
-          const SetupPoint& p = batch.Point(c->index);
-          DrawPoint(p, *p.pixels, targets_, rect);
-          break;
-        }
-        case PrimitiveBatch::Kind::Clear: ClearTile(batch.Clear(c->index), rect); break;
-      }
+  // The batches were sealed on other threads, and a tile reads a little of many of them (its
+  // commands' place in each, the commands, their shapes): the lines of a few dozen batches are
+  // asked for at once, ahead of their drawing, instead of waited for one after the other.
+  constexpr size_t kAtOnce = 32;
+  struct Found {
+    const PrimitiveBatch* batch;
+    const PrimitiveBatch::Command *begin, *end;
+  };
+  Found found[kAtOnce];
+  auto fetchShape = [](const Found& f) {
+    if (f.begin->kind == PrimitiveBatch::Kind::Triangle)
+      FetchLines(&f.batch->Triangle(f.begin->index), sizeof(SetupTriangle));
+  };
+  for (size_t first = 0; first < pass_.size(); first += kAtOnce) {
+    size_t last = std::min(first + kAtOnce, pass_.size());
+    size_t n = 0;
+    for (size_t k = first; k < last; ++k) {  // (no branch on what is still being fetched)
+      const PrimitiveBatch* b = pass_[k];
+      found[n] = {b, b->TileBegin(tile), b->TileEnd(tile)};
+      FetchLines(found[n].begin, sizeof(PrimitiveBatch::Command));
+      n += found[n].begin != found[n].end;
+    }
+    if (n > 0) fetchShape(found[0]);
+    for (size_t i = 0; i < n; ++i) {
+      if (i + 1 < n) fetchShape(found[i + 1]);
+      DrawCommands(*found[i].batch, found[i].begin, found[i].end, rect);
     }
   }
 }

@@ -72,6 +72,9 @@ class FrameQueue {
   bool PreparePass(size_t leastCommands, unsigned threads);
   void OrderTiles();        // order_: the pass's tiles in the order the workers take them
   void DrawTile(int tile);  // the pass's commands of one tile
+  // The commands [begin, end) of batch within tile rect.
+  void DrawCommands(const PrimitiveBatch& batch, const PrimitiveBatch::Command* begin,
+                    const PrimitiveBatch::Command* end, PixelRect rect);
   void DrawPassJob(int job) { DrawTile(order_[static_cast<size_t>(job)]); }
   void ClearTile(const ClearCommand& clear, PixelRect tile);
 

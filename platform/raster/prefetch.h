@@ -24,6 +24,20 @@ inline void OwnLinesAhead(const void* end, size_t bytes) {
   }
 }
 
+// Asks for the lines of [p, p + bytes) to be owned by this thread: for an array about to be
+// written out of order.
+inline void OwnLines(const void* p, size_t bytes) {
+  constexpr size_t kLine = 64;
+  for (size_t line = 0; line < bytes; line += kLine) {
+    const char* at = static_cast<const char*>(p) + line;
+#if defined(__x86_64__) || defined(__i386__)
+    asm volatile("prefetchw %0" ::"m"(*at));
+#else
+    __builtin_prefetch(at, 1);
+#endif
+  }
+}
+
 // Asks for the lines of [p, p + bytes) to be read soon: for records that other threads wrote,
 // read in an order the processor's own prefetching does not foresee.
 inline void FetchLines(const void* p, size_t bytes) {

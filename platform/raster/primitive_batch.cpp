@@ -2,6 +2,8 @@
 // then the list is counting-sorted by tile, which keeps the draw order within each tile.
 #include "platform/raster/primitive_batch.h"
 
+#include <algorithm>
+
 namespace raster {
 
 TileGrid MakeTileGrid(int width, int height) {
@@ -62,10 +64,14 @@ void PrimitiveBatch::AddClear(const ClearCommand& clear) {
 }
 
 void PrimitiveBatch::Seal() {
-  tileStart_.assign(static_cast<size_t>(grid_.Count()) + 1, 0);
+  // Both lists were read by the tile workers of the last frame, on other cores.
+  tileStart_.resize(static_cast<size_t>(grid_.Count()) + 1);
+  sorted_.resize(binned_.size());
+  OwnLines(tileStart_.data(), tileStart_.size() * sizeof tileStart_[0]);
+  OwnLines(sorted_.data(), sorted_.size() * sizeof sorted_[0]);
+  std::fill(tileStart_.begin(), tileStart_.end(), 0);
   for (const Binned& b : binned_) ++tileStart_[b.tile + 1];
   for (size_t t = 1; t < tileStart_.size(); ++t) tileStart_[t] += tileStart_[t - 1];
-  sorted_.resize(binned_.size());
   // Each tile's next free slot; tileStart_ itself is restored to the starts afterwards.
   for (const Binned& b : binned_) sorted_[tileStart_[b.tile]++] = b.command;
   for (size_t t = tileStart_.size() - 1; t > 0; --t) tileStart_[t] = tileStart_[t - 1];

@@ -43,7 +43,9 @@ class PrimitiveBatch {
   // DropTriangle takes it back (culled, or covering nothing).
   SetupTriangle& NewTriangle() {
     SetupTriangle& t = triangles_.emplace_back();
-    OwnLinesAhead(&t + 1, sizeof t);
+    // A few shapes ahead: taking a line over from the cores that read it last frame takes about
+    // as long as setting up a shape or two.
+    OwnLinesAhead(&t + 3, sizeof t);
     return t;
   }
   void CommitTriangle();
