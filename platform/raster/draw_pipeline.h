@@ -6,6 +6,7 @@
 // the workers at once.
 #pragma once
 #include <array>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -169,6 +170,7 @@ class DrawPipeline {
   std::vector<ProcessedVertices> threadVertices_;
   DrawSet* recording_ = &sets_[0];
   DrawSet* started_ = nullptr;       // the set whose geometry is on the workers
+  alignas(64) std::atomic<int> geometryDone_{0};  // the started set's geometry jobs that have returned
   size_t startAt_ = kStartVertices;  // the recording set's vertices at which to try StartPending
 
   // What the latest pixel states of the current flush were made of: a draw often goes back to

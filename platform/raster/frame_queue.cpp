@@ -112,11 +112,11 @@ void FrameQueue::DrawTile(int tile) {
     if (f.begin->kind == PrimitiveBatch::Kind::Triangle)
       FetchLines(&f.batch->Triangle(f.begin->index), sizeof(SetupTriangle));
   };
-  for (size_t first = 0; first < pass_.size(); first += kAtOnce) {
-    size_t last = std::min(first + kAtOnce, pass_.size());
+  for (size_t first = passBegin_; first < passEnd_; first += kAtOnce) {
+    size_t last = std::min(first + kAtOnce, passEnd_);
     size_t n = 0;
     for (size_t k = first; k < last; ++k) {  // (no branch on what is still being fetched)
-      const PrimitiveBatch* b = pass_[k];
+      const PrimitiveBatch* b = view_[k];
       found[n] = {b, b->TileBegin(tile), b->TileEnd(tile)};
       FetchLines(found[n].begin, sizeof(PrimitiveBatch::Command));
       n += found[n].begin != found[n].end;
@@ -138,8 +138,8 @@ void FrameQueue::OrderTiles() {
   int tiles = grid_.Count();
   load_.assign(static_cast<size_t>(tiles), 0);
   uint32_t* load = load_.data();
-  for (const PrimitiveBatch* b : pass_) {
-    const uint32_t* start = b->TileStarts();
+  for (size_t k = passBegin_; k < passEnd_; ++k) {
+    const uint32_t* start = view_[k]->TileStarts();
     for (int t = 0; t < tiles; ++t) load[t] += start[t + 1] - start[t];
   }
   order_.clear();
@@ -153,38 +153,59 @@ void FrameQueue::OrderTiles() {
                      [load](int a, int b) { return load[a] > load[b]; });
 }
 
-bool FrameQueue::PreparePass(size_t leastCommands, unsigned threads) {
+bool FrameQueue::PreparePass(size_t leastCommands, uint64_t leastWork, unsigned threads) {
   size_t commands = 0;
   uint64_t work = 0;
   for (size_t b = drawn_; b < view_.size(); ++b) commands += view_[b]->Commands(), work += view_[b]->Work();
-  if (commands == 0 || commands < leastCommands) return false;
+  if (commands == 0 || (commands < leastCommands && work < leastWork)) return false;
   // A thread is woken for a pass only when it gets a good share of work: waking and joining one
   // costs about as much as shading this many pixels, and on a small frame (an empty one, a clear
   // and a few layers at 640 x 480) all the threads would cost more than the pixels.
   constexpr uint64_t kWorkPerThread = 16384;
   passThreads_ =
       threads ? threads : static_cast<unsigned>(std::clamp<uint64_t>(work / kWorkPerThread, 1, pool_.Threads()));
-  pass_.assign(view_.begin() + static_cast<ptrdiff_t>(drawn_), view_.end());
-  drawn_ = view_.size();
+  passBegin_ = drawn_;
+  passEnd_ = drawn_ = view_.size();
   OrderTiles();
   return true;
 }
 
+// A pass costs every tile it touches a job (and the batches' tile lists another thread wrote):
+// it waits for a few commands a tile, or for as much pixel work as a clear of the frame, which is
+// cheap to find and long to draw.
+constexpr size_t kPassCommandsPerTile = 4;
+constexpr uint64_t kPassWorkPerTile = kTileWidth * kTileHeight / 16;
+
+bool FrameQueue::PassWorthwhile(size_t moreCommands) const {
+  size_t commands = moreCommands;
+  uint64_t work = 0;
+  for (size_t b = drawn_; b < view_.size(); ++b) commands += view_[b]->Commands(), work += view_[b]->Work();
+  size_t tiles = static_cast<size_t>(grid_.Count());
+  return commands >= kPassCommandsPerTile * tiles || work >= kPassWorkPerTile * tiles;
+}
+
 int FrameQueue::TilePass(std::function<void(int)>& job) {
-  // A pass costs every tile it touches a job (and the batches' tile lists another thread wrote):
-  // it waits for a few commands a tile.
-  constexpr size_t kPassCommandsPerTile = 4;
+  size_t tiles = static_cast<size_t>(grid_.Count());
   // (Its jobs go with geometry jobs to every thread: all are awake.)
-  if (!PreparePass(kPassCommandsPerTile * static_cast<size_t>(grid_.Count()), pool_.Threads())) return 0;
+  if (!PreparePass(kPassCommandsPerTile * tiles, kPassWorkPerTile * tiles, pool_.Threads())) return 0;
   job = [this](int i) { DrawPassJob(i); };
   return static_cast<int>(order_.size());
 }
 
+int FrameQueue::TilePassAfterPlaces(std::function<void(int)>& job) {
+  passBegin_ = drawn_;
+  passEnd_ = drawn_ = view_.size();
+  // The tiles' loads are not known before the places are filled: every tile is a job, in row
+  // order, so that each thread's range is the same band of the frame in every such pass.
+  job = [this](int tile) { DrawTile(tile); };
+  return grid_.Count();
+}
+
 void FrameQueue::Flush() {
-  if (PreparePass(0, 0))
+  if (PreparePass(0, 0, 0))
     pool_.Run(
         static_cast<int>(order_.size()), [this](int job) { DrawPassJob(job); }, passThreads_);
-  pass_.clear();
+  passBegin_ = passEnd_ = 0;
   for (OwnedBatches& own : owned_) own.used = 0;
   drawn_ = 0;
   view_.clear();

@@ -52,6 +52,13 @@ class FrameQueue {
   // while draws are recorded and batches added; each must have returned before the next
   // TilePass, Flush or SetTargets. Every batch queued must be sealed.
   int TilePass(std::function<void(int)>& job);
+  // Whether a pass of the batches not drawn yet and moreCommands to come is worth its tiles'
+  // jobs; call with every batch sealed.
+  bool PassWorthwhile(size_t moreCommands) const;
+  // Every batch not drawn yet, the places' batches still to be filled included, as jobs that draw
+  // them into the tiles, one job a tile of the frame; returns how many. A job may run only once
+  // every place's batch is sealed; otherwise as TilePass.
+  int TilePassAfterPlaces(std::function<void(int)>& job);
   // Draws everything queued and not drawn yet, and empties the queue. Cheap when nothing is queued.
   void Flush();
   // Whether the queue holds more than a few frames' worth; call when every batch is sealed.
@@ -68,8 +75,9 @@ class FrameQueue {
 
  private:
   // Makes the batches not drawn yet the pass to draw, split over threads threads (0: as many as
-  // its work is worth); false, leaving them, when they hold no command or fewer than leastCommands.
-  bool PreparePass(size_t leastCommands, unsigned threads);
+  // its work is worth); false, leaving them, when they hold no command, or fewer than
+  // leastCommands and less Work than leastWork.
+  bool PreparePass(size_t leastCommands, uint64_t leastWork, unsigned threads);
   void OrderTiles();        // order_: the pass's tiles in the order the workers take them
   void DrawTile(int tile);  // the pass's commands of one tile
   // The commands [begin, end) of batch within tile rect.
@@ -90,7 +98,7 @@ class FrameQueue {
   std::vector<OwnedBatches> owned_;
   std::vector<PrimitiveBatch*> view_;        // the queued batches (and places) in draw order
   size_t drawn_ = 0;                         // batches [0, drawn_) are drawn (or being drawn)
-  std::vector<const PrimitiveBatch*> pass_;  // the batches the current pass draws
+  size_t passBegin_ = 0, passEnd_ = 0;       // the batches the current pass draws (of view_)
   std::vector<uint32_t> load_;               // commands per tile
   std::vector<int> order_;
   unsigned passThreads_ = 1;  // the threads the current pass is split over

@@ -21,19 +21,13 @@ namespace {
 // How long a thread polls before it sleeps.
 constexpr auto kSpin = std::chrono::microseconds(50);
 
-inline void Pause() {
-#if defined(__x86_64__) || defined(__i386__)
-  __builtin_ia32_pause();
-#endif
-}
-
 // Polls done() until it holds or the spin time is over; whether it held.
 template <class Done>
 bool SpinUntil(Done done) {
   auto end = std::chrono::steady_clock::now() + kSpin;
   for (int i = 0;; ++i) {
     if (done()) return true;
-    Pause();
+    WorkerPool::Pause();
     if ((i & 63) == 63 && std::chrono::steady_clock::now() > end) return done();
   }
 }

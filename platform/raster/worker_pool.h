@@ -48,6 +48,25 @@ class WorkerPool {
   void Start(int count, ThreadJob job, int leading = 0);
   void Start(int count, std::function<void(int)> job, int leading = 0);
   void Wait();
+  // Tells the processor this thread is polling.
+  static void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+  }
+  // Polls done() until it holds: for a job that waits on others of its Run already taken. It
+  // spins, then yields its core, in case the thread it waits for is not running.
+  template <class Done>
+  static void WaitUntil(Done done) {
+    for (int spins = 0; !done();) {
+      if (spins < 4096) {
+        ++spins;
+        Pause();
+      } else {
+        std::this_thread::yield();
+      }
+    }
+  }
   // Whether the workers are still doing jobs of the last Start (Wait would wait for them).
   bool Busy() const { return startedRun_ && finished_.load(std::memory_order_acquire) != count_; }
 
