@@ -77,8 +77,8 @@ void DrawPipeline::StartRecorded() {
   // The tiles are drawn with the batches of this set's geometry, once it is done, when that makes
   // a pass worth its tiles: otherwise with the batches sealed so far (the last started geometry's),
   // if those do, while the workers do this set's geometry. The device's thread records the next
-  // draws meanwhile. The geometry jobs lead; the tiles fall to the threads in bands of the frame
-  // (or as in a Flush), so that a tile's pixels stay with one thread from pass to pass.
+  // draws meanwhile. The geometry jobs lead; the tiles fall to the threads as in a Flush, so that
+  // a tile's pixels stay with one thread from pass to pass.
   size_t primitives = 0;
   for (const PendingDraw& d : recording_->draws)
     primitives += size_t{PrimitiveCount(d.type, d.indexCount ? d.indexCount : d.vertexCount)} * d.repeats;
@@ -88,17 +88,22 @@ void DrawPipeline::StartRecorded() {
   WorkerPool::ThreadJob geometry = PrepareJobs(*recording_);
   if (afterGeometry) tiles = queue_.TilePassAfterPlaces(drawTiles);
   int jobs = static_cast<int>(recording_->jobStarts.size() - 1);
-  geometryDone_.store(0, std::memory_order_relaxed);
+  geometryLeft_.store(jobs, std::memory_order_relaxed);
+  tilesReady_.store(false, std::memory_order_relaxed);
   WorkerPool::ThreadJob job = [this, jobs, afterGeometry, drawTiles = std::move(drawTiles),
                                geometry = std::move(geometry)](int i, unsigned thread) {
     if (i < jobs) {
       geometry(i, thread);
-      geometryDone_.fetch_add(1, std::memory_order_release);
+      // The last one to return orders the tiles by the commands the set's batches gave them.
+      if (geometryLeft_.fetch_sub(1, std::memory_order_acq_rel) == 1 && afterGeometry) {
+        queue_.OrderPassAfterPlaces();
+        tilesReady_.store(true, std::memory_order_release);
+      }
       return;
     }
     // Every geometry job was taken before any tile job (they lead), so this waits only for the
     // ones still running.
-    if (afterGeometry) WorkerPool::WaitUntil([&] { return geometryDone_.load(std::memory_order_acquire) == jobs; });
+    if (afterGeometry) WorkerPool::WaitUntil([&] { return tilesReady_.load(std::memory_order_acquire); });
     drawTiles(i - jobs);
   };
   queue_.Pool().Start(jobs + tiles, std::move(job), jobs);

@@ -129,12 +129,12 @@ void FrameQueue::DrawTile(int tile) {
   }
 }
 
-void FrameQueue::OrderTiles() {
-  // The tiles with commands in the pass, row by row, so that each thread's range of jobs is a
-  // band of the frame (the same band in every frame that covers it, still in that thread's
-  // caches), whose pages stay within the processor's TLB; within a band the busiest tiles first,
-  // so that the last jobs of a Run, and those the others take over from a slow thread, are
-  // short ones.
+void FrameQueue::OrderTiles(bool everyTile) {
+  // The tiles with commands in the pass (or every tile, those without last), row by row, so that
+  // each thread's range of jobs is a band of the frame (the same band in every frame that covers
+  // it, still in that thread's caches), whose pages stay within the processor's TLB; within a band
+  // the busiest tiles first, so that the last jobs of a Run, and those the others take over from
+  // a slow thread, are short ones.
   int tiles = grid_.Count();
   load_.assign(static_cast<size_t>(tiles), 0);
   uint32_t* load = load_.data();
@@ -144,7 +144,7 @@ void FrameQueue::OrderTiles() {
   }
   order_.clear();
   for (int t = 0; t < tiles; ++t)
-    if (load[t] > 0) order_.push_back(t);
+    if (everyTile || load[t] > 0) order_.push_back(t);
   if (passThreads_ == 1) return;
   int jobs = static_cast<int>(order_.size());
   for (unsigned r = 0; r < passThreads_; ++r)
@@ -166,7 +166,7 @@ bool FrameQueue::PreparePass(size_t leastCommands, uint64_t leastWork, unsigned 
       threads ? threads : static_cast<unsigned>(std::clamp<uint64_t>(work / kWorkPerThread, 1, pool_.Threads()));
   passBegin_ = drawn_;
   passEnd_ = drawn_ = view_.size();
-  OrderTiles();
+  OrderTiles(false);
   return true;
 }
 
@@ -195,9 +195,13 @@ int FrameQueue::TilePass(std::function<void(int)>& job) {
 int FrameQueue::TilePassAfterPlaces(std::function<void(int)>& job) {
   passBegin_ = drawn_;
   passEnd_ = drawn_ = view_.size();
-  // The tiles' loads are not known before the places are filled: every tile is a job, in row
-  // order, so that each thread's range is the same band of the frame in every such pass.
-  job = [this](int tile) { DrawTile(tile); };
+  passThreads_ = pool_.Threads();
+  // The tiles' loads are known only once the places are filled (OrderPassAfterPlaces): every
+  // tile is a job, those without commands doing nothing.
+  job = [this](int i) {
+    int tile = order_[static_cast<size_t>(i)];
+    if (load_[static_cast<size_t>(tile)] > 0) DrawTile(tile);
+  };
   return grid_.Count();
 }
 

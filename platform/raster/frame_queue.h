@@ -56,9 +56,11 @@ class FrameQueue {
   // jobs; call with every batch sealed.
   bool PassWorthwhile(size_t moreCommands) const;
   // Every batch not drawn yet, the places' batches still to be filled included, as jobs that draw
-  // them into the tiles, one job a tile of the frame; returns how many. A job may run only once
-  // every place's batch is sealed; otherwise as TilePass.
+  // them into the tiles, one job a tile of the frame; returns how many. The jobs may run only
+  // once every place's batch is sealed and OrderPassAfterPlaces has returned; otherwise as TilePass.
   int TilePassAfterPlaces(std::function<void(int)>& job);
+  // Orders the tiles of that pass (on one thread).
+  void OrderPassAfterPlaces() { OrderTiles(true); }
   // Draws everything queued and not drawn yet, and empties the queue. Cheap when nothing is queued.
   void Flush();
   // Whether the queue holds more than a few frames' worth; call when every batch is sealed.
@@ -78,7 +80,8 @@ class FrameQueue {
   // its work is worth); false, leaving them, when they hold no command, or fewer than
   // leastCommands and less Work than leastWork.
   bool PreparePass(size_t leastCommands, uint64_t leastWork, unsigned threads);
-  void OrderTiles();        // order_: the pass's tiles in the order the workers take them
+  // order_: the pass's tiles (with commands, or every tile) in the order the workers take them.
+  void OrderTiles(bool everyTile);
   void DrawTile(int tile);  // the pass's commands of one tile
   // The commands [begin, end) of batch within tile rect.
   void DrawCommands(const PrimitiveBatch& batch, const PrimitiveBatch::Command* begin,
