@@ -18,13 +18,16 @@ namespace raster {
 
 namespace {
 
-// How long a thread polls before it sleeps.
+// How long a thread polls before it sleeps; a worker whose last sleep was short enough that the
+// longer poll would have seen its end polls longer (frames drawn one after the other, as in a
+// capture), one that slept long (a frame waiting for the display) polls briefly.
 constexpr auto kSpin = std::chrono::microseconds(50);
+constexpr auto kLongSpin = std::chrono::microseconds(200);
 
-// Polls done() until it holds or the spin time is over; whether it held.
+// Polls done() until it holds or spin is over; whether it held.
 template <class Done>
-bool SpinUntil(Done done) {
-  auto end = std::chrono::steady_clock::now() + kSpin;
+bool SpinUntil(Done done, std::chrono::microseconds spin = kSpin) {
+  auto end = std::chrono::steady_clock::now() + spin;
   for (int i = 0;; ++i) {
     if (done()) return true;
     WorkerPool::Pause();
@@ -159,11 +162,14 @@ void WorkerPool::WorkerLoop(unsigned thread) {
   auto newRun = [&] {
     return stopping_.load(std::memory_order_relaxed) || run_.load(std::memory_order_acquire) != seen;
   };
+  std::chrono::microseconds spin = kSpin;
   for (;;) {
-    if (!SpinUntil(newRun)) {
+    if (!SpinUntil(newRun, spin)) {
+      auto asleep = std::chrono::steady_clock::now();
       sleepers_.fetch_add(1);
       while (run_.load() == seen) SleepWhile(run_, seen);
       sleepers_.fetch_sub(1);
+      spin = std::chrono::steady_clock::now() - asleep + spin < kLongSpin ? kLongSpin : kSpin;
     }
     if (stopping_.load()) return;
     seen = run_.load(std::memory_order_acquire);
