@@ -131,16 +131,16 @@ class DrawPipeline {
   uint32_t VertexStageFor(const DrawInputs& in, DWORD fvf, DWORD stride, DWORD flags, uint32_t pixelState);
   uint32_t ViewFor(const D3DVIEWPORT2& viewport);
 
-  // Processes every recorded draw into batches of the queue (on the workers, beside a tile pass of
-  // the batches sealed before), the started ones first, and flushes the queue if it is large.
-  // Returns with no geometry in progress.
+  // Processes every recorded draw into batches of the queue (on the workers, with their tiles),
+  // the started ones first, and flushes the queue if it is large. Returns with no geometry in
+  // progress.
   void ProcessPending();
-  // Starts the recorded draws' geometry on the workers, with the drawing of the batches sealed so
-  // far into the tiles, and records on into the other set; does nothing while the workers are
-  // busy and fewer than kMostVertices are waiting.
+  // Starts the recorded draws' geometry on the workers, and the drawing of their tiles after it,
+  // and records on into the other set; does nothing while the workers are busy and fewer than
+  // kMostVertices are waiting.
   void StartPending();
-  // Starts the recording set's geometry and a tile pass of the batches sealed so far on the
-  // workers, and records on into the other set. No geometry may be in progress.
+  // Starts the recording set's geometry on the workers, and a tile pass of it and the batches
+  // queued before, and records on into the other set. No geometry may be in progress.
   void StartRecorded();
   // Waits for the started geometry and forgets its draws.
   void WaitForStarted();

@@ -1,5 +1,5 @@
 // The recording of small draws: their geometry is done on the workers in jobs of consecutive
-// draws, one set while the next set is recorded, with the tiles of the batches sealed so far.
+// draws, one set while the next set is recorded, each followed by its tiles.
 #include "platform/raster/draw_pipeline.h"
 
 #include <algorithm>
@@ -74,36 +74,35 @@ void DrawPipeline::StartPending() {
 }
 
 void DrawPipeline::StartRecorded() {
-  // The tiles are drawn with the batches of this set's geometry, once it is done, when that makes
-  // a pass worth its tiles: otherwise with the batches sealed so far (the last started geometry's),
-  // if those do, while the workers do this set's geometry. The device's thread records the next
-  // draws meanwhile. The geometry jobs lead; the tiles fall to the threads as in a Flush, so that
-  // a tile's pixels stay with one thread from pass to pass.
+  // The tiles are drawn with this set's batches (and those queued before), once its geometry is
+  // done, when that makes a pass worth its tiles; otherwise the batches wait for a later pass or
+  // the flush. The device's thread records the next draws meanwhile. The geometry jobs lead; the
+  // tiles fall to the threads as in a Flush, so that a tile's pixels stay with one thread from
+  // pass to pass.
   size_t primitives = 0;
   for (const PendingDraw& d : recording_->draws)
     primitives += size_t{PrimitiveCount(d.type, d.indexCount ? d.indexCount : d.vertexCount)} * d.repeats;
-  bool afterGeometry = queue_.PassWorthwhile(primitives);
-  std::function<void(int)> drawTiles;
-  int tiles = afterGeometry ? 0 : queue_.TilePass(drawTiles);
+  bool drawTilesToo = queue_.PassWorthwhile(primitives);
   WorkerPool::ThreadJob geometry = PrepareJobs(*recording_);
-  if (afterGeometry) tiles = queue_.TilePassAfterPlaces(drawTiles);
+  std::function<void(int)> drawTiles;
+  int tiles = drawTilesToo ? queue_.TilePass(drawTiles) : 0;
   int jobs = static_cast<int>(recording_->jobStarts.size() - 1);
   geometryLeft_.store(jobs, std::memory_order_relaxed);
   tilesReady_.store(false, std::memory_order_relaxed);
-  WorkerPool::ThreadJob job = [this, jobs, afterGeometry, drawTiles = std::move(drawTiles),
+  WorkerPool::ThreadJob job = [this, jobs, drawTilesToo, drawTiles = std::move(drawTiles),
                                geometry = std::move(geometry)](int i, unsigned thread) {
     if (i < jobs) {
       geometry(i, thread);
       // The last one to return orders the tiles by the commands the set's batches gave them.
-      if (geometryLeft_.fetch_sub(1, std::memory_order_acq_rel) == 1 && afterGeometry) {
-        queue_.OrderPassAfterPlaces();
+      if (geometryLeft_.fetch_sub(1, std::memory_order_acq_rel) == 1 && drawTilesToo) {
+        queue_.OrderPass();
         tilesReady_.store(true, std::memory_order_release);
       }
       return;
     }
     // Every geometry job was taken before any tile job (they lead), so this waits only for the
     // ones still running.
-    if (afterGeometry) WorkerPool::WaitUntil([&] { return tilesReady_.load(std::memory_order_acquire); });
+    WorkerPool::WaitUntil([&] { return tilesReady_.load(std::memory_order_acquire); });
     drawTiles(i - jobs);
   };
   queue_.Pool().Start(jobs + tiles, std::move(job), jobs);
@@ -122,7 +121,7 @@ void DrawPipeline::WaitForStarted() {
 void DrawPipeline::ProcessPending() {
   WaitForStarted();
   startAt_ = kStartVertices;
-  if (!recording_->Empty()) {  // with the tiles of what was sealed before, in one round
+  if (!recording_->Empty()) {
     StartRecorded();
     WaitForStarted();
   }

@@ -153,51 +153,41 @@ void FrameQueue::OrderTiles(bool everyTile) {
                      [load](int a, int b) { return load[a] > load[b]; });
 }
 
-bool FrameQueue::PreparePass(size_t leastCommands, uint64_t leastWork, unsigned threads) {
+bool FrameQueue::PreparePass() {
   size_t commands = 0;
   uint64_t work = 0;
   for (size_t b = drawn_; b < view_.size(); ++b) commands += view_[b]->Commands(), work += view_[b]->Work();
-  if (commands == 0 || (commands < leastCommands && work < leastWork)) return false;
+  if (commands == 0) return false;
   // A thread is woken for a pass only when it gets a good share of work: waking and joining one
   // costs about as much as shading this many pixels, and on a small frame (an empty one, a clear
   // and a few layers at 640 x 480) all the threads would cost more than the pixels.
   constexpr uint64_t kWorkPerThread = 16384;
-  passThreads_ =
-      threads ? threads : static_cast<unsigned>(std::clamp<uint64_t>(work / kWorkPerThread, 1, pool_.Threads()));
+  passThreads_ = static_cast<unsigned>(std::clamp<uint64_t>(work / kWorkPerThread, 1, pool_.Threads()));
   passBegin_ = drawn_;
   passEnd_ = drawn_ = view_.size();
   OrderTiles(false);
   return true;
 }
 
-// A pass costs every tile it touches a job (and the batches' tile lists another thread wrote):
-// it waits for a few commands a tile, or for as much pixel work as a clear of the frame, which is
-// cheap to find and long to draw.
-constexpr size_t kPassCommandsPerTile = 4;
-constexpr uint64_t kPassWorkPerTile = kTileWidth * kTileHeight / 16;
-
 bool FrameQueue::PassWorthwhile(size_t moreCommands) const {
+  // A pass costs every tile a job (and the batches' tile lists another thread wrote): it waits
+  // for a few commands a tile, or for as much pixel work as a clear of the frame, which is cheap
+  // to find and long to draw.
+  constexpr size_t kCommandsPerTile = 4;
+  constexpr uint64_t kWorkPerTile = kTileWidth * kTileHeight / 16;
   size_t commands = moreCommands;
   uint64_t work = 0;
   for (size_t b = drawn_; b < view_.size(); ++b) commands += view_[b]->Commands(), work += view_[b]->Work();
   size_t tiles = static_cast<size_t>(grid_.Count());
-  return commands >= kPassCommandsPerTile * tiles || work >= kPassWorkPerTile * tiles;
+  return commands >= kCommandsPerTile * tiles || work >= kWorkPerTile * tiles;
 }
 
 int FrameQueue::TilePass(std::function<void(int)>& job) {
-  size_t tiles = static_cast<size_t>(grid_.Count());
-  // (Its jobs go with geometry jobs to every thread: all are awake.)
-  if (!PreparePass(kPassCommandsPerTile * tiles, kPassWorkPerTile * tiles, pool_.Threads())) return 0;
-  job = [this](int i) { DrawPassJob(i); };
-  return static_cast<int>(order_.size());
-}
-
-int FrameQueue::TilePassAfterPlaces(std::function<void(int)>& job) {
   passBegin_ = drawn_;
   passEnd_ = drawn_ = view_.size();
-  passThreads_ = pool_.Threads();
-  // The tiles' loads are known only once the places are filled (OrderPassAfterPlaces): every
-  // tile is a job, those without commands doing nothing.
+  passThreads_ = pool_.Threads();  // (its jobs go with geometry jobs to every thread: all are awake)
+  // The tiles' loads are known only once the places are filled (OrderPass): every tile is a
+  // job, those without commands doing nothing.
   job = [this](int i) {
     int tile = order_[static_cast<size_t>(i)];
     if (load_[static_cast<size_t>(tile)] > 0) DrawTile(tile);
@@ -206,7 +196,7 @@ int FrameQueue::TilePassAfterPlaces(std::function<void(int)>& job) {
 }
 
 void FrameQueue::Flush() {
-  if (PreparePass(0, 0, 0))
+  if (PreparePass())
     pool_.Run(
         static_cast<int>(order_.size()), [this](int job) { DrawPassJob(job); }, passThreads_);
   passBegin_ = passEnd_ = 0;

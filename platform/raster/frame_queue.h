@@ -1,7 +1,7 @@
 // The queue of one frame's pixel work: batches of set-up primitives and clears, each binned into
 // fixed tiles of the target. Flush draws every tile on the worker pool, each tile's commands batch
 // after batch in draw order, so every pixel is written by one thread in the order the draws were
-// made, whatever the thread count. The batches sealed so far can also be drawn earlier, in a pass
+// made, whatever the thread count. The batches queued so far can also be drawn earlier, in a pass
 // of their own while more draws are recorded (TilePass); Flush then draws only the rest.
 #pragma once
 #include <cstdint>
@@ -45,22 +45,18 @@ class FrameQueue {
   // Fills rect (clipped to the targets) of the colour target and / or depth buffer.
   void AddClear(PixelRect rect, bool color, uint16_t colorValue, bool depth, uint16_t depthValue);
 
-  // The sealed batches not drawn yet, as jobs that draw them into the tiles, one job a tile with
-  // commands; returns how many (0, job unset, while they hold only a few commands a tile: they
-  // wait for a later pass or Flush). The batches of a pass count as drawn from then on.
-  // The jobs read only those batches and the states they use, so they may run on the workers
-  // while draws are recorded and batches added; each must have returned before the next
-  // TilePass, Flush or SetTargets. Every batch queued must be sealed.
-  int TilePass(std::function<void(int)>& job);
-  // Whether a pass of the batches not drawn yet and moreCommands to come is worth its tiles'
-  // jobs; call with every batch sealed.
+  // Whether a pass of the batches not drawn yet and moreCommands still to come is worth its
+  // tiles' jobs; call with every batch sealed.
   bool PassWorthwhile(size_t moreCommands) const;
-  // Every batch not drawn yet, the places' batches still to be filled included, as jobs that draw
-  // them into the tiles, one job a tile of the frame; returns how many. The jobs may run only
-  // once every place's batch is sealed and OrderPassAfterPlaces has returned; otherwise as TilePass.
-  int TilePassAfterPlaces(std::function<void(int)>& job);
-  // Orders the tiles of that pass (on one thread).
-  void OrderPassAfterPlaces() { OrderTiles(true); }
+  // The batches not drawn yet, places whose batches are still to be filled included, as jobs
+  // that draw them into the tiles, one job a tile of the frame; returns how many. The batches of
+  // a pass count as drawn from then on. The jobs may run only once every place's batch is sealed
+  // and OrderPass has returned. They read only the pass's batches and the states they use, so
+  // they may run on the workers while draws are recorded and batches added; each must have
+  // returned before the next TilePass, Flush or SetTargets.
+  int TilePass(std::function<void(int)>& job);
+  // Orders the tiles of the pass, on one thread, by the commands its batches gave them.
+  void OrderPass() { OrderTiles(true); }
   // Draws everything queued and not drawn yet, and empties the queue. Cheap when nothing is queued.
   void Flush();
   // Whether the queue holds more than a few frames' worth; call when every batch is sealed.
@@ -76,10 +72,9 @@ class FrameQueue {
   WorkerPool& Pool() { return pool_; }
 
  private:
-  // Makes the batches not drawn yet the pass to draw, split over threads threads (0: as many as
-  // its work is worth); false, leaving them, when they hold no command, or fewer than
-  // leastCommands and less Work than leastWork.
-  bool PreparePass(size_t leastCommands, uint64_t leastWork, unsigned threads);
+  // Makes the batches not drawn yet the pass to draw, split over as many threads as its work is
+  // worth; false when they hold no command.
+  bool PreparePass();
   // order_: the pass's tiles (with commands, or every tile) in the order the workers take them.
   void OrderTiles(bool everyTile);
   void DrawTile(int tile);  // the pass's commands of one tile
