@@ -78,7 +78,7 @@ void FrameQueue::DrawCommands(const PrimitiveBatch& batch, const PrimitiveBatch:
         // The next shape was set up on another thread, and a tile reads its batches' shapes out
         // of order (those that touch it).
         if (c + 1 != end && c[1].kind == PrimitiveBatch::Kind::Triangle)
-          FetchLines(&batch.Triangle(c[1].index), sizeof(SetupTriangle));
+          FetchLines(&batch.Triangle(c[1].index), c[1].readBytes);
         FillTriangle(t, *t.pixels, targets_, rect);
         break;
       }
@@ -110,7 +110,7 @@ void FrameQueue::DrawTile(int tile) {
   Found found[kAtOnce];
   auto fetchShape = [](const Found& f) {
     if (f.begin->kind == PrimitiveBatch::Kind::Triangle)
-      FetchLines(&f.batch->Triangle(f.begin->index), sizeof(SetupTriangle));
+      FetchLines(&f.batch->Triangle(f.begin->index), f.begin->readBytes);
   };
   for (size_t first = passBegin_; first < passEnd_; first += kAtOnce) {
     size_t last = std::min(first + kAtOnce, passEnd_);

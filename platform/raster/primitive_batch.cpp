@@ -45,22 +45,23 @@ void PrimitiveBatch::Bin(PixelRect bounds, Command command, int pixelShift) {
 }
 
 void PrimitiveBatch::CommitTriangle() {
-  Bin(triangles_.back().bounds, {Kind::Triangle, static_cast<uint32_t>(triangles_.size() - 1)});
+  Bin(triangles_.back().bounds, {Kind::Triangle, static_cast<uint16_t>(triangles_.back().ReadBytes()),
+                                   static_cast<uint32_t>(triangles_.size() - 1)});
 }
 
 void PrimitiveBatch::AddLine(const SetupLine& line) {
   lines_.push_back(line);
-  Bin(LineBounds(line), {Kind::Line, static_cast<uint32_t>(lines_.size() - 1)});
+  Bin(LineBounds(line), {Kind::Line, 0, static_cast<uint32_t>(lines_.size() - 1)});
 }
 
 void PrimitiveBatch::AddPoint(const SetupPoint& point) {
   points_.push_back(point);
-  Bin(PixelRect{point.x, point.y, point.x + 1, point.y + 1}, {Kind::Point, static_cast<uint32_t>(points_.size() - 1)});
+  Bin(PixelRect{point.x, point.y, point.x + 1, point.y + 1}, {Kind::Point, 0, static_cast<uint32_t>(points_.size() - 1)});
 }
 
 void PrimitiveBatch::AddClear(const ClearCommand& clear) {
   clears_.push_back(clear);
-  Bin(clear.rect, {Kind::Clear, static_cast<uint32_t>(clears_.size() - 1)}, 4);
+  Bin(clear.rect, {Kind::Clear, 0, static_cast<uint32_t>(clears_.size() - 1)}, 4);
 }
 
 void PrimitiveBatch::Seal() {

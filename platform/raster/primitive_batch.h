@@ -34,6 +34,9 @@ class PrimitiveBatch {
   enum class Kind : uint8_t { Triangle, Line, Point, Clear };
   struct Command {
     Kind kind;
+    // The bytes of a triangle's record that drawing it reads (see SetupTriangle::ReadBytes), for
+    // a tile to ask for them ahead: asking for more takes lines other cores may be writing.
+    uint16_t readBytes;
     uint32_t index;  // into the batch's list of that kind
   };
 
@@ -90,5 +93,7 @@ class PrimitiveBatch {
   std::vector<Command> sorted_;
   uint64_t work_ = 0;
 };
+// (The read hint sits in what would be the command's padding.)
+static_assert(sizeof(PrimitiveBatch::Command) == 8);
 
 }  // namespace raster

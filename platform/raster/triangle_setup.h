@@ -4,6 +4,7 @@
 // stay floating point, as planes over the screen. Pixel centres are at integer coordinates.
 // Two triangles that make a parallelogram over which every value is affine are set up as one.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/raster/vertex_processing.h"
@@ -63,7 +64,14 @@ struct SetupTriangle {
   uint32_t diffuse = 0;
   bool blackSpecular = false;  // every vertex's specular colour is black: adding it changes nothing
   EdgeFunction edge[4];
+
+  // The bytes from the record's start that drawing it reads: all but the edges it does not test.
+  size_t ReadBytes() const;
 };
+
+inline size_t SetupTriangle::ReadBytes() const {
+  return offsetof(SetupTriangle, edge) + static_cast<size_t>(edgeCount) * sizeof(EdgeFunction);
+}
 
 // The screen mapping of a viewport: screen = offset + ndc * scale; depth from minZ..maxZ.
 struct ScreenMapping {
