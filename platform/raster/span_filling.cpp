@@ -75,7 +75,7 @@ void FillTriangle(const SetupTriangle& t, const PixelState& s, const RenderTarge
   row.constantDiffuse = t.constantDiffuse;
   row.blackSpecular = t.blackSpecular;
   row.diffuse = t.diffuse;
-  for (int k = 0; k < kAttributeCount; ++k) row.dx[k] = t.attr.dx[k];
+  for (int i = 0; i < t.planeCount; ++i) row.dx[t.planeAttribute[i]] = t.planes[i].dx;
   row.ownedX1 = tile.x1;
   // The spans go to the pixel stage together (a tile's rows at a time), which works out what
   // they share once; each span holds only what is the row's own, written straight into it.
@@ -93,8 +93,8 @@ void FillTriangle(const SetupTriangle& t, const PixelState& s, const RenderTarge
     float fy = static_cast<float>(y) - t.originY;
     span.values.z = t.z.base + t.z.dy * fy;
     span.values.invW = t.invW.base + t.invW.dy * fy;
-    // Every attribute at once (those the pixels do not read are 0): cheaper than picking.
-    for (int k = 0; k < kAttributeCount; ++k) span.values.at[k] = t.attr.base[k] + t.attr.dy[k] * fy;
+    for (int i = 0; i < t.planeCount; ++i)  // (the others stay 0)
+      span.values.at[t.planeAttribute[i]] = t.planes[i].base + t.planes[i].dy * fy;
     span.x0 = static_cast<int>(x0);
     span.x1 = static_cast<int>(x1);
     span.y = y;

@@ -64,12 +64,13 @@ Plane MakePlane(double p0, double p1, double p2, double ex1, double ey1, double 
 bool Minified(const SetupTriangle& t, int u, int v, const TextureCopy& texture) {
   float iw = t.invW.base;
   if (iw <= 0) return false;
-  const auto& a = t.attr;
-  float pu = a.base[u], pv = a.base[v];
-  float dudx = (a.dx[u] * iw - pu * t.invW.dx) / (iw * iw);
-  float dudy = (a.dy[u] * iw - pu * t.invW.dy) / (iw * iw);
-  float dvdx = (a.dx[v] * iw - pv * t.invW.dx) / (iw * iw);
-  float dvdy = (a.dy[v] * iw - pv * t.invW.dy) / (iw * iw);
+  const Plane none;
+  const Plane& pu = t.PlaneOf(u) ? *t.PlaneOf(u) : none;
+  const Plane& pv = t.PlaneOf(v) ? *t.PlaneOf(v) : none;
+  float dudx = (pu.dx * iw - pu.base * t.invW.dx) / (iw * iw);
+  float dudy = (pu.dy * iw - pu.base * t.invW.dy) / (iw * iw);
+  float dvdx = (pv.dx * iw - pv.base * t.invW.dx) / (iw * iw);
+  float dvdy = (pv.dy * iw - pv.base * t.invW.dy) / (iw * iw);
   float texels =
       std::fabs(dudx * dvdy - dudy * dvdx) * static_cast<float>(texture.width) * static_cast<float>(texture.height);
   return texels > 1.0f;
@@ -149,12 +150,10 @@ bool SetupShape(const ScreenVertex* const* corners, int n, const float* flatColo
   out.originY = static_cast<float>(fy[0]);
   out.z = MakePlane(pv[0]->z, pv[1]->z, pv[2]->z, ex1, ey1, ex2, ey2, invArea);
   out.invW = MakePlane(pv[0]->invW, pv[1]->invW, pv[2]->invW, ex1, ey1, ex2, ey2, invArea);
-  std::fill_n(out.attr.base, kAttributeCount, 0.0f);
-  std::fill_n(out.attr.dx, kAttributeCount, 0.0f);
-  std::fill_n(out.attr.dy, kAttributeCount, 0.0f);
   // A constant diffuse colour (the list's first four) and a black specular one are not
   // interpolated by the pixels.
   const PixelState& pixels = *options.pixels;
+  int planes = 0;
   for (int i = out.constantDiffuse ? 4 : 0; i < pixels.attributeCount; ++i) {
     int k = pixels.attributes[i];
     if (out.blackSpecular && k >= kSpecRed && k <= kSpecBlue) continue;
@@ -164,8 +163,10 @@ bool SetupShape(const ScreenVertex* const* corners, int n, const float* flatColo
       if (flatColors && k <= kSpecBlue) at[j] = static_cast<double>(flatColors[k]) * pv[j]->invW;
     }
     Plane plane = MakePlane(at[0], at[1], at[2], ex1, ey1, ex2, ey2, invArea);
-    out.attr.base[k] = plane.base, out.attr.dx[k] = plane.dx, out.attr.dy[k] = plane.dy;
+    out.planeAttribute[planes] = static_cast<uint8_t>(k);
+    out.planes[planes++] = plane;
   }
+  out.planeCount = static_cast<uint8_t>(planes);
 
   for (int s = 0; s < pixels.stageCount; ++s) {
     const StageState& st = pixels.stage[s];

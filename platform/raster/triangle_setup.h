@@ -50,26 +50,35 @@ struct SetupTriangle {
   float originX = 0, originY = 0;  // pixels
   Plane z;                         // 0..1 depth, linear in the screen
   Plane invW;                      // 1 / w
-  // Attribute / w (perspective-correct after multiplying by w), one plane per attribute, kept as
-  // rows of bases and slopes so that a pixel row's values are found for all attributes at once.
-  // The set-up writes all: those not in the pixel state's list are 0.
-  struct {
-    float base[kAttributeCount], dx[kAttributeCount], dy[kAttributeCount];
-  } attr;
   const PixelState* pixels = nullptr;  // the draw's (the queue keeps it until its flush)
   bool bilinear[2] = {false, false};   // per texture stage, chosen from magnification or minification
   // Whether the diffuse colour is the same at every pixel (flat shading or three equal vertex
   // colours), and that colour as 0xAARRGGBB: the pixels need not interpolate it.
   bool constantDiffuse = false;
-  uint32_t diffuse = 0;
   bool blackSpecular = false;  // every vertex's specular colour is black: adding it changes nothing
+  uint32_t diffuse = 0;
+  // Attribute / w (perspective-correct after multiplying by w): planes[i] is the plane of
+  // attribute planeAttribute[i], for the pixel state's attributes that the pixels interpolate
+  // (not a constant diffuse colour or a black specular one); every other attribute is 0. Only
+  // those are written, so a shape of few attributes takes few lines of the record.
+  uint8_t planeCount = 0;
+  uint8_t planeAttribute[kAttributeCount];
+  Plane planes[kAttributeCount];
   EdgeFunction edge[4];
 
-  // The bytes from the record's start that drawing it reads: all but the edges it does not test.
+  // The plane of attribute, or null when it is 0 everywhere.
+  const Plane* PlaneOf(int attribute) const {
+    for (int i = 0; i < planeCount; ++i)
+      if (planeAttribute[i] == attribute) return &planes[i];
+    return nullptr;
+  }
+  // The bytes from the record's start that drawing it reads: all but the planes and edges it
+  // does not have.
   size_t ReadBytes() const;
 };
 
 inline size_t SetupTriangle::ReadBytes() const {
+  if (edgeCount == 0) return offsetof(SetupTriangle, planes) + planeCount * sizeof(Plane);
   return offsetof(SetupTriangle, edge) + static_cast<size_t>(edgeCount) * sizeof(EdgeFunction);
 }
 
