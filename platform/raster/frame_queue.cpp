@@ -153,10 +153,14 @@ void FrameQueue::OrderTiles(bool everyTile) {
                      [load](int a, int b) { return load[a] > load[b]; });
 }
 
+FrameQueue::Undrawn FrameQueue::NotDrawnYet() const {
+  Undrawn u;
+  for (size_t b = drawn_; b < view_.size(); ++b) u.commands += view_[b]->Commands(), u.work += view_[b]->Work();
+  return u;
+}
+
 bool FrameQueue::PreparePass() {
-  size_t commands = 0;
-  uint64_t work = 0;
-  for (size_t b = drawn_; b < view_.size(); ++b) commands += view_[b]->Commands(), work += view_[b]->Work();
+  auto [commands, work] = NotDrawnYet();
   if (commands == 0) return false;
   // A thread is woken for a pass only when it gets a good share of work: waking and joining one
   // costs about as much as shading this many pixels, and on a small frame (an empty one, a clear
@@ -175,11 +179,9 @@ bool FrameQueue::PassWorthwhile(size_t moreCommands) const {
   // to find and long to draw.
   constexpr size_t kCommandsPerTile = 4;
   constexpr uint64_t kWorkPerTile = kTileWidth * kTileHeight / 16;
-  size_t commands = moreCommands;
-  uint64_t work = 0;
-  for (size_t b = drawn_; b < view_.size(); ++b) commands += view_[b]->Commands(), work += view_[b]->Work();
+  auto [commands, work] = NotDrawnYet();
   size_t tiles = static_cast<size_t>(grid_.Count());
-  return commands >= kCommandsPerTile * tiles || work >= kWorkPerTile * tiles;
+  return commands + moreCommands >= kCommandsPerTile * tiles || work >= kWorkPerTile * tiles;
 }
 
 int FrameQueue::TilePass(std::function<void(int)>& job) {

@@ -75,6 +75,11 @@ class FrameQueue {
   // Makes the batches not drawn yet the pass to draw, split over as many threads as its work is
   // worth; false when they hold no command.
   bool PreparePass();
+  struct Undrawn {
+    size_t commands = 0;
+    uint64_t work = 0;  // PrimitiveBatch::Work
+  };
+  Undrawn NotDrawnYet() const;  // of the batches not drawn yet (every one sealed)
   // order_: the pass's tiles (with commands, or every tile) in the order the workers take them.
   void OrderTiles(bool everyTile);
   void DrawTile(int tile);  // the pass's commands of one tile

@@ -64,9 +64,9 @@ Plane MakePlane(double p0, double p1, double p2, double ex1, double ey1, double 
 bool Minified(const SetupTriangle& t, int u, int v, const TextureCopy& texture) {
   float iw = t.invW.base;
   if (iw <= 0) return false;
-  const Plane none;
-  const Plane& pu = t.PlaneOf(u) ? *t.PlaneOf(u) : none;
-  const Plane& pv = t.PlaneOf(v) ? *t.PlaneOf(v) : none;
+  const Plane none, *planeU = t.PlaneOf(u), *planeV = t.PlaneOf(v);
+  const Plane& pu = planeU ? *planeU : none;
+  const Plane& pv = planeV ? *planeV : none;
   float dudx = (pu.dx * iw - pu.base * t.invW.dx) / (iw * iw);
   float dudy = (pu.dy * iw - pu.base * t.invW.dy) / (iw * iw);
   float dvdx = (pv.dx * iw - pv.base * t.invW.dx) / (iw * iw);
