@@ -6,7 +6,6 @@
 // the workers at once.
 #pragma once
 #include <array>
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -170,9 +169,6 @@ class DrawPipeline {
   std::vector<ProcessedVertices> threadVertices_;
   DrawSet* recording_ = &sets_[0];
   DrawSet* started_ = nullptr;       // the set whose geometry is on the workers
-  // The started set's geometry jobs still to return, and whether its tiles may be drawn.
-  alignas(64) std::atomic<int> geometryLeft_{0};
-  std::atomic<bool> tilesReady_{false};
   size_t startAt_ = kStartVertices;  // the recording set's vertices at which to try StartPending
 
   // What the latest pixel states of the current flush were made of: a draw often goes back to

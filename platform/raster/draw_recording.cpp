@@ -53,6 +53,7 @@ WorkerPool::ThreadJob DrawPipeline::PrepareJobs(DrawSet& set) {
       }
     }
     batch.Seal();
+    queue_.Sealed(set.firstPlace + static_cast<size_t>(job));
   };
 }
 
@@ -74,11 +75,12 @@ void DrawPipeline::StartPending() {
 }
 
 void DrawPipeline::StartRecorded() {
-  // The tiles are drawn with this set's batches (and those queued before), once its geometry is
-  // done, when that makes a pass worth its tiles; otherwise the batches wait for a later pass or
-  // the flush. The device's thread records the next draws meanwhile. The geometry jobs lead; the
-  // tiles fall to the threads as in a Flush, so that a tile's pixels stay with one thread from
-  // pass to pass.
+  // The tiles are drawn with this set's batches (and those queued before) when that makes a pass
+  // worth its tiles; otherwise the batches wait for a later pass or the flush. The device's thread
+  // records the next draws meanwhile. The geometry jobs lead, and a tile job draws each batch as
+  // soon as it is sealed, so the threads go on to the tiles while the last geometry is still
+  // being done; the tiles fall to the threads as in a Flush, so that a tile's pixels stay with one
+  // thread from pass to pass.
   size_t primitives = 0;
   for (const PendingDraw& d : recording_->draws)
     primitives += size_t{PrimitiveCount(d.type, d.indexCount ? d.indexCount : d.vertexCount)} * d.repeats;
@@ -87,23 +89,12 @@ void DrawPipeline::StartRecorded() {
   std::function<void(int)> drawTiles;
   int tiles = drawTilesToo ? queue_.TilePass(drawTiles) : 0;
   int jobs = static_cast<int>(recording_->jobStarts.size() - 1);
-  geometryLeft_.store(jobs, std::memory_order_relaxed);
-  tilesReady_.store(false, std::memory_order_relaxed);
-  WorkerPool::ThreadJob job = [this, jobs, drawTilesToo, drawTiles = std::move(drawTiles),
-                               geometry = std::move(geometry)](int i, unsigned thread) {
-    if (i < jobs) {
+  WorkerPool::ThreadJob job = [jobs, drawTiles = std::move(drawTiles), geometry = std::move(geometry)](
+                                  int i, unsigned thread) {
+    if (i < jobs)
       geometry(i, thread);
-      // The last one to return orders the tiles by the commands the set's batches gave them.
-      if (geometryLeft_.fetch_sub(1, std::memory_order_acq_rel) == 1 && drawTilesToo) {
-        queue_.OrderPass();
-        tilesReady_.store(true, std::memory_order_release);
-      }
-      return;
-    }
-    // Every geometry job was taken before any tile job (they lead), so this waits only for the
-    // ones still running.
-    WorkerPool::WaitUntil([&] { return tilesReady_.load(std::memory_order_acquire); });
-    drawTiles(i - jobs);
+    else
+      drawTiles(i - jobs);  // (every geometry job was taken before: it waits only for running ones)
   };
   queue_.Pool().Start(jobs + tiles, std::move(job), jobs);
   started_ = recording_;

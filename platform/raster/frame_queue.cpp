@@ -2,6 +2,7 @@
 #include "platform/raster/frame_queue.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/raster/prefetch.h"
 #include "platform/raster/span_filling.h"
@@ -24,13 +25,14 @@ uint32_t FrameQueue::AddState(PixelState state) {
 
 PrimitiveBatch* const* FrameQueue::AddBatches(int count) {
   size_t first = AddPlaces(count);
-  for (size_t i = first; i < view_.size(); ++i) BatchAt(i, 0);
+  for (size_t i = first; i < view_.size(); ++i) BatchAt(i, 0), sealed_[i] = 1;
   return view_.data() + first;
 }
 
 size_t FrameQueue::AddPlaces(int count) {
   size_t first = view_.size();
   view_.resize(first + static_cast<size_t>(count));
+  sealed_.resize(view_.size(), 0);
   return first;
 }
 
@@ -41,6 +43,10 @@ PrimitiveBatch& FrameQueue::BatchAt(size_t place, unsigned thread) {
   batch.Reset(grid_);
   view_[place] = &batch;
   return batch;
+}
+
+void FrameQueue::Sealed(size_t place) {
+  std::atomic_ref(sealed_[place]).store(1, std::memory_order_release);
 }
 
 void FrameQueue::AddClear(PixelRect rect, bool color, uint16_t colorValue, bool depth, uint16_t depthValue) {
@@ -99,6 +105,7 @@ void FrameQueue::DrawCommands(const PrimitiveBatch& batch, const PrimitiveBatch:
 
 void FrameQueue::DrawTile(int tile) {
   PixelRect rect = grid_.TileRect(tile);
+  int tx = tile % grid_.tilesX, ty = tile / grid_.tilesX;
   // The batches were sealed on other threads, and a tile reads a little of many of them (its
   // commands' place in each, the commands, their shapes): the lines of a few dozen batches are
   // asked for at once, ahead of their drawing, instead of waited for one after the other.
@@ -108,6 +115,7 @@ void FrameQueue::DrawTile(int tile) {
     const PrimitiveBatch::Command *begin, *end;
   };
   Found found[kAtOnce];
+  uint32_t commands = 0;
   auto fetchShape = [](const Found& f) {
     if (f.begin->kind == PrimitiveBatch::Kind::Triangle)
       FetchLines(&f.batch->Triangle(f.begin->index), f.begin->readBytes);
@@ -116,9 +124,15 @@ void FrameQueue::DrawTile(int tile) {
     size_t last = std::min(first + kAtOnce, passEnd_);
     size_t n = 0;
     for (size_t k = first; k < last; ++k) {  // (no branch on what is still being fetched)
+      // A pass started with geometry still in progress reaches each batch once it is sealed.
+      std::atomic_ref sealed(sealed_[k]);
+      if (!sealed.load(std::memory_order_acquire))
+        WorkerPool::WaitUntil([&] { return sealed.load(std::memory_order_acquire) != 0; });
       const PrimitiveBatch* b = view_[k];
+      if (!b->MayTouch(tx, ty)) continue;
       found[n] = {b, b->TileBegin(tile), b->TileEnd(tile)};
       FetchLines(found[n].begin, sizeof(PrimitiveBatch::Command));
+      commands += static_cast<uint32_t>(found[n].end - found[n].begin);
       n += found[n].begin != found[n].end;
     }
     if (n > 0) fetchShape(found[0]);
@@ -127,24 +141,32 @@ void FrameQueue::DrawTile(int tile) {
       DrawCommands(*found[i].batch, found[i].begin, found[i].end, rect);
     }
   }
+  load_[static_cast<size_t>(tile)] = commands;  // what the next pass started early orders by
 }
 
 void FrameQueue::OrderTiles(bool everyTile) {
-  // The tiles with commands in the pass (or every tile, those without last), row by row, so that
-  // each thread's range of jobs is a band of the frame (the same band in every frame that covers
-  // it, still in that thread's caches), whose pages stay within the processor's TLB; within a band
-  // the busiest tiles first, so that the last jobs of a Run, and those the others take over from
-  // a slow thread, are short ones.
-  int tiles = grid_.Count();
-  load_.assign(static_cast<size_t>(tiles), 0);
+  // The tiles with commands in the pass (or every tile), row by row, so that each thread's range
+  // of jobs is a band of the frame (the same band in every frame that covers it, still in that
+  // thread's caches), whose pages stay within the processor's TLB; within a band the busiest
+  // tiles first, so that the last jobs of a Run, and those the others take over from a slow
+  // thread, are short ones.
+  size_t tiles = static_cast<size_t>(grid_.Count());
+  if (load_.size() != tiles) load_.assign(tiles, 0);
   uint32_t* load = load_.data();
-  for (size_t k = passBegin_; k < passEnd_; ++k) {
-    const uint32_t* start = view_[k]->TileStarts();
-    for (int t = 0; t < tiles; ++t) load[t] += start[t + 1] - start[t];
-  }
   order_.clear();
-  for (int t = 0; t < tiles; ++t)
-    if (everyTile || load[t] > 0) order_.push_back(t);
+  if (everyTile) {
+    // The pass's loads are not known yet (its geometry is still in progress): each tile's
+    // commands in the last pass that drew it stand in for them.
+    for (size_t t = 0; t < tiles; ++t) order_.push_back(static_cast<int>(t));
+  } else {
+    std::fill(load_.begin(), load_.end(), 0);
+    for (size_t k = passBegin_; k < passEnd_; ++k) {
+      const uint32_t* start = view_[k]->TileStarts();
+      for (size_t t = 0; t < tiles; ++t) load[t] += start[t + 1] - start[t];
+    }
+    for (size_t t = 0; t < tiles; ++t)
+      if (load[t] > 0) order_.push_back(static_cast<int>(t));
+  }
   if (passThreads_ == 1) return;
   int jobs = static_cast<int>(order_.size());
   for (unsigned r = 0; r < passThreads_; ++r)
@@ -188,12 +210,8 @@ int FrameQueue::TilePass(std::function<void(int)>& job) {
   passBegin_ = drawn_;
   passEnd_ = drawn_ = view_.size();
   passThreads_ = pool_.Threads();  // (its jobs go with geometry jobs to every thread: all are awake)
-  // The tiles' loads are known only once the places are filled (OrderPass): every tile is a
-  // job, those without commands doing nothing.
-  job = [this](int i) {
-    int tile = order_[static_cast<size_t>(i)];
-    if (load_[static_cast<size_t>(tile)] > 0) DrawTile(tile);
-  };
+  OrderTiles(true);
+  job = [this](int i) { DrawPassJob(i); };
   return grid_.Count();
 }
 
@@ -205,6 +223,7 @@ void FrameQueue::Flush() {
   for (OwnedBatches& own : owned_) own.used = 0;
   drawn_ = 0;
   view_.clear();
+  sealed_.clear();
   states_.clear();
   ++flushes_;
 }

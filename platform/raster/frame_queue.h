@@ -39,9 +39,11 @@ class FrameQueue {
   // Each thread's batches are used again for it, so the memory it writes stays in its caches.
   size_t AddPlaces(int count);
   // An empty batch from thread's own, put at place (one thread a place); it must be sealed
-  // before Flush. Safe on any number of threads at once, between the AddPlaces and the next
-  // AddBatches, AddPlaces or Flush.
+  // before Flush, and Sealed(place) called. Safe on any number of threads at once, between the
+  // AddPlaces and the next AddBatches, AddPlaces or Flush.
   PrimitiveBatch& BatchAt(size_t place, unsigned thread);
+  // Tells a pass in progress that the batch at place is sealed (from the thread that sealed it).
+  void Sealed(size_t place);
   // Fills rect (clipped to the targets) of the colour target and / or depth buffer.
   void AddClear(PixelRect rect, bool color, uint16_t colorValue, bool depth, uint16_t depthValue);
 
@@ -50,13 +52,12 @@ class FrameQueue {
   bool PassWorthwhile(size_t moreCommands) const;
   // The batches not drawn yet, places whose batches are still to be filled included, as jobs
   // that draw them into the tiles, one job a tile of the frame; returns how many. The batches of
-  // a pass count as drawn from then on. The jobs may run only once every place's batch is sealed
-  // and OrderPass has returned. They read only the pass's batches and the states they use, so
-  // they may run on the workers while draws are recorded and batches added; each must have
-  // returned before the next TilePass, Flush or SetTargets.
+  // a pass count as drawn from then on. A job may run while places are still being filled: it
+  // draws each batch of its tile once the batch is Sealed, so the jobs must not be taken before
+  // the jobs that fill the places are. They read only the pass's batches and the states they
+  // use, so they may run on the workers while draws are recorded and batches added; each must
+  // have returned before the next TilePass, Flush or SetTargets.
   int TilePass(std::function<void(int)>& job);
-  // Orders the tiles of the pass, on one thread, by the commands its batches gave them.
-  void OrderPass() { OrderTiles(true); }
   // Draws everything queued and not drawn yet, and empties the queue. Cheap when nothing is queued.
   void Flush();
   // Whether the queue holds more than a few frames' worth; call when every batch is sealed.
@@ -100,9 +101,12 @@ class FrameQueue {
   };
   std::vector<OwnedBatches> owned_;
   std::vector<PrimitiveBatch*> view_;        // the queued batches (and places) in draw order
+  // Per place, whether its batch is sealed (read and written through atomic_ref while a pass
+  // runs); those of AddBatches count as sealed, as they are before any pass starts.
+  std::vector<uint8_t> sealed_;
   size_t drawn_ = 0;                         // batches [0, drawn_) are drawn (or being drawn)
   size_t passBegin_ = 0, passEnd_ = 0;       // the batches the current pass draws (of view_)
-  std::vector<uint32_t> load_;               // commands per tile
+  std::vector<uint32_t> load_;               // commands per tile, in the pass (or the last that drew it)
   std::vector<int> order_;
   unsigned passThreads_ = 1;  // the threads the current pass is split over
   uint64_t flushes_ = 0;

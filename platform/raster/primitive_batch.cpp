@@ -29,6 +29,7 @@ void PrimitiveBatch::Reset(const TileGrid& grid) {
   clears_.clear();
   binned_.clear();
   sorted_.clear();
+  tiles_ = {};
   work_ = 0;
 }
 
@@ -40,6 +41,10 @@ void PrimitiveBatch::Bin(PixelRect bounds, Command command, int pixelShift) {
   constexpr uint64_t kCommandWork = 32;  // a tile's finding of a command's rows costs about as many pixels
   uint64_t pixels = uint64_t(bounds.x1 - bounds.x0) * uint64_t(bounds.y1 - bounds.y0);
   work_ += (pixels >> pixelShift) + kCommandWork * uint64_t(tx1 - tx0 + 1) * uint64_t(ty1 - ty0 + 1);
+  if (tiles_.Empty())
+    tiles_ = {tx0, ty0, tx1 + 1, ty1 + 1};
+  else
+    tiles_ = {std::min(tiles_.x0, tx0), std::min(tiles_.y0, ty0), std::max(tiles_.x1, tx1 + 1), std::max(tiles_.y1, ty1 + 1)};
   for (int ty = ty0; ty <= ty1; ++ty)
     for (int tx = tx0; tx <= tx1; ++tx) binned_.push_back({static_cast<uint32_t>(ty * grid_.tilesX + tx), command});
 }

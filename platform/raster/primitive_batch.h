@@ -62,6 +62,9 @@ class PrimitiveBatch {
   // The sealed commands of one tile, in the order they were added.
   const Command* TileBegin(int tile) const { return sorted_.data() + tileStart_[static_cast<size_t>(tile)]; }
   const Command* TileEnd(int tile) const { return sorted_.data() + tileStart_[static_cast<size_t>(tile) + 1]; }
+  // Whether the tile in column tx, row ty may have commands: those of a batch lie within a
+  // rectangle of tiles, so most tiles can tell without looking at their lists.
+  bool MayTouch(int tx, int ty) const { return tx >= tiles_.x0 && tx < tiles_.x1 && ty >= tiles_.y0 && ty < tiles_.y1; }
   // Where each tile's commands start in the sealed order, Count() + 1 entries (the last: the total).
   const uint32_t* TileStarts() const { return tileStart_.data(); }
   size_t Commands() const { return binned_.size(); }  // binned entries over all tiles
@@ -89,6 +92,7 @@ class PrimitiveBatch {
   std::vector<SetupPoint> points_;
   std::vector<ClearCommand> clears_;
   std::vector<Binned> binned_;       // in the order added
+  PixelRect tiles_;                  // the columns and rows of tiles the commands touch (and between)
   std::vector<uint32_t> tileStart_;  // Count() + 1 offsets into sorted_
   std::vector<Command> sorted_;
   uint64_t work_ = 0;
