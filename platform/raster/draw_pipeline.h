@@ -138,6 +138,9 @@ class DrawPipeline {
   // and records on into the other set; does nothing while the workers are busy and fewer than
   // kMostVertices are waiting.
   void StartPending();
+  // The jobs of the recording set's geometry (the first geometryJobs of count), followed by a
+  // tile pass of it and the batches queued before when drawTilesToo.
+  WorkerPool::ThreadJob RecordedJobs(int& count, int& geometryJobs, bool& drawTilesToo);
   // Starts the recording set's geometry on the workers, and a tile pass of it and the batches
   // queued before, and records on into the other set. No geometry may be in progress.
   void StartRecorded();
@@ -169,6 +172,7 @@ class DrawPipeline {
   std::vector<ProcessedVertices> threadVertices_;
   DrawSet* recording_ = &sets_[0];
   DrawSet* started_ = nullptr;       // the set whose geometry is on the workers
+  bool startedTiles_ = false;        // and whether its tiles are drawn with it
   size_t startAt_ = kStartVertices;  // the recording set's vertices at which to try StartPending
 
   // What the latest pixel states of the current flush were made of: a draw often goes back to

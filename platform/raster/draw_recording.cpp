@@ -74,32 +74,37 @@ void DrawPipeline::StartPending() {
   StartRecorded();
 }
 
-void DrawPipeline::StartRecorded() {
+WorkerPool::ThreadJob DrawPipeline::RecordedJobs(int& count, int& geometryJobs, bool& drawTilesToo) {
   // The tiles are drawn with this set's batches (and those queued before) when that makes a pass
-  // worth its tiles; otherwise the batches wait for a later pass or the flush. The device's thread
-  // records the next draws meanwhile. The geometry jobs lead, and a tile job draws each batch as
-  // soon as it is sealed, so the threads go on to the tiles while the last geometry is still
-  // being done; the tiles fall to the threads as in a Flush, so that a tile's pixels stay with one
-  // thread from pass to pass.
+  // worth its tiles; otherwise the batches wait for a later pass or the flush. The geometry jobs
+  // lead, and a tile job draws each batch as soon as it is sealed, so the threads go on to the
+  // tiles while the last geometry is still being done; the tiles fall to the threads as in a
+  // Flush, so that a tile's pixels stay with one thread from pass to pass.
   size_t primitives = 0;
   for (const PendingDraw& d : recording_->draws)
     primitives += size_t{PrimitiveCount(d.type, d.indexCount ? d.indexCount : d.vertexCount)} * d.repeats;
-  bool drawTilesToo = queue_.PassWorthwhile(primitives);
+  drawTilesToo = queue_.PassWorthwhile(primitives);
   WorkerPool::ThreadJob geometry = PrepareJobs(*recording_);
   std::function<void(int)> drawTiles;
   int tiles = drawTilesToo ? queue_.TilePass(drawTiles) : 0;
   int jobs = static_cast<int>(recording_->jobStarts.size() - 1);
-  WorkerPool::ThreadJob job = [jobs, drawTiles = std::move(drawTiles), geometry = std::move(geometry)](
-                                  int i, unsigned thread) {
+  count = jobs + tiles;
+  geometryJobs = jobs;
+  lastDraw_.valid = false;  // its stage and view are the set's, which is handed over
+  return [jobs, drawTiles = std::move(drawTiles), geometry = std::move(geometry)](int i, unsigned thread) {
     if (i < jobs)
       geometry(i, thread);
     else
       drawTiles(i - jobs);  // (every geometry job was taken before: it waits only for running ones)
   };
-  queue_.Pool().Start(jobs + tiles, std::move(job), jobs);
+}
+
+void DrawPipeline::StartRecorded() {
+  int count = 0, jobs = 0;
+  WorkerPool::ThreadJob job = RecordedJobs(count, jobs, startedTiles_);
+  queue_.Pool().Start(count, std::move(job), jobs);
   started_ = recording_;
   recording_ = recording_ == &sets_[0] ? &sets_[1] : &sets_[0];
-  lastDraw_.valid = false;  // its stage and view were the started set's
 }
 
 void DrawPipeline::WaitForStarted() {
@@ -110,9 +115,23 @@ void DrawPipeline::WaitForStarted() {
 }
 
 void DrawPipeline::ProcessPending() {
+  // The draws recorded while the started set's tiles are still being drawn join its Run when they
+  // can (that set draws its own tiles, so none of the batches its geometry may still be filling
+  // is left to weigh, and there is room for their places): their geometry keeps the threads that
+  // finish early busy, and their tiles follow each tile's own, with no Run between.
+  bool append = started_ && startedTiles_ && !recording_->Empty() && queue_.Pool().Busy() &&
+                queue_.RoomForPlaces(static_cast<int>(recording_->draws.size()));
+  if (append) {
+    int count = 0, jobs = 0;
+    bool tiles = false;
+    WorkerPool::ThreadJob job = RecordedJobs(count, jobs, tiles);
+    queue_.Pool().Append(count, std::move(job), jobs);
+  }
   WaitForStarted();
   startAt_ = kStartVertices;
-  if (!recording_->Empty()) {
+  if (append) {
+    recording_->Clear();
+  } else if (!recording_->Empty()) {
     StartRecorded();
     WaitForStarted();
   }

@@ -9,7 +9,11 @@
 
 namespace raster {
 
-FrameQueue::FrameQueue(unsigned threads) : pool_(threads), owned_(pool_.Threads()) {}
+FrameQueue::FrameQueue(unsigned threads) : pool_(threads), owned_(pool_.Threads()) {
+  // Room for a large queue and a start's places beyond it (see RoomForPlaces).
+  view_.reserve(2 * kBatchLimit);
+  sealed_.reserve(2 * kBatchLimit);
+}
 
 void FrameQueue::SetTargets(const RenderTargets& targets) {
   if (targets == targets_) return;
@@ -103,7 +107,11 @@ void FrameQueue::DrawCommands(const PrimitiveBatch& batch, const PrimitiveBatch:
   }
 }
 
-void FrameQueue::DrawTile(int tile) {
+void FrameQueue::DrawTile(const Pass& pass, int tile) {
+  // A pass appended to a running one draws a tile once the passes before it have.
+  std::atomic_ref drawnBy(tileDrawn_[static_cast<size_t>(tile)]);
+  if (drawnBy.load(std::memory_order_acquire) < pass.before)
+    WorkerPool::WaitUntil([&] { return drawnBy.load(std::memory_order_acquire) >= pass.before; });
   PixelRect rect = grid_.TileRect(tile);
   int tx = tile % grid_.tilesX, ty = tile / grid_.tilesX;
   // The batches were sealed on other threads, and a tile reads a little of many of them (its
@@ -120,8 +128,8 @@ void FrameQueue::DrawTile(int tile) {
     if (f.begin->kind == PrimitiveBatch::Kind::Triangle)
       FetchLines(&f.batch->Triangle(f.begin->index), f.begin->readBytes);
   };
-  for (size_t first = passBegin_; first < passEnd_; first += kAtOnce) {
-    size_t last = std::min(first + kAtOnce, passEnd_);
+  for (size_t first = pass.begin; first < pass.end; first += kAtOnce) {
+    size_t last = std::min(first + kAtOnce, pass.end);
     size_t n = 0;
     for (size_t k = first; k < last; ++k) {  // (no branch on what is still being fetched)
       // A pass started with geometry still in progress reaches each batch once it is sealed.
@@ -141,37 +149,45 @@ void FrameQueue::DrawTile(int tile) {
       DrawCommands(*found[i].batch, found[i].begin, found[i].end, rect);
     }
   }
-  load_[static_cast<size_t>(tile)] = commands;  // what the next pass started early orders by
+  // What the same pass of the next frame orders by (as this one's appended pass may be, meanwhile).
+  if (pass.loads) std::atomic_ref(pass.loads[tile]).store(commands, std::memory_order_relaxed);
+  drawnBy.store(pass.before + 1, std::memory_order_release);
 }
 
-void FrameQueue::OrderTiles(bool everyTile) {
+void FrameQueue::OrderTiles(Pass& pass, bool everyTile) {
   // The tiles with commands in the pass (or every tile), row by row, so that each thread's range
   // of jobs is a band of the frame (the same band in every frame that covers it, still in that
   // thread's caches), whose pages stay within the processor's TLB; within a band the busiest
   // tiles first, so that the last jobs of a Run, and those the others take over from a slow
   // thread, are short ones.
   size_t tiles = static_cast<size_t>(grid_.Count());
-  if (load_.size() != tiles) load_.assign(tiles, 0);
-  uint32_t* load = load_.data();
-  order_.clear();
+  if (tileDrawn_.size() != tiles) tileDrawn_.assign(tiles, 0), passLoad_.assign(kRememberedPasses * tiles, 0);
+  sortLoad_.assign(tiles, 0);
+  uint32_t* load = sortLoad_.data();
+  std::vector<int>& order = pass.order;
+  order.clear();
+  pass.loads = nullptr;
   if (everyTile) {
-    // The pass's loads are not known yet (its geometry is still in progress): each tile's
-    // commands in the last pass that drew it stand in for them.
-    for (size_t t = 0; t < tiles; ++t) order_.push_back(static_cast<int>(t));
+    // The pass's loads are not known yet (its geometry is still in progress): those of the same
+    // tile pass of the last frame stand in for them (a frame is drawn much as the one before).
+    pass.loads = passLoad_.data() + std::min<size_t>(pass.before, kRememberedPasses - 1) * tiles;
+    for (size_t t = 0; t < tiles; ++t) {
+      load[t] = std::atomic_ref(pass.loads[t]).load(std::memory_order_relaxed);
+      order.push_back(static_cast<int>(t));
+    }
   } else {
-    std::fill(load_.begin(), load_.end(), 0);
-    for (size_t k = passBegin_; k < passEnd_; ++k) {
+    for (size_t k = pass.begin; k < pass.end; ++k) {
       const uint32_t* start = view_[k]->TileStarts();
       for (size_t t = 0; t < tiles; ++t) load[t] += start[t + 1] - start[t];
     }
     for (size_t t = 0; t < tiles; ++t)
-      if (load[t] > 0) order_.push_back(static_cast<int>(t));
+      if (load[t] > 0) order.push_back(static_cast<int>(t));
   }
-  if (passThreads_ == 1) return;
-  int jobs = static_cast<int>(order_.size());
-  for (unsigned r = 0; r < passThreads_; ++r)
-    std::stable_sort(order_.begin() + WorkerPool::RangeStart(jobs, r, passThreads_),
-                     order_.begin() + WorkerPool::RangeStart(jobs, r + 1, passThreads_),
+  if (pass.threads == 1) return;
+  int jobs = static_cast<int>(order.size());
+  for (unsigned r = 0; r < pass.threads; ++r)
+    std::stable_sort(order.begin() + WorkerPool::RangeStart(jobs, r, pass.threads),
+                     order.begin() + WorkerPool::RangeStart(jobs, r + 1, pass.threads),
                      [load](int a, int b) { return load[a] > load[b]; });
 }
 
@@ -188,10 +204,12 @@ bool FrameQueue::PreparePass() {
   // costs about as much as shading this many pixels, and on a small frame (an empty one, a clear
   // and a few layers at 640 x 480) all the threads would cost more than the pixels.
   constexpr uint64_t kWorkPerThread = 16384;
-  passThreads_ = static_cast<unsigned>(std::clamp<uint64_t>(work / kWorkPerThread, 1, pool_.Threads()));
-  passBegin_ = drawn_;
-  passEnd_ = drawn_ = view_.size();
-  OrderTiles(false);
+  Pass& pass = NextPass();
+  pass.threads = static_cast<unsigned>(std::clamp<uint64_t>(work / kWorkPerThread, 1, pool_.Threads()));
+  pass.before = 0;  // (every tile pass has been waited for)
+  pass.begin = drawn_;
+  pass.end = drawn_ = view_.size();
+  OrderTiles(pass, false);
   return true;
 }
 
@@ -207,19 +225,25 @@ bool FrameQueue::PassWorthwhile(size_t moreCommands) const {
 }
 
 int FrameQueue::TilePass(std::function<void(int)>& job) {
-  passBegin_ = drawn_;
-  passEnd_ = drawn_ = view_.size();
-  passThreads_ = pool_.Threads();  // (its jobs go with geometry jobs to every thread: all are awake)
-  OrderTiles(true);
-  job = [this](int i) { DrawPassJob(i); };
+  Pass& pass = NextPass();
+  pass.begin = drawn_;
+  pass.end = drawn_ = view_.size();
+  pass.threads = pool_.Threads();  // (its jobs go with geometry jobs to every thread: all are awake)
+  pass.before = tilePasses_++;
+  OrderTiles(pass, true);
+  job = [this, &pass](int i) { DrawTile(pass, pass.order[static_cast<size_t>(i)]); };
   return grid_.Count();
 }
 
 void FrameQueue::Flush() {
-  if (PreparePass())
+  if (PreparePass()) {
+    const Pass& pass = passes_[lastPass_];
     pool_.Run(
-        static_cast<int>(order_.size()), [this](int job) { DrawPassJob(job); }, passThreads_);
-  passBegin_ = passEnd_ = 0;
+        static_cast<int>(pass.order.size()),
+        [this, &pass](int job) { DrawTile(pass, pass.order[static_cast<size_t>(job)]); }, pass.threads);
+  }
+  std::fill(tileDrawn_.begin(), tileDrawn_.end(), 0);  // (the flush's own pass counts them too)
+  tilePasses_ = 0;
   for (OwnedBatches& own : owned_) own.used = 0;
   drawn_ = 0;
   view_.clear();
@@ -230,7 +254,6 @@ void FrameQueue::Flush() {
 
 bool FrameQueue::Large() const {
   constexpr size_t kLimit = 1 << 20;    // a quarter of it in set-up triangles is about 90 MB
-  constexpr size_t kBatchLimit = 4096;  // each holds a start per tile (4 KB at 1920 x 1080)
   size_t primitives = 0, commands = 0;
   for (const PrimitiveBatch* b : view_) primitives += b->Primitives(), commands += b->Commands();
   return primitives > kLimit / 4 || commands > kLimit || view_.size() > kBatchLimit;

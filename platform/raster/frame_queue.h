@@ -55,9 +55,16 @@ class FrameQueue {
   // a pass count as drawn from then on. A job may run while places are still being filled: it
   // draws each batch of its tile once the batch is Sealed, so the jobs must not be taken before
   // the jobs that fill the places are. They read only the pass's batches and the states they
-  // use, so they may run on the workers while draws are recorded and batches added; each must
-  // have returned before the next TilePass, Flush or SetTargets.
+  // use, so they may run on the workers while draws are recorded and batches added. The jobs of
+  // one more TilePass may run while these do (appended to their Run: taken once these all are),
+  // drawing each tile after these have; all must have returned before the next TilePass after
+  // that, Flush or SetTargets.
   int TilePass(std::function<void(int)>& job);
+  // Whether count more places can be added while a pass runs (its jobs read the list of places).
+  bool RoomForPlaces(int count) const {
+    return view_.size() + static_cast<size_t>(count) <= view_.capacity() &&
+           sealed_.size() + static_cast<size_t>(count) <= sealed_.capacity();
+  }
   // Draws everything queued and not drawn yet, and empties the queue. Cheap when nothing is queued.
   void Flush();
   // Whether the queue holds more than a few frames' worth; call when every batch is sealed.
@@ -81,14 +88,25 @@ class FrameQueue {
     uint64_t work = 0;  // PrimitiveBatch::Work
   };
   Undrawn NotDrawnYet() const;  // of the batches not drawn yet (every one sealed)
-  // order_: the pass's tiles (with commands, or every tile) in the order the workers take them.
-  void OrderTiles(bool everyTile);
-  void DrawTile(int tile);  // the pass's commands of one tile
+  // The batches [begin, end) of view_, drawn into the tiles in the order the workers take them.
+  struct Pass {
+    size_t begin = 0, end = 0;
+    unsigned threads = 1;  // the threads it is split over
+    std::vector<int> order;
+    uint32_t before = 0;  // the tile passes since the flush before it, each tile drawn by all first
+    uint32_t* loads = nullptr;  // a tile pass: where each tile's commands are kept for the next frame's
+  };
+  // The slot of the next pass: the one before the latest (whose jobs have all returned).
+  Pass& NextPass() { return passes_[lastPass_ ^= 1]; }
+  // pass.order: its tiles (with commands, or every tile) in the order the workers take them.
+  void OrderTiles(Pass& pass, bool everyTile);
+  void DrawTile(const Pass& pass, int tile);  // the pass's commands of one tile
   // The commands [begin, end) of batch within tile rect.
   void DrawCommands(const PrimitiveBatch& batch, const PrimitiveBatch::Command* begin,
                     const PrimitiveBatch::Command* end, PixelRect rect);
-  void DrawPassJob(int job) { DrawTile(order_[static_cast<size_t>(job)]); }
   void ClearTile(const ClearCommand& clear, PixelRect tile);
+
+  static constexpr size_t kBatchLimit = 4096;  // Large beyond it: each holds a start per tile (4 KB at 1920 x 1080)
 
   WorkerPool pool_;
   RenderTargets targets_;
@@ -105,10 +123,15 @@ class FrameQueue {
   // runs); those of AddBatches count as sealed, as they are before any pass starts.
   std::vector<uint8_t> sealed_;
   size_t drawn_ = 0;                         // batches [0, drawn_) are drawn (or being drawn)
-  size_t passBegin_ = 0, passEnd_ = 0;       // the batches the current pass draws (of view_)
-  std::vector<uint32_t> load_;               // commands per tile, in the pass (or the last that drew it)
-  std::vector<int> order_;
-  unsigned passThreads_ = 1;  // the threads the current pass is split over
+  Pass passes_[2];                           // the latest pass and the one before, used in turn
+  int lastPass_ = 0;
+  uint32_t tilePasses_ = 0;                  // the tile passes since the last flush
+  // Per tile, how many tile passes since the flush have drawn it; and for each of the first tile
+  // passes of a flush (the later ones sharing the last), the commands each tile drew in it last
+  // time (both read and written through atomic_ref while passes run).
+  static constexpr size_t kRememberedPasses = 4;
+  std::vector<uint32_t> tileDrawn_, passLoad_;
+  std::vector<uint32_t> sortLoad_;  // the loads a pass's tiles are ordered by
   uint64_t flushes_ = 0;
 };
 

@@ -53,7 +53,7 @@ uint32_t JobsLeft(uint64_t work) { return static_cast<uint32_t>(work); }
 WorkerPool::WorkerPool(unsigned threads) {
   if (threads == 0) threads = std::thread::hardware_concurrency();
   if (threads == 0) threads = 1;
-  ranges_ = std::make_unique<Range[]>(threads);
+  for (Part& part : parts_) part.ranges = std::make_unique<Range[]>(threads);
   for (unsigned i = 1; i < threads; ++i) workers_.emplace_back([this, i] { WorkerLoop(i); });
 }
 
@@ -66,39 +66,61 @@ WorkerPool::~WorkerPool() {
 
 void WorkerPool::TakeJobs(uint32_t generation, unsigned thread) {
   unsigned threads = Threads();
-  int leading = thread > 0 ? leading_.load(std::memory_order_relaxed) : 0;  // a worker takes those first
-  for (unsigned k = leading > 0 ? 0 : 1; k <= threads; ++k) {
-    Range& range = ranges_[k == 0 ? 0 : (thread + k - 1) % threads];
-    uint64_t work = range.work.load(std::memory_order_acquire);
-    while (RunNumber(work) == generation && JobsLeft(work) > 0) {
-      // (If this Run is over, end may already be the next one's: no job of this one is left to take.)
-      if (k == 0 && range.end.load(std::memory_order_relaxed) - static_cast<int>(JobsLeft(work)) >= leading) break;
-      if (!range.work.compare_exchange_weak(work, work - 1, std::memory_order_acq_rel)) continue;
-      // The job taken keeps this Run (and so job_, count_ and the range's end) alive until it has returned.
-      int count = count_;
-      (*job_)(range.end.load(std::memory_order_relaxed) - static_cast<int>(JobsLeft(work)), thread);
-      if (finished_.fetch_add(1, std::memory_order_acq_rel) + 1 == count) {
-        std::lock_guard lock(mutex_);
-        if (callerWaiting_) done_.notify_one();
+  // The Run's own jobs, then the appended ones, which so are taken only once all of its own are.
+  for (Part& part : parts_) {
+    // (Its range of the caller is published first: the leading count read after it is this Run's.)
+    if (RunNumber(part.ranges[0].work.load(std::memory_order_acquire)) != generation) continue;
+    // The leading jobs first: those of the Run itself are the caller's, which does other work
+    // meanwhile, so the workers take them; the appended ones everybody.
+    int leading = thread > 0 || &part != &parts_[0] ? part.leading.load(std::memory_order_relaxed) : 0;
+    for (unsigned k = leading > 0 ? 0 : 1; k <= threads; ++k) {  // k: the leading ones, then thread's range, then the others'
+      Range& range = part.ranges[k == 0 ? 0 : (thread + k - 1) % threads];
+      uint64_t work = range.work.load(std::memory_order_acquire);
+      while (RunNumber(work) == generation && JobsLeft(work) > 0) {
+        // (If this Run is over, end may already be the next one's: no job of this one is left to take.)
+        if (k == 0 && range.end.load(std::memory_order_relaxed) - static_cast<int>(JobsLeft(work)) >= leading) break;
+        if (!range.work.compare_exchange_weak(work, work - 1, std::memory_order_acq_rel)) continue;
+        // The job taken keeps this Run (and so its jobs and the range's end) alive until it has returned.
+        (*part.job)(range.end.load(std::memory_order_relaxed) - static_cast<int>(JobsLeft(work)), thread);
+        // The count is read after: an Append may have raised it meanwhile (before its jobs could
+        // be taken, and so before the last job of the Run returns). A Run over by then may read
+        // the next one's, and wake its caller for nothing.
+        if (finished_.fetch_add(1, std::memory_order_acq_rel) + 1 == count_.load(std::memory_order_acquire)) {
+          std::lock_guard lock(mutex_);
+          if (callerWaiting_) done_.notify_one();
+        }
+        work = range.work.load(std::memory_order_acquire);
       }
-      work = range.work.load(std::memory_order_acquire);
     }
   }
 }
 
-void WorkerPool::Begin(int count, const ThreadJob& job, int leading, unsigned threads) {
-  job_ = &job;
-  count_ = count;
-  leading_.store(leading, std::memory_order_relaxed);
-  finished_.store(0, std::memory_order_relaxed);
-  ++generation_;
+bool WorkerPool::AppendedLeft(uint32_t generation) const {
+  for (unsigned t = 0; t < Threads(); ++t) {
+    uint64_t work = parts_[1].ranges[t].work.load(std::memory_order_acquire);
+    if (RunNumber(work) == generation && JobsLeft(work) > 0) return true;
+  }
+  return false;
+}
+
+void WorkerPool::Publish(Part& part, int count, const ThreadJob& job, int leading, unsigned threads) {
+  part.job = &job;
+  part.leading.store(leading, std::memory_order_relaxed);
   for (unsigned t = 0; t < Threads(); ++t) {
     unsigned u = std::min(t, threads);  // the threads past the first threads get empty ranges
     int first = t == 0 ? 0 : leading + RangeStart(count - leading, u, threads);
     int end = leading + RangeStart(count - leading, std::min(t + 1, threads), threads);
-    ranges_[t].end.store(end, std::memory_order_relaxed);
-    ranges_[t].work.store(uint64_t{generation_} << 32 | static_cast<uint32_t>(end - first), std::memory_order_release);
+    part.ranges[t].end.store(end, std::memory_order_relaxed);
+    part.ranges[t].work.store(uint64_t{generation_} << 32 | static_cast<uint32_t>(end - first),
+                              std::memory_order_release);
   }
+}
+
+void WorkerPool::Begin(int count, const ThreadJob& job, int leading, unsigned threads) {
+  count_.store(count, std::memory_order_relaxed);
+  finished_.store(0, std::memory_order_relaxed);
+  ++generation_;
+  Publish(parts_[0], count, job, leading, threads);
   // (Both sequentially consistent, as a worker's count of itself as a sleeper and its look at
   // the Run number before it sleeps: either it sees this Run or it is counted here.)
   run_.store(generation_);
@@ -133,7 +155,7 @@ void WorkerPool::Await(int count) {
     done_.wait(lock, finished);
     callerWaiting_ = false;
   }
-  job_ = nullptr;
+  parts_[0].job = parts_[1].job = nullptr;
 }
 
 void WorkerPool::Start(int count, std::function<void(int)> job, int leading) {
@@ -142,25 +164,35 @@ void WorkerPool::Start(int count, std::function<void(int)> job, int leading) {
 
 void WorkerPool::Start(int count, ThreadJob job, int leading) {
   started_ = std::move(job);
-  count_ = count;
+  count_.store(count, std::memory_order_relaxed);
   startedRun_ = count > 0 && !workers_.empty();
   if (startedRun_) Begin(count, started_, leading, Threads());
+}
+
+void WorkerPool::Append(int count, ThreadJob job, int leading) {
+  if (count <= 0) return;
+  appended_ = std::move(job);
+  // (The count first: a job that returns counts itself against it.)
+  count_.fetch_add(count, std::memory_order_acq_rel);
+  Publish(parts_[1], count, appended_, leading, Threads());
 }
 
 void WorkerPool::Wait() {
   if (!started_) return;
   if (startedRun_)
-    Await(count_);
+    Await(count_.load(std::memory_order_relaxed));
   else
     for (int i = 0; i < count_; ++i) started_(i, 0);
   started_ = nullptr;
+  appended_ = nullptr;
   startedRun_ = false;
 }
 
 void WorkerPool::WorkerLoop(unsigned thread) {
   uint32_t seen = 0;
   auto newRun = [&] {
-    return stopping_.load(std::memory_order_relaxed) || run_.load(std::memory_order_acquire) != seen;
+    return stopping_.load(std::memory_order_relaxed) || run_.load(std::memory_order_acquire) != seen ||
+           AppendedLeft(seen);
   };
   std::chrono::microseconds spin = kSpin;
   for (;;) {

@@ -47,6 +47,11 @@ class WorkerPool {
   // shifted by leading, so they give each thread the same jobs as such a Run.
   void Start(int count, ThreadJob job, int leading = 0);
   void Start(int count, std::function<void(int)> job, int leading = 0);
+  // Adds count more jobs, job(0 .. count - 1), to the Start not yet waited for, while its own may
+  // still be running: they are taken only once every job of the Start has been (so one may wait
+  // for any of those), by the workers still polling and by Wait; the first leading ones by every
+  // thread first, the others split as in a Start's. At most one Append a Start, and only while Busy.
+  void Append(int count, ThreadJob job, int leading = 0);
   void Wait();
   // Tells the processor this thread is polling.
   static void Pause() {
@@ -72,13 +77,18 @@ class WorkerPool {
 
  private:
   void WorkerLoop(unsigned thread);
+  struct Part;
   // Publishes a Run's jobs, split over the first threads threads.
   void Begin(int count, const ThreadJob& job, int leading, unsigned threads);
+  // Splits part's count jobs into its ranges for the current Run.
+  void Publish(Part& part, int count, const ThreadJob& job, int leading, unsigned threads);
   void Await(int count);  // takes jobs with the workers until all count have returned
 
   // Takes jobs of Run number generation, thread's range first (a worker: the Run's leading jobs
-  // before that), until none is left (or another Run has begun).
+  // before that), then the appended ones, until none is left (or another Run has begun).
   void TakeJobs(uint32_t generation, unsigned thread);
+  // Whether jobs appended to Run number generation are left to take.
+  bool AppendedLeft(uint32_t generation) const;
 
   // One thread's range of a Run's jobs: the Run's number (high 32 bits) and how many of the
   // range's jobs nobody has taken yet (low 32 bits). A job is taken by lowering the count while
@@ -91,7 +101,13 @@ class WorkerPool {
   };
 
   std::vector<std::thread> workers_;
-  std::unique_ptr<Range[]> ranges_;  // one per thread
+  // A Run's own jobs, or those appended to it: one range per thread, and the jobs taken first.
+  struct Part {
+    std::unique_ptr<Range[]> ranges;
+    const ThreadJob* job = nullptr;
+    std::atomic<int> leading{0};
+  };
+  Part parts_[2];
   std::mutex mutex_;                 // guards the caller's sleep on done_
   std::condition_variable done_;
   std::atomic<uint32_t> run_{0};  // the latest Run's number, published once its ranges are; workers sleep on it
@@ -100,10 +116,9 @@ class WorkerPool {
   std::atomic<int> sleepers_{0};  // workers asleep on run_, or about to be
   uint32_t generation_ = 0;       // the current Run's number (device thread)
   bool callerWaiting_ = false;    // Run waits on done_ (under mutex_)
-  const ThreadJob* job_ = nullptr;
-  int count_ = 0;
-  std::atomic<int> leading_{0};  // the current Run's leading jobs (see Start)
+  std::atomic<int> count_{0};  // of the current Run, the appended jobs included
   ThreadJob started_;            // the job of a Start, until its Wait
+  ThreadJob appended_;           // the job of an Append to it
   bool startedRun_ = false;      // a Start's jobs were published (the pool has workers)
 };
 

@@ -1,8 +1,8 @@
 // The worker pool: every job of a Run is done exactly once, whatever the thread count and however
 // the jobs fall into the threads' ranges (fewer jobs than threads, uneven ranges, runs of one
 // size after another, runs split over fewer threads, runs after the workers fell asleep), and
-// Start lets the caller go on until Wait, with or without jobs the workers take first; a job
-// is told a thread of its own.
+// Start lets the caller go on until Wait, with or without jobs the workers take first, and jobs
+// appended to it come after all of its own; a job is told a thread of its own.
 #include "platform/raster/worker_pool.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +81,51 @@ TEST(RasterWorkerPool, StartedJobsAreAllDoneByWait) {
               << threads << " threads, " << leading << " leading, job " << i;
         EXPECT_EQ(RunCounts(pool, count), std::vector<int>(static_cast<size_t>(count), 1));
       }
+  }
+}
+
+TEST(RasterWorkerPool, AppendedJobsRunOnceEachAfterEveryJobOfTheStartIsTaken) {
+  // The Start's jobs hold on until the Append is made, so it is made while they run; each
+  // appended job then waits for "its" job of the Start to return, as a tile of an appended pass
+  // waits for the same tile of the pass before (had one been taken before all of the Start's
+  // were, the threads could all end up waiting). A job a worker takes at once (the first of the
+  // last thread's range) returns last of all, well after every appended job, when the caller
+  // has stopped polling and sleeps: its return must still wake it.
+  for (unsigned threads : {2u, 3u, 8u}) {
+    raster::WorkerPool pool(threads);
+    for (int leading : {0, 3}) {
+      constexpr int kCount = 24, kAppended = 30;
+      std::atomic<bool> appended{false};
+      std::atomic<int> appendedDone{0};
+      std::vector<std::atomic<int>> calls(kCount), appendedCalls(kAppended);
+      std::vector<std::atomic<bool>> returned(kCount);
+      const int late = pool.RangeStart(kCount, threads - 1);
+      pool.Start(kCount, [&](int job, unsigned) {
+        while (!appended) std::this_thread::yield();
+        if (job == late) {
+          while (appendedDone < kAppended) std::this_thread::yield();
+          std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        calls[static_cast<size_t>(job)].fetch_add(1);
+        returned[static_cast<size_t>(job)] = true;
+      });
+      pool.Append(
+          kAppended,
+          [&](int job, unsigned) {
+            int own = job % kCount;
+            if (own != late)
+              while (!returned[static_cast<size_t>(own)]) std::this_thread::yield();
+            appendedCalls[static_cast<size_t>(job)].fetch_add(1);
+            appendedDone.fetch_add(1);
+          },
+          leading);
+      appended = true;
+      pool.Wait();
+      EXPECT_FALSE(pool.Busy());
+      for (auto& c : calls) EXPECT_EQ(c.load(), 1) << threads << " threads, " << leading << " leading";
+      for (auto& c : appendedCalls) EXPECT_EQ(c.load(), 1) << threads << " threads, " << leading << " leading";
+      EXPECT_EQ(RunCounts(pool, 17), std::vector<int>(17, 1));  // and the next Run is a Run of its own
+    }
   }
 }
 
