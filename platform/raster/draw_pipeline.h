@@ -138,9 +138,15 @@ class DrawPipeline {
   // and records on into the other set; does nothing while the workers are busy and fewer than
   // kMostVertices are waiting.
   void StartPending();
-  // The jobs of the recording set's geometry (the first geometryJobs of count), followed by a
-  // tile pass of it and the batches queued before when drawTilesToo.
-  WorkerPool::ThreadJob RecordedJobs(int& count, int& geometryJobs, bool& drawTilesToo);
+  // The jobs of the recording set's geometry, followed by a tile pass of it and the batches
+  // queued before when that is worth its tiles.
+  struct RecordedRun {
+    WorkerPool::ThreadJob job;
+    int count = 0;         // jobs in all
+    int geometryJobs = 0;  // the first ones
+    bool drawsTiles = false;
+  };
+  RecordedRun RecordedJobs();
   // Starts the recording set's geometry on the workers, and a tile pass of it and the batches
   // queued before, and records on into the other set. No geometry may be in progress.
   void StartRecorded();

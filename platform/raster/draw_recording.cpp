@@ -74,7 +74,7 @@ void DrawPipeline::StartPending() {
   StartRecorded();
 }
 
-WorkerPool::ThreadJob DrawPipeline::RecordedJobs(int& count, int& geometryJobs, bool& drawTilesToo) {
+DrawPipeline::RecordedRun DrawPipeline::RecordedJobs() {
   // The tiles are drawn with this set's batches (and those queued before) when that makes a pass
   // worth its tiles; otherwise the batches wait for a later pass or the flush. The geometry jobs
   // lead, and a tile job draws each batch as soon as it is sealed, so the threads go on to the
@@ -83,26 +83,28 @@ WorkerPool::ThreadJob DrawPipeline::RecordedJobs(int& count, int& geometryJobs, 
   size_t primitives = 0;
   for (const PendingDraw& d : recording_->draws)
     primitives += size_t{PrimitiveCount(d.type, d.indexCount ? d.indexCount : d.vertexCount)} * d.repeats;
-  drawTilesToo = queue_.PassWorthwhile(primitives);
+  RecordedRun run;
+  run.drawsTiles = queue_.PassWorthwhile(primitives);
   WorkerPool::ThreadJob geometry = PrepareJobs(*recording_);
   std::function<void(int)> drawTiles;
-  int tiles = drawTilesToo ? queue_.TilePass(drawTiles) : 0;
+  int tiles = run.drawsTiles ? queue_.TilePass(drawTiles) : 0;
   int jobs = static_cast<int>(recording_->jobStarts.size() - 1);
-  count = jobs + tiles;
-  geometryJobs = jobs;
-  lastDraw_.valid = false;  // its stage and view are the set's, which is handed over
-  return [jobs, drawTiles = std::move(drawTiles), geometry = std::move(geometry)](int i, unsigned thread) {
+  run.count = jobs + tiles;
+  run.geometryJobs = jobs;
+  run.job = [jobs, drawTiles = std::move(drawTiles), geometry = std::move(geometry)](int i, unsigned thread) {
     if (i < jobs)
       geometry(i, thread);
     else
       drawTiles(i - jobs);  // (every geometry job was taken before: it waits only for running ones)
   };
+  lastDraw_.valid = false;  // its stage and view are the set's, which is handed over
+  return run;
 }
 
 void DrawPipeline::StartRecorded() {
-  int count = 0, jobs = 0;
-  WorkerPool::ThreadJob job = RecordedJobs(count, jobs, startedTiles_);
-  queue_.Pool().Start(count, std::move(job), jobs);
+  RecordedRun run = RecordedJobs();
+  startedTiles_ = run.drawsTiles;
+  queue_.Pool().Start(run.count, std::move(run.job), run.geometryJobs);
   started_ = recording_;
   recording_ = recording_ == &sets_[0] ? &sets_[1] : &sets_[0];
 }
@@ -117,15 +119,14 @@ void DrawPipeline::WaitForStarted() {
 void DrawPipeline::ProcessPending() {
   // The draws recorded while the started set's tiles are still being drawn join its Run when they
   // can (that set draws its own tiles, so none of the batches its geometry may still be filling
-  // is left to weigh, and there is room for their places): their geometry keeps the threads that
-  // finish early busy, and their tiles follow each tile's own, with no Run between.
+  // is left to weigh, and there is room for their places, at most one a draw): their geometry
+  // keeps the threads that finish early busy, and their tiles follow each tile's own, with no Run
+  // between.
   bool append = started_ && startedTiles_ && !recording_->Empty() && queue_.Pool().Busy() &&
                 queue_.RoomForPlaces(static_cast<int>(recording_->draws.size()));
   if (append) {
-    int count = 0, jobs = 0;
-    bool tiles = false;
-    WorkerPool::ThreadJob job = RecordedJobs(count, jobs, tiles);
-    queue_.Pool().Append(count, std::move(job), jobs);
+    RecordedRun run = RecordedJobs();
+    queue_.Pool().Append(run.count, std::move(run.job), run.geometryJobs);
   }
   WaitForStarted();
   startAt_ = kStartVertices;

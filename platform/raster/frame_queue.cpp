@@ -231,7 +231,7 @@ int FrameQueue::TilePass(std::function<void(int)>& job) {
   pass.threads = pool_.Threads();  // (its jobs go with geometry jobs to every thread: all are awake)
   pass.before = tilePasses_++;
   OrderTiles(pass, true);
-  job = [this, &pass](int i) { DrawTile(pass, pass.order[static_cast<size_t>(i)]); };
+  job = [this, &pass](int i) { DrawPassJob(pass, i); };
   return grid_.Count();
 }
 
@@ -239,8 +239,7 @@ void FrameQueue::Flush() {
   if (PreparePass()) {
     const Pass& pass = passes_[lastPass_];
     pool_.Run(
-        static_cast<int>(pass.order.size()),
-        [this, &pass](int job) { DrawTile(pass, pass.order[static_cast<size_t>(job)]); }, pass.threads);
+        static_cast<int>(pass.order.size()), [this, &pass](int job) { DrawPassJob(pass, job); }, pass.threads);
   }
   std::fill(tileDrawn_.begin(), tileDrawn_.end(), 0);  // (the flush's own pass counts them too)
   tilePasses_ = 0;

@@ -101,6 +101,7 @@ class FrameQueue {
   // pass.order: its tiles (with commands, or every tile) in the order the workers take them.
   void OrderTiles(Pass& pass, bool everyTile);
   void DrawTile(const Pass& pass, int tile);  // the pass's commands of one tile
+  void DrawPassJob(const Pass& pass, int job) { DrawTile(pass, pass.order[static_cast<size_t>(job)]); }
   // The commands [begin, end) of batch within tile rect.
   void DrawCommands(const PrimitiveBatch& batch, const PrimitiveBatch::Command* begin,
                     const PrimitiveBatch::Command* end, PixelRect rect);
