@@ -36,7 +36,9 @@ inline PixelRect Intersect(PixelRect a, PixelRect b) {
 }
 
 // A set-up triangle, or a parallelogram set up as one shape (its two triangles' coverage).
-struct SetupTriangle {
+// Each record starts a cache line: the tiles that draw it read its first ReadBytes on other cores
+// than the one that wrote it, and unaligned, a glyph's 112 bytes took three lines as often as two.
+struct alignas(64) SetupTriangle {
   // Leaves the edges and attribute planes to the set-up, which writes those a shape uses: a
   // batch makes thousands of triangles a frame, and zeroing all of each took a fifth of the time
   // of adding one.
