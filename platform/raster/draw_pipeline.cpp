@@ -1,5 +1,5 @@
-// The draw calls: a large draw is processed at once on the workers, a small one recorded (its
-// vertices copied) to be processed with the next ones; clears and the end of a frame.
+// The draw calls: a draw is recorded (its vertices copied) to be processed with the next ones, the
+// largest processed at once on the workers; clears and the end of a frame.
 #include "platform/raster/draw_pipeline.h"
 
 #include <algorithm>
@@ -51,7 +51,8 @@ HRESULT DrawPipeline::Draw(const DrawInputs& in, D3DPRIMITIVETYPE type, DWORD fv
   DWORD primitives = PrimitiveCount(type, indices ? indexCount : vertexCount);
   if (primitives == 0) return D3D_OK;
   bool large = vertexCount > kLargeVertices || primitives > kLargePrimitives;
-  if (large) ProcessPending();
+  bool atOnce = vertexCount > kRecordedVertices || primitives > kRecordedPrimitives;
+  if (atOnce) ProcessPending();
 
   PendingDraw d;
   d.type = type;
@@ -60,7 +61,7 @@ HRESULT DrawPipeline::Draw(const DrawInputs& in, D3DPRIMITIVETYPE type, DWORD fv
   d.indexCount = indexCount;
   DrawSet& set = *recording_;
 
-  if (large) {  // vertices in chunks on the workers, then primitives in chunks, each into a batch of its own
+  if (atOnce) {  // vertices in chunks on the workers, then primitives in chunks, each into a batch of its own
     largeVertices_.Grow(vertexCount);
     DrawGeometry g = Resolve(set, d, static_cast<const uint8_t*>(vertices), indices, largeVertices_);
     int vertexChunks = static_cast<int>((vertexCount + kVertexChunk - 1) / kVertexChunk);
@@ -97,6 +98,17 @@ HRESULT DrawPipeline::Draw(const DrawInputs& in, D3DPRIMITIVETYPE type, DWORD fv
     if (set.vertexCount >= startAt_) StartPending();
     return D3D_OK;
   }
+  if (large) {
+    d.chunked = set.chunkedDraws++;
+    if (set.chunkedVertices.size() < static_cast<size_t>(set.chunkedDraws)) {
+      set.chunkedVertices.resize(static_cast<size_t>(set.chunkedDraws));
+      set.chunksDone.resize(static_cast<size_t>(set.chunkedDraws));
+    }
+    set.chunkedVertices[static_cast<size_t>(d.chunked)].Grow(vertexCount);
+    set.places += (primitives + kPrimitiveChunk - 1) / kPrimitiveChunk;
+  } else {
+    ++set.places;
+  }
   d.firstIndex = set.indices.size();
   if (indexCount > 0) {
     set.indices.insert(set.indices.end(), indices, indices + indexCount);
@@ -104,7 +116,7 @@ HRESULT DrawPipeline::Draw(const DrawInputs& in, D3DPRIMITIVETYPE type, DWORD fv
   }
   set.draws.push_back(d);
   OwnLinesAhead(set.draws.data() + set.draws.size(), sizeof d);
-  if (set.vertexCount >= startAt_) StartPending();
+  if (set.vertexCount >= (large ? std::max(startAt_, kLargeStartVertices) : startAt_)) StartPending();
   return D3D_OK;
 }
 void DrawPipeline::Clear(const D3DVIEWPORT2& vp, DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color,

@@ -1,9 +1,9 @@
 // The drawing pipeline without the device around it: primitive assembly over the vertex stage,
 // clipping and set-up, queued into the frame's tiles. It works on raw 16-bit buffers, so it can
 // be driven (and tested) without surfaces; the DeviceRasterizer feeds it from a device's state.
-// Small draws are recorded (their vertices copied) and their geometry done on the workers in
-// batches of consecutive draws, while the next draws are recorded; large draws are spread over
-// the workers at once.
+// Draws are recorded (their vertices copied) and their geometry done on the workers while the next
+// draws are recorded: small ones in jobs of consecutive draws, larger ones in jobs of chunks of
+// their own. Only the largest, too large to copy, are spread over the workers at once.
 #pragma once
 #include <array>
 #include <functional>
@@ -49,16 +49,24 @@ class DrawPipeline {
   unsigned Threads() const { return queue_.Threads(); }
 
  private:
-  // A draw of more than this many vertices or primitives is processed at once, in chunks of
-  // these sizes on the workers (a few chunks a thread); smaller ones wait to be processed together.
+  // A draw of more than this many vertices or primitives is processed in chunks of these sizes on
+  // the workers (a few chunks a thread): its vertices, then its primitives, each chunk a job.
+  // Smaller ones are processed together, in jobs of consecutive draws.
   static constexpr DWORD kLargeVertices = 1024, kLargePrimitives = 512;
   static constexpr DWORD kVertexChunk = 256, kPrimitiveChunk = 256;
+  // A large draw of more than this many vertices or primitives is not recorded but processed at
+  // once, from its own vertices: a mesh of 8181 vertices alone in its frame took 10 to 20 % longer
+  // copied first.
+  static constexpr DWORD kRecordedVertices = 4096, kRecordedPrimitives = 8192;
   // Recorded draws are processed in jobs of consecutive draws of about this many vertices. Once
   // kStartVertices are waiting, their jobs are started on the workers and the device's thread
   // records on; while the workers are still busy with the last ones, it records on up to
-  // kMostVertices before it waits for them.
+  // kMostVertices before it waits for them. After a large draw it records on to
+  // kLargeStartVertices: consecutive large draws (a scene's walls) so share a Start and a tile
+  // pass, which fetches each tile's pixels once for them all.
   static constexpr size_t kJobVertices = 256;
   static constexpr size_t kStartVertices = 2048;
+  static constexpr size_t kLargeStartVertices = 16384;
   static constexpr size_t kMostVertices = 1 << 16;
 
   // The clip volume and screen mapping of one viewport on the targets.
@@ -84,6 +92,7 @@ class DrawPipeline {
     // each after those of the one before: a run of small draws is recorded and processed as one.
     DWORD repeats = 1;
     size_t vertexBytes = 0, firstIndex = 0;  // into the set's vertices / indices
+    int chunked = -1;                        // a large draw, processed in chunks: its number among the set's
   };
   // A draw's processed vertices: clip space, screen (where inside) and outcodes.
   struct alignas(64) ProcessedVertices {
@@ -91,6 +100,14 @@ class DrawPipeline {
     std::vector<ScreenVertex> screen;
     std::vector<uint8_t> outcodes;  // bit i: outside clip plane i
     void Grow(size_t count);        // to hold count at least
+  };
+  // A job of a set's geometry: the small draws [draw, end), or one chunk of the large draw draw's
+  // vertices or primitives, from first.
+  struct GeometryJob {
+    enum class Kind : uint8_t { Draws, Vertices, Primitives } kind;
+    uint32_t draw;
+    uint32_t end = 0;
+    DWORD first = 0;
   };
   // Recorded draws with copies of their vertices and indices, and the stages and views they use.
   // One set is recorded into while the other's geometry may be in progress on the workers.
@@ -101,8 +118,18 @@ class DrawPipeline {
     size_t vertexCount = 0;
     std::vector<VertexStage> stages;
     std::vector<View> views;
-    std::vector<size_t> jobStarts;  // jobs of consecutive draws, and the end
-    size_t firstPlace = 0;          // the queue's place of the first job's batch (one a job, in order)
+    // The geometry's jobs: the vertex chunks of the large draws first (so that all of them are
+    // taken before any job that waits for them), then in draw order the jobs that fill a batch
+    // each, at the queue's places from firstPlace on.
+    std::vector<GeometryJob> jobs;
+    size_t vertexJobs = 0;
+    size_t firstPlace = 0;
+    size_t places = 0;  // of the draws recorded, at most (one a draw, one a large draw's chunk)
+    // Each large draw's processed vertices, and how many of its vertex chunks are done (read and
+    // written through atomic_ref while its jobs run).
+    std::vector<ProcessedVertices> chunkedVertices;
+    std::vector<uint32_t> chunksDone;
+    int chunkedDraws = 0;
     bool Empty() const { return draws.empty(); }
     void Clear();  // forgets the draws (keeping the memory)
   };

@@ -3,6 +3,7 @@
 #include "platform/raster/draw_pipeline.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace raster {
 
@@ -18,42 +19,85 @@ void DrawPipeline::DrawSet::Clear() {
   vertices.clear();
   indices.clear();
   vertexCount = 0;
+  places = 0;
+  chunkedDraws = 0;
   stages.clear();
   views.clear();
 }
 
 WorkerPool::ThreadJob DrawPipeline::PrepareJobs(DrawSet& set) {
-  // Jobs of consecutive draws of about kJobVertices; each job's primitives go to a batch of its
-  // own, in job order, from the thread that does the job.
-  set.jobStarts.clear();
+  // Jobs of consecutive small draws of about kJobVertices, and of a large draw's chunks; each job
+  // that makes primitives puts them in a batch of its own, in draw order, from the thread that
+  // does the job.
+  set.jobs.clear();
+  for (uint32_t i = 0; i < set.draws.size(); ++i) {
+    const PendingDraw& d = set.draws[i];
+    if (d.chunked < 0) continue;
+    set.chunksDone[static_cast<size_t>(d.chunked)] = 0;
+    for (DWORD first = 0; first < d.vertexCount; first += kVertexChunk)
+      set.jobs.push_back({GeometryJob::Kind::Vertices, i, 0, first});
+  }
+  set.vertexJobs = set.jobs.size();
   size_t vertices = 0;
-  for (size_t i = 0; i < set.draws.size(); ++i) {
-    if (vertices == 0) set.jobStarts.push_back(i);
-    vertices += size_t{set.draws[i].vertexCount} * set.draws[i].repeats;
+  for (uint32_t i = 0; i < set.draws.size(); ++i) {
+    const PendingDraw& d = set.draws[i];
+    if (d.chunked >= 0) {
+      DWORD primitives = PrimitiveCount(d.type, d.indexCount ? d.indexCount : d.vertexCount);
+      for (DWORD first = 0; first < primitives; first += kPrimitiveChunk)
+        set.jobs.push_back({GeometryJob::Kind::Primitives, i, 0, first});
+      vertices = 0;
+      continue;
+    }
+    if (vertices == 0) set.jobs.push_back({GeometryJob::Kind::Draws, i, i + 1});
+    set.jobs.back().end = i + 1;
+    vertices += size_t{d.vertexCount} * d.repeats;
     if (vertices >= kJobVertices) vertices = 0;
   }
-  set.jobStarts.push_back(set.draws.size());
-  set.firstPlace = queue_.AddPlaces(static_cast<int>(set.jobStarts.size() - 1));
-  return [this, &set](int job, unsigned thread) {
-    PrimitiveBatch& batch = queue_.BatchAt(set.firstPlace + static_cast<size_t>(job), thread);
-    ProcessedVertices& processed = threadVertices_[thread];
-    for (size_t i = set.jobStarts[static_cast<size_t>(job)]; i < set.jobStarts[static_cast<size_t>(job) + 1]; ++i) {
-      const PendingDraw& d = set.draws[i];
-      DWORD vertices = d.vertexCount * d.repeats;  // of all the repeats, processed at once
-      processed.Grow(vertices);
-      DrawGeometry g =
-          Resolve(set, d, set.vertices.data() + d.vertexBytes, set.indices.data() + d.firstIndex, processed);
-      ProcessVertexRange(g, 0, vertices);
-      DWORD primitives = PrimitiveCount(d.type, d.indexCount ? d.indexCount : d.vertexCount);
-      for (DWORD r = 0; r < d.repeats; ++r) {
-        AssemblePrimitives(g, 0, primitives, batch);
-        g.clip += d.vertexCount;
-        g.screen += d.vertexCount;
-        g.outcodes += d.vertexCount;
+  set.firstPlace = queue_.AddPlaces(static_cast<int>(set.jobs.size() - set.vertexJobs));
+  return [this, &set](int index, unsigned thread) {
+    const GeometryJob& job = set.jobs[static_cast<size_t>(index)];
+    const PendingDraw& draw = set.draws[job.draw];
+    const uint8_t* vertices = set.vertices.data() + draw.vertexBytes;
+    const WORD* indices = set.indices.data() + draw.firstIndex;
+    if (job.kind == GeometryJob::Kind::Vertices) {
+      auto chunk = static_cast<size_t>(draw.chunked);
+      ProcessVertexRange(Resolve(set, draw, vertices, indices, set.chunkedVertices[chunk]), job.first,
+                         std::min(kVertexChunk, draw.vertexCount - job.first));
+      std::atomic_ref(set.chunksDone[chunk]).fetch_add(1, std::memory_order_release);
+      return;
+    }
+    size_t place = set.firstPlace + static_cast<size_t>(index) - set.vertexJobs;
+    PrimitiveBatch& batch = queue_.BatchAt(place, thread);
+    if (job.kind == GeometryJob::Kind::Primitives) {
+      // The draw's vertex chunks were all taken before this job was: it waits only for running ones.
+      auto chunk = static_cast<size_t>(draw.chunked);
+      std::atomic_ref done(set.chunksDone[chunk]);
+      uint32_t chunks = (draw.vertexCount + kVertexChunk - 1) / kVertexChunk;
+      if (done.load(std::memory_order_acquire) != chunks)
+        WorkerPool::WaitUntil([&] { return done.load(std::memory_order_acquire) == chunks; });
+      DWORD primitives = PrimitiveCount(draw.type, draw.indexCount ? draw.indexCount : draw.vertexCount);
+      AssemblePrimitives(Resolve(set, draw, vertices, indices, set.chunkedVertices[chunk]), job.first,
+                         std::min(job.first + kPrimitiveChunk, primitives), batch);
+    } else {
+      ProcessedVertices& processed = threadVertices_[thread];
+      for (uint32_t i = job.draw; i < job.end; ++i) {
+        const PendingDraw& d = set.draws[i];
+        DWORD count = d.vertexCount * d.repeats;  // of all the repeats, processed at once
+        processed.Grow(count);
+        DrawGeometry g =
+            Resolve(set, d, set.vertices.data() + d.vertexBytes, set.indices.data() + d.firstIndex, processed);
+        ProcessVertexRange(g, 0, count);
+        DWORD primitives = PrimitiveCount(d.type, d.indexCount ? d.indexCount : d.vertexCount);
+        for (DWORD r = 0; r < d.repeats; ++r) {
+          AssemblePrimitives(g, 0, primitives, batch);
+          g.clip += d.vertexCount;
+          g.screen += d.vertexCount;
+          g.outcodes += d.vertexCount;
+        }
       }
     }
     batch.Seal();
-    queue_.Sealed(set.firstPlace + static_cast<size_t>(job));
+    queue_.Sealed(place);
   };
 }
 
@@ -88,7 +132,7 @@ DrawPipeline::RecordedRun DrawPipeline::RecordedJobs() {
   WorkerPool::ThreadJob geometry = PrepareJobs(*recording_);
   std::function<void(int)> drawTiles;
   int tiles = run.drawsTiles ? queue_.TilePass(drawTiles) : 0;
-  int jobs = static_cast<int>(recording_->jobStarts.size() - 1);
+  int jobs = static_cast<int>(recording_->jobs.size());
   run.count = jobs + tiles;
   run.geometryJobs = jobs;
   run.job = [jobs, drawTiles = std::move(drawTiles), geometry = std::move(geometry)](int i, unsigned thread) {
@@ -119,11 +163,10 @@ void DrawPipeline::WaitForStarted() {
 void DrawPipeline::ProcessPending() {
   // The draws recorded while the started set's tiles are still being drawn join its Run when they
   // can (that set draws its own tiles, so none of the batches its geometry may still be filling
-  // is left to weigh, and there is room for their places, at most one a draw): their geometry
-  // keeps the threads that finish early busy, and their tiles follow each tile's own, with no Run
-  // between.
+  // is left to weigh, and there is room for their places): their geometry keeps the threads that
+  // finish early busy, and their tiles follow each tile's own, with no Run between.
   bool append = started_ && startedTiles_ && !recording_->Empty() && queue_.Pool().Busy() &&
-                queue_.RoomForPlaces(static_cast<int>(recording_->draws.size()));
+                queue_.RoomForPlaces(static_cast<int>(recording_->places));
   if (append) {
     RecordedRun run = RecordedJobs();
     queue_.Pool().Append(run.count, std::move(run.job), run.geometryJobs);

@@ -13,7 +13,8 @@ using raster_test::Texture565;
 
 namespace {
 
-// A strip of 2 * columns triangles over [x0, x1) x [y0, y1) in pixels: a large draw from 300 columns.
+// A strip of 2 * columns triangles over [x0, x1) x [y0, y1) in pixels: a large draw from 300
+// columns, one too large to be recorded from 5000.
 std::vector<D3DLVERTEX> Strip(const TestFrame& f, float x0, float y0, float x1, float y1, D3DCOLOR diffuse,
                               int columns) {
   std::vector<D3DLVERTEX> v;
@@ -123,8 +124,9 @@ TEST(RasterDrawBatching, ThousandsOfSmallDrawsKeepTheirOrderAndState) {
   // So many small draws that the geometry of the first is done on the workers while the later
   // ones are recorded, and their pixels drawn while the next ones' geometry is done: most stay in
   // sight, those that overlap overwrite what is under them, with states, matrices and viewports
-  // changing between draws and a few large draws among them. Drawn queued on any number of
-  // threads, the frame is that of the draws each finished before the next.
+  // changing between draws and a few large draws among them (recorded and done in chunks, and one
+  // too large to be recorded, done at once). Drawn queued on any number of threads, the frame is
+  // that of the draws each finished before the next.
   auto texture = Texture565(2, 2, {0xF800, 0x07E0, 0x001F, 0xFFFF});
   auto frame = [&](unsigned threads, bool finishEach, bool versioned = false) {
     TestFrame f(256, 192, threads);
@@ -144,7 +146,7 @@ TEST(RasterDrawBatching, ThousandsOfSmallDrawsKeepTheirOrderAndState) {
       float x = static_cast<float>(next(250)), y = static_cast<float>(next(186));
       D3DCOLOR color = 0xFF000000u | next(0x1000000);
       if (i % 1000 == 999)
-        f.Draw(D3DPT_TRIANGLESTRIP, Strip(f, x, 0, x + 4, 192, color, 300));
+        f.Draw(D3DPT_TRIANGLESTRIP, Strip(f, x, 0, x + 4, 192, color, i == 1999 ? 5000 : 300));
       else
         f.Rect(x, y, x + 2.5f + static_cast<float>(next(4)), y + 2 + static_cast<float>(next(4)), 0.5f, color);
       if (finishEach) f.pipeline.Finish();
@@ -158,4 +160,57 @@ TEST(RasterDrawBatching, ThousandsOfSmallDrawsKeepTheirOrderAndState) {
     EXPECT_TRUE(frame(threads, false) == reference) << threads;
     EXPECT_TRUE(frame(threads, false, true) == reference) << threads << ", versioned";
   }
+}
+
+TEST(RasterDrawBatching, LargeIndexedDrawsComeOutAsTheirTrianglesDrawnOneByOne) {
+  // Two overlapping meshes of 1271 jittered vertices and 2400 triangles each, indexed across the
+  // vertex chunks, colours interpolated (no two triangles make a parallelogram), no depth test:
+  // done in chunks on any number of threads, each mesh comes out as its triangles drawn as draws
+  // of their own, one after the other, on one thread.
+  constexpr int kColumns = 40, kRows = 30;
+  auto mesh = [](const TestFrame& f, float dx, uint32_t seed, std::vector<D3DLVERTEX>& vertices,
+                 std::vector<WORD>& indices) {
+    auto next = [&seed](uint32_t range) {
+      seed = seed * 1103515245u + 12345u;
+      return (seed >> 16) % range;
+    };
+    for (int y = 0; y <= kRows; ++y)
+      for (int x = 0; x <= kColumns; ++x) {
+        float px = dx + static_cast<float>(x) * 5.0f + static_cast<float>(next(200)) / 100.0f;
+        float py = static_cast<float>(y) * 6.0f + static_cast<float>(next(200)) / 100.0f;
+        vertices.push_back(f.Vertex(px, py, 0.5f, 0xFF000000u | next(0x1000000)));
+      }
+    for (int y = 0; y < kRows; ++y)
+      for (int x = 0; x < kColumns; ++x) {
+        auto at = [](int cx, int cy) { return static_cast<WORD>(cy * (kColumns + 1) + cx); };
+        for (WORD i : {at(x, y), at(x + 1, y), at(x, y + 1), at(x, y + 1), at(x + 1, y), at(x + 1, y + 1)})
+          indices.push_back(i);
+      }
+  };
+  auto frame = [&](unsigned threads, bool oneByOne) {
+    TestFrame f(256, 192, threads);
+    f.state.render[D3DRENDERSTATE_ZENABLE] = FALSE;
+    f.state.stage[0][D3DTSS_COLOROP] = D3DTOP_SELECTARG2;  // the diffuse colour
+    for (auto [dx, seed] : {std::pair{2.0f, 3u}, std::pair{40.0f, 5u}}) {
+      std::vector<D3DLVERTEX> v;
+      std::vector<WORD> indices;
+      mesh(f, dx, seed, v, indices);
+      if (!oneByOne) {
+        f.pipeline.Draw(f.inputs, D3DPT_TRIANGLELIST, D3DFVF_LVERTEX, sizeof(D3DLVERTEX), v.data(),
+                        static_cast<DWORD>(v.size()), indices.data(), static_cast<DWORD>(indices.size()), 0);
+        continue;
+      }
+      for (size_t i = 0; i < indices.size(); i += 3) {
+        f.Draw(D3DPT_TRIANGLELIST, {v[indices[i]], v[indices[i + 1]], v[indices[i + 2]]});
+        f.pipeline.Finish();
+      }
+    }
+    f.pipeline.Finish();
+    return f.color;
+  };
+  std::vector<uint16_t> reference = frame(1, true);
+  int drawn = 0;
+  for (uint16_t p : reference) drawn += p != 0;
+  EXPECT_GT(drawn, 200 * 180);
+  for (unsigned threads : {1u, 2u, 8u, 0u}) EXPECT_TRUE(frame(threads, false) == reference) << threads;
 }
