@@ -42,17 +42,30 @@ bool OurSampleFormat(AVSampleFormat f) {
   return f == AV_SAMPLE_FMT_FLTP || f == AV_SAMPLE_FMT_FLT || f == AV_SAMPLE_FMT_S16 || f == AV_SAMPLE_FMT_S16P;
 }
 
-// AAC where the container holds it, else its own sound codec if it takes samples we can give.
-const AVCodec* SoundCodecFor(const AVOutputFormat* container, int rate) {
-  const AVCodec* codec = avcodec_find_encoder(Takes(container, AV_CODEC_ID_AAC) ? AV_CODEC_ID_AAC : container->audio_codec);
-  if (codec == nullptr || codec->sample_fmts == nullptr) return nullptr;
+// Whether codec encodes samples we can give at rate.
+bool EncodesAt(const AVCodec* codec, int rate) {
+  if (codec == nullptr || codec->sample_fmts == nullptr) return false;
   if (codec->supported_samplerates != nullptr) {
     const int* r = codec->supported_samplerates;
     while (*r != 0 && *r != rate) ++r;
-    if (*r == 0) return nullptr;
+    if (*r == 0) return false;
   }
   for (const AVSampleFormat* f = codec->sample_fmts; *f != AV_SAMPLE_FMT_NONE; ++f)
-    if (OurSampleFormat(*f)) return codec;
+    if (OurSampleFormat(*f)) return true;
+  return false;
+}
+
+// AAC where the container holds it, else its own sound codec, else any other it holds, that
+// takes our samples at rate. (WebM's own, Opus, takes no 44.1 kHz; Vorbis, which it also holds, does.)
+const AVCodec* SoundCodecFor(const AVOutputFormat* container, int rate) {
+  for (AVCodecID id : {AV_CODEC_ID_AAC, container->audio_codec})
+    if (Takes(container, id))
+      if (const AVCodec* codec = avcodec_find_encoder(id); EncodesAt(codec, rate)) return codec;
+  void* at = nullptr;
+  while (const AVCodec* codec = av_codec_iterate(&at))
+    if (av_codec_is_encoder(codec) && codec->type == AVMEDIA_TYPE_AUDIO &&
+        !(codec->capabilities & AV_CODEC_CAP_EXPERIMENTAL) && Takes(container, codec->id) && EncodesAt(codec, rate))
+      return codec;
   return nullptr;
 }
 
@@ -154,6 +167,16 @@ bool VideoEncoder::Open(const std::string& path, const std::string& nameForForma
     }
     av_dict_set(&options, "preset", "ultrafast", 0);
     av_dict_set(&options, "crf", "18", 0);
+  } else if (std::string(videoCodec->name) == "libvpx-vp9") {
+    // WebM's. With libvpx's own choices (its slowest search, one row at a time, a fixed bit rate)
+    // a 640 x 480 capture ran at 7 frames a second; its quickest search over rows in parallel, at a
+    // constant quality, ran at 126, closer to the frames (PSNR 40.5 against 36.0 dB), in files
+    // 1.8 times as large.
+    v->bit_rate = 0;
+    av_dict_set(&options, "crf", "31", 0);
+    av_dict_set(&options, "deadline", "realtime", 0);
+    av_dict_set(&options, "cpu-used", "8", 0);
+    av_dict_set(&options, "row-mt", "1", 0);
   }
   code = OpenYielding(v, videoCodec, &options, video.niceness);
   av_dict_free(&options);

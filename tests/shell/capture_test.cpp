@@ -36,31 +36,36 @@ TEST(Capture, AShortStretchBecomesAVideoOfTheAskedSizeRateAndLengthWithItsSoundt
   if (!Have("ffmpeg") || !Have("ffprobe")) GTEST_SKIP() << "ffmpeg is not installed";
   ScratchFolder scratch(ScratchFolder::Current::kStay);
   const fs::path& dir = scratch.Path();
-  fs::path video = dir / "stretch.mp4";
-  CommandRun capture =
-      Shell("SDL_AUDIODRIVER=dummy ./quillon --capture '" + video.string() + "' --until 4 --size 320x240 --fps 30");
-  ASSERT_EQ(capture.status, 0) << capture.output;
-  ASSERT_TRUE(fs::exists(video));
-  EXPECT_FALSE(fs::exists(dir / ".stretch.part.mp4"));
+  // H.264 with AAC, and WebM's VP9, whose own sound codec takes no 44.1 kHz (Vorbis does).
+  for (const char* name : {"stretch.mp4", "stretch.webm"}) {
+    SCOPED_TRACE(name);
+    fs::path video = dir / name;
+    CommandRun capture =
+        Shell("SDL_AUDIODRIVER=dummy ./quillon --capture '" + video.string() + "' --until 4 --size 320x240 --fps 30");
+    ASSERT_EQ(capture.status, 0) << capture.output;
+    ASSERT_TRUE(fs::exists(video));
+    EXPECT_FALSE(fs::exists(dir / (".stretch.part" + video.extension().string())));
 
-  CommandRun probe = Shell(
-      "ffprobe -v error -show_entries stream=codec_type,width,height,r_frame_rate,nb_frames "
-      "-show_entries format=duration -of default=noprint_wrappers=1 '" +
-      video.string() + "'");
-  ASSERT_EQ(probe.status, 0) << probe.output;
-  EXPECT_NE(probe.output.find("codec_type=video"), std::string::npos) << probe.output;
-  EXPECT_NE(probe.output.find("width=320"), std::string::npos) << probe.output;
-  EXPECT_NE(probe.output.find("height=240"), std::string::npos) << probe.output;
-  EXPECT_NE(probe.output.find("r_frame_rate=30/1"), std::string::npos) << probe.output;
-  if (fs::exists(fs::path(QUILLON_BINARY_DIR) / "sfx" / "wb-quillon.mp3")) {
-    EXPECT_NE(probe.output.find("codec_type=audio"), std::string::npos) << probe.output;  // the soundtrack is muxed in
+    CommandRun probe = Shell(
+        "ffprobe -v error -count_frames -show_entries stream=codec_type,width,height,r_frame_rate,nb_read_frames "
+        "-show_entries format=duration -of default=noprint_wrappers=1 '" +
+        video.string() + "'");
+    ASSERT_EQ(probe.status, 0) << probe.output;
+    EXPECT_NE(probe.output.find("codec_type=video"), std::string::npos) << probe.output;
+    EXPECT_NE(probe.output.find("width=320"), std::string::npos) << probe.output;
+    EXPECT_NE(probe.output.find("height=240"), std::string::npos) << probe.output;
+    EXPECT_NE(probe.output.find("r_frame_rate=30/1"), std::string::npos) << probe.output;
+    if (fs::exists(fs::path(QUILLON_BINARY_DIR) / "sfx" / "wb-quillon.mp3")) {
+      EXPECT_NE(probe.output.find("codec_type=audio"), std::string::npos) << probe.output;  // the soundtrack is muxed in
+      EXPECT_EQ(capture.output.find("no sound"), std::string::npos) << capture.output;
+    }
+    // Frames at 0, 1/30, ... up to and including the first at 4 s: 121 frames.
+    EXPECT_NE(probe.output.find("nb_read_frames=121"), std::string::npos) << probe.output;
+    size_t at = probe.output.find("duration=");
+    ASSERT_NE(at, std::string::npos);
+    double duration = std::stod(probe.output.substr(at + 9));
+    EXPECT_NEAR(duration, 121.0 / 30, 1.0 / 30 + 0.03) << probe.output;
   }
-  // Frames at 0, 1/30, ... up to and including the first at 4 s: 121 frames.
-  EXPECT_NE(probe.output.find("nb_frames=121"), std::string::npos) << probe.output;
-  size_t at = probe.output.find("duration=");
-  ASSERT_NE(at, std::string::npos);
-  double duration = std::stod(probe.output.substr(at + 9));
-  EXPECT_NEAR(duration, 121.0 / 30, 1.0 / 30 + 0.03) << probe.output;
 }
 
 TEST(Capture, AFrameSequenceIsOnePngAFrame) {
