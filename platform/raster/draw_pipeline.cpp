@@ -51,7 +51,9 @@ HRESULT DrawPipeline::Draw(const DrawInputs& in, D3DPRIMITIVETYPE type, DWORD fv
   DWORD primitives = PrimitiveCount(type, indices ? indexCount : vertexCount);
   if (primitives == 0) return D3D_OK;
   bool large = vertexCount > kLargeVertices || primitives > kLargePrimitives;
-  bool atOnce = vertexCount > kRecordedVertices || primitives > kRecordedPrimitives;
+  // (While the workers are busy, copying a draw takes time the device's thread would spend waiting.)
+  bool atOnce = (vertexCount > kRecordedVertices || primitives > kRecordedPrimitives) &&
+                !(vertexCount <= kMostVertices / 2 && primitives <= kMostVertices && started_ && queue_.Pool().Busy());
   if (atOnce) ProcessPending();
 
   PendingDraw d;

@@ -54,9 +54,9 @@ class DrawPipeline {
   // Smaller ones are processed together, in jobs of consecutive draws.
   static constexpr DWORD kLargeVertices = 1024, kLargePrimitives = 512;
   static constexpr DWORD kVertexChunk = 256, kPrimitiveChunk = 256;
-  // A large draw of more than this many vertices or primitives is not recorded but processed at
-  // once, from its own vertices: a mesh of 8181 vertices alone in its frame took 10 to 20 % longer
-  // copied first.
+  // A large draw of more than this many vertices or primitives is recorded only while the workers
+  // are busy; otherwise it is processed at once, from its own vertices: a mesh of 8181 vertices
+  // alone in its frame took 10 to 20 % longer copied first.
   static constexpr DWORD kRecordedVertices = 4096, kRecordedPrimitives = 8192;
   // Recorded draws are processed in jobs of consecutive draws of about this many vertices. Once
   // kStartVertices are waiting, their jobs are started on the workers and the device's thread
