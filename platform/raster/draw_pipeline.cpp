@@ -66,12 +66,12 @@ HRESULT DrawPipeline::Draw(const DrawInputs& in, D3DPRIMITIVETYPE type, DWORD fv
   if (atOnce) {  // vertices in chunks on the workers, then primitives in chunks, each into a batch of its own
     largeVertices_.Grow(vertexCount);
     DrawGeometry g = Resolve(set, d, static_cast<const uint8_t*>(vertices), indices, largeVertices_);
-    int vertexChunks = static_cast<int>((vertexCount + kVertexChunk - 1) / kVertexChunk);
+    int vertexChunks = static_cast<int>(ChunksOf(vertexCount, kVertexChunk));
     queue_.Pool().Run(vertexChunks, [&](int chunk) {
       DWORD first = static_cast<DWORD>(chunk) * kVertexChunk;
       ProcessVertexRange(g, first, std::min(kVertexChunk, vertexCount - first));
     });
-    int primitiveChunks = static_cast<int>((primitives + kPrimitiveChunk - 1) / kPrimitiveChunk);
+    int primitiveChunks = static_cast<int>(ChunksOf(primitives, kPrimitiveChunk));
     PrimitiveBatch* const* batches = queue_.AddBatches(primitiveChunks);
     queue_.Pool().Run(primitiveChunks, [&](int chunk) {
       DWORD first = static_cast<DWORD>(chunk) * kPrimitiveChunk;
@@ -107,7 +107,7 @@ HRESULT DrawPipeline::Draw(const DrawInputs& in, D3DPRIMITIVETYPE type, DWORD fv
       set.chunksDone.resize(static_cast<size_t>(set.chunkedDraws));
     }
     set.chunkedVertices[static_cast<size_t>(d.chunked)].Grow(vertexCount);
-    set.places += (primitives + kPrimitiveChunk - 1) / kPrimitiveChunk;
+    set.places += ChunksOf(primitives, kPrimitiveChunk);
   } else {
     ++set.places;
   }

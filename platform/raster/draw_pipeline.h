@@ -148,6 +148,12 @@ class DrawPipeline {
 
   // Primitives of a draw of count vertex numbers.
   static DWORD PrimitiveCount(D3DPRIMITIVETYPE type, DWORD count);
+  // Primitives of one of d's repeats (its indices', or its vertices').
+  static DWORD PrimitiveCount(const PendingDraw& d) {
+    return PrimitiveCount(d.type, d.indexCount ? d.indexCount : d.vertexCount);
+  }
+  // Chunks of chunk items that hold count.
+  static DWORD ChunksOf(DWORD count, DWORD chunk) { return (count + chunk - 1) / chunk; }
   // Sets d's pixel state, vertex stage, view and the choices they make, from the previous draw
   // when it had the same inputs and state (as a run of small draws has: the glyph rain's quads).
   void TakeStates(const DrawInputs& in, DWORD fvf, DWORD stride, DWORD flags, PendingDraw& d);

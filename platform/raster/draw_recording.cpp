@@ -42,7 +42,7 @@ WorkerPool::ThreadJob DrawPipeline::PrepareJobs(DrawSet& set) {
   for (uint32_t i = 0; i < set.draws.size(); ++i) {
     const PendingDraw& d = set.draws[i];
     if (d.chunked >= 0) {
-      DWORD primitives = PrimitiveCount(d.type, d.indexCount ? d.indexCount : d.vertexCount);
+      DWORD primitives = PrimitiveCount(d);
       for (DWORD first = 0; first < primitives; first += kPrimitiveChunk)
         set.jobs.push_back({GeometryJob::Kind::Primitives, i, 0, first});
       vertices = 0;
@@ -72,10 +72,10 @@ WorkerPool::ThreadJob DrawPipeline::PrepareJobs(DrawSet& set) {
       // The draw's vertex chunks were all taken before this job was: it waits only for running ones.
       auto chunk = static_cast<size_t>(draw.chunked);
       std::atomic_ref done(set.chunksDone[chunk]);
-      uint32_t chunks = (draw.vertexCount + kVertexChunk - 1) / kVertexChunk;
+      uint32_t chunks = ChunksOf(draw.vertexCount, kVertexChunk);
       if (done.load(std::memory_order_acquire) != chunks)
         WorkerPool::WaitUntil([&] { return done.load(std::memory_order_acquire) == chunks; });
-      DWORD primitives = PrimitiveCount(draw.type, draw.indexCount ? draw.indexCount : draw.vertexCount);
+      DWORD primitives = PrimitiveCount(draw);
       AssemblePrimitives(Resolve(set, draw, vertices, indices, set.chunkedVertices[chunk]), job.first,
                          std::min(job.first + kPrimitiveChunk, primitives), batch);
     } else {
@@ -87,7 +87,7 @@ WorkerPool::ThreadJob DrawPipeline::PrepareJobs(DrawSet& set) {
         DrawGeometry g =
             Resolve(set, d, set.vertices.data() + d.vertexBytes, set.indices.data() + d.firstIndex, processed);
         ProcessVertexRange(g, 0, count);
-        DWORD primitives = PrimitiveCount(d.type, d.indexCount ? d.indexCount : d.vertexCount);
+        DWORD primitives = PrimitiveCount(d);
         for (DWORD r = 0; r < d.repeats; ++r) {
           AssemblePrimitives(g, 0, primitives, batch);
           g.clip += d.vertexCount;
@@ -125,8 +125,7 @@ DrawPipeline::RecordedRun DrawPipeline::RecordedJobs() {
   // tiles while the last geometry is still being done; the tiles fall to the threads as in a
   // Flush, so that a tile's pixels stay with one thread from pass to pass.
   size_t primitives = 0;
-  for (const PendingDraw& d : recording_->draws)
-    primitives += size_t{PrimitiveCount(d.type, d.indexCount ? d.indexCount : d.vertexCount)} * d.repeats;
+  for (const PendingDraw& d : recording_->draws) primitives += size_t{PrimitiveCount(d)} * d.repeats;
   RecordedRun run;
   run.drawsTiles = queue_.PassWorthwhile(primitives);
   WorkerPool::ThreadJob geometry = PrepareJobs(*recording_);
