@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "platform/d3d/d3d.h"
 #include "platform/win/gdi.h"
@@ -161,23 +162,31 @@ HRESULT IDirectDrawSurface4::Blt(RECT* dstRect, IDirectDrawSurface4* src, RECT* 
   if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0 || d.left < 0 || d.top < 0 || d.right > width_ || d.bottom > height_ ||
       s.left < 0 || s.top < 0 || s.right > src->width_ || s.bottom > src->height_)
     return DDERR_INVALIDPARAMS;
+  bool sameSize = dw == sw && dh == sh;
+  if (src == this && sameSize && d.left == s.left && d.top == s.top) {  // every pixel onto itself: a texture's Load
+    ++contentVersion_;
+    return DD_OK;
+  }
   int bytes = static_cast<int>(format_.dwRGBBitCount / 8);
   uint8_t* to = Bits();
-  const uint8_t* from = src->Bits();
-  bool sameSize = dw == sw && dh == sh;
-  bool overlapping = src == this && d.left < s.right && s.left < d.right && d.top < s.bottom && s.top < d.bottom;
-  if (sameSize && !overlapping) {  // whole rows
-    for (int y = 0; y < dh; ++y)
-      std::memcpy(to + static_cast<size_t>(d.top + y) * pitch_ + static_cast<size_t>(d.left) * bytes,
-                  from + static_cast<size_t>(s.top + y) * src->pitch_ + static_cast<size_t>(s.left) * bytes,
-                  static_cast<size_t>(dw) * bytes);
-  } else if (!(sameSize && d.left == s.left && d.top == s.top)) {  // (else every pixel onto itself: a texture's Load)
-    for (int y = 0; y < dh; ++y) {
-      int sy = s.top + y * sh / dh;
-      uint8_t* out = to + static_cast<size_t>(d.top + y) * pitch_ + static_cast<size_t>(d.left) * bytes;
-      const uint8_t* in = from + static_cast<size_t>(sy) * src->pitch_;
-      for (int x = 0; x < dw; ++x) std::memcpy(out + x * bytes, in + (s.left + x * sw / dw) * bytes, bytes);
-    }
+  const uint8_t* from = src->Bits() + static_cast<size_t>(s.top) * src->pitch_ + static_cast<size_t>(s.left) * bytes;
+  size_t fromPitch = src->pitch_;
+  // A source that the copy overwrites as it goes is read out first, so that every pixel comes
+  // from the surface as it was.
+  std::vector<uint8_t> copy;
+  if (src == this && d.left < s.right && s.left < d.right && d.top < s.bottom && s.top < d.bottom) {
+    fromPitch = static_cast<size_t>(sw) * bytes;
+    copy.resize(fromPitch * static_cast<size_t>(sh));
+    for (int y = 0; y < sh; ++y) std::memcpy(copy.data() + y * fromPitch, from + y * src->pitch_, fromPitch);
+    from = copy.data();
+  }
+  for (int y = 0; y < dh; ++y) {
+    uint8_t* out = to + static_cast<size_t>(d.top + y) * pitch_ + static_cast<size_t>(d.left) * bytes;
+    const uint8_t* in = from + static_cast<size_t>(y * sh / dh) * fromPitch;
+    if (sameSize)  // whole rows
+      std::memcpy(out, in, static_cast<size_t>(dw) * bytes);
+    else
+      for (int x = 0; x < dw; ++x) std::memcpy(out + x * bytes, in + (x * sw / dw) * bytes, bytes);
   }
   ++contentVersion_;
   return DD_OK;

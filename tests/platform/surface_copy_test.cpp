@@ -1,5 +1,5 @@
 // Copies between DirectDraw surfaces (Blt): whole rows where the sizes match, a stretch where they
-// differ, and a surface onto itself (a texture's Load).
+// differ, and a surface onto itself (a texture's Load, or a part onto an overlapping part).
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -69,6 +69,31 @@ TEST(SurfaceCopy, RowsStretchesAndCopiesOntoItself) {
 
   a->Release();
   b->Release();
+}
+
+TEST(SurfaceCopy, OverlappingPartsOfOneSurfaceCopyFromItAsItWas) {
+  TestDevice t;
+  IDirectDrawSurface4* a = PlainSurface(t.ddraw, 8, 6);
+  auto at = [](int x, int y) { return static_cast<uint16_t>(x + 16 * y); };
+  struct Case {
+    const char* what;
+    RECT from, to;
+  };
+  for (const Case& c : {Case{"down and right", {0, 0, 5, 4}, {2, 1, 7, 5}}, Case{"up and left", {2, 1, 7, 5}, {0, 0, 5, 4}},
+                        Case{"stretched over itself", {1, 1, 4, 3}, {0, 0, 6, 6}}}) {
+    SurfacePixels::Fill(a);
+    RECT from = c.from, to = c.to;
+    ASSERT_EQ(a->Blt(&to, a, &from, 0, nullptr), DD_OK) << c.what;
+    std::vector<uint16_t> pixels = SurfacePixels::Read(a);
+    int dw = to.right - to.left, dh = to.bottom - to.top, sw = from.right - from.left, sh = from.bottom - from.top;
+    for (int y = 0; y < 6; ++y)
+      for (int x = 0; x < 8; ++x) {
+        bool inside = x >= to.left && x < to.right && y >= to.top && y < to.bottom;
+        uint16_t expected = inside ? at(from.left + (x - to.left) * sw / dw, from.top + (y - to.top) * sh / dh) : at(x, y);
+        ASSERT_EQ(pixels[static_cast<size_t>(y * 8 + x)], expected) << c.what << " at " << x << ", " << y;
+      }
+  }
+  a->Release();
 }
 
 }  // namespace
