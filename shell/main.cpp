@@ -1,8 +1,10 @@
 // quillon: parses our options, opens the desktop (or runs headless), describes the machine to the
 // 3D layer, and runs the show.
 #include <chrono>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <thread>
 
@@ -132,8 +134,27 @@ int Frames(Desktop& desktop, Clock& clock, const DisplayCatalogue& catalogue, co
   return status;
 }
 
+// Why a file cannot be written where it is named (tried as its writers begin: the name with
+// ".part"), or an empty text when it can.
+std::string CannotWrite(const std::string& file) {
+  std::string partial = file + ".part";
+  std::FILE* probe = std::fopen(partial.c_str(), "wb");
+  if (probe == nullptr) return "cannot write " + file + ": " + std::strerror(errno);
+  std::fclose(probe);
+  std::remove(partial.c_str());
+  return "";
+}
+
 int Bench(Desktop& desktop, Clock& clock, const DisplayCatalogue& catalogue, const AppOptions& options,
           const StopSignals& stop) {
+  // A file the results cannot go to is refused before the show is run for them.
+  for (const std::string* file : {&options.benchFramesFile, &options.benchChartFile}) {
+    std::string why = file->empty() ? "" : CannotWrite(*file);
+    if (!why.empty()) {
+      std::fprintf(stderr, "quillon: %s\n", why.c_str());
+      return 1;
+    }
+  }
   ShowBenchmark bench(options.untilSeconds, stop.Flag());
   int status = RunShow(desktop, clock, catalogue, options, &bench);
   if (stop.Raised()) {

@@ -39,6 +39,16 @@ TEST(HeadlessRuns, OpenNoSoundDeviceAndSayNothingAboutSound) {
   }
 }
 
+TEST(HeadlessRuns, ABenchmarkRefusesResultFilesItCannotWriteBeforeItRuns) {
+  for (std::string file : {"--bench-frames /nonexistent-folder/times.csv", "--bench-chart /nonexistent-folder/chart.png"}) {
+    SCOPED_TRACE(file);
+    const CommandRun run = Quillon("", "--bench --until 400 --size 16x16 --fps 1 " + file);
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("cannot write /nonexistent-folder/"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("frames"), std::string::npos) << "the show was run: " << run.output;
+  }
+}
+
 // A run ends within a second of the signal. The sanitized debug build checks the whole heap for
 // leaks on the way out, which on a busy machine takes seconds of its own.
 #if defined(__SANITIZE_ADDRESS__)
