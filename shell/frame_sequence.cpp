@@ -12,12 +12,17 @@ namespace fs = std::filesystem;
 bool FrameSequence::Prepare(std::string* error) {
   // The folder itself, never missing parents: a mistyped path is refused, not built.
   std::error_code ec;
-  fs::create_directory(folder_, ec);
+  madeFolder_ = fs::create_directory(folder_, ec);
   if (ec || !fs::is_directory(folder_)) {
     *error = "cannot make the folder " + folder_ + (ec ? ": " + ec.message() : "");
     return false;
   }
   return true;
+}
+
+void FrameSequence::RemoveUnusedFolder() {
+  std::error_code ec;
+  if (madeFolder_ && frames_ == 0) fs::remove(folder_, ec);  // (only an empty folder goes)
 }
 
 bool FrameSequence::FramePresented(DemoApp& app, double showTime) {
@@ -32,5 +37,6 @@ bool FrameSequence::FramePresented(DemoApp& app, double showTime) {
   error_ = WritePng((fs::path(folder_) / name).string(), frame->Rgb(), frame->Width(), frame->Height());
   if (!error_.empty()) return false;
   ++frames_;
+  lastShowTime_ = showTime;
   return until_ < 0 || showTime < until_;
 }

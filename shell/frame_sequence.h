@@ -13,14 +13,18 @@ class FrameSequence final : public FrameListener {
       : folder_(std::move(folder)), until_(until), interrupted_(interrupted) {}
   // Creates the folder; false with *error when it cannot be made or written.
   bool Prepare(std::string* error);
+  // Removes the folder again if Prepare made it and no frame went into it.
+  void RemoveUnusedFolder();
   bool FramePresented(DemoApp& app, double showTime) override;
   // The replay up to --start ends at once on Ctrl+C.
-  bool FrameReplayed(DemoApp&, double) override {
+  bool FrameReplayed(DemoApp&, double showTime) override {
+    lastShowTime_ = showTime;
     if (interrupted_ && *interrupted_) error_ = "interrupted";
     return error_.empty();
   }
 
   long Frames() const { return frames_; }
+  double LastShowTime() const { return lastShowTime_; }  // seconds, of the last frame replayed or written
   const std::string& Error() const { return error_; }  // empty unless writing failed or was interrupted
 
  private:
@@ -28,5 +32,7 @@ class FrameSequence final : public FrameListener {
   double until_;
   const volatile std::sig_atomic_t* interrupted_;
   long frames_ = 0;
+  bool madeFolder_ = false;
+  double lastShowTime_ = 0;
   std::string error_;
 };

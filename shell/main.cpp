@@ -61,6 +61,13 @@ int RefuseUnofferedChoice(const DisplayCatalogue& catalogue, const AppOptions& o
   return 2;
 }
 
+// Why a headless run drew nothing: its --start lies past the show's end, where the replay to it stopped.
+std::string EndsBeforeStart(double lastShowTime, double start) {
+  char why[96];
+  std::snprintf(why, sizeof why, "the show ends at %.2f s, before --start %g", lastShowTime, start);
+  return why;
+}
+
 int Shot(Desktop& desktop, Clock& clock, const DisplayCatalogue& catalogue, const AppOptions& options,
          const StopSignals& stop) {
   ProgressLine progress;
@@ -111,6 +118,8 @@ int Capture(Desktop& desktop, Clock& clock, const DisplayCatalogue& catalogue, c
   drawing.threads = CaptureDrawingThreads(options.threads);
   int status = RunShow(desktop, clock, catalogue, drawing, &capture);
   if (!capture.Finish(status == 0, &error)) {
+    if (capture.Frames() == 0 && options.startSeconds > 0 && !stop.Raised())
+      error = EndsBeforeStart(capture.LastShowTime(), options.startSeconds);
     std::fprintf(stderr, "quillon: no video written: %s\n", error.c_str());
     return 1;
   }
@@ -126,8 +135,14 @@ int Frames(Desktop& desktop, Clock& clock, const DisplayCatalogue& catalogue, co
     return 1;
   }
   int status = RunShow(desktop, clock, catalogue, options, &frames);
+  frames.RemoveUnusedFolder();
   if (!frames.Error().empty()) {
     std::fprintf(stderr, "quillon: frames stopped after %ld: %s\n", frames.Frames(), frames.Error().c_str());
+    return 1;
+  }
+  if (frames.Frames() == 0 && options.startSeconds > 0) {
+    std::fprintf(stderr, "quillon: no frames written: %s\n",
+                 EndsBeforeStart(frames.LastShowTime(), options.startSeconds).c_str());
     return 1;
   }
   std::fprintf(stderr, "%s: %ld frames\n", options.framesDir.c_str(), frames.Frames());
@@ -159,6 +174,10 @@ int Bench(Desktop& desktop, Clock& clock, const DisplayCatalogue& catalogue, con
   int status = RunShow(desktop, clock, catalogue, options, &bench);
   if (stop.Raised()) {
     std::fprintf(stderr, "quillon: benchmark interrupted\n");
+    return 1;
+  }
+  if (!bench.Drawn() && options.startSeconds > 0) {
+    std::fprintf(stderr, "quillon: nothing timed: %s\n", EndsBeforeStart(bench.LastShowTime(), options.startSeconds).c_str());
     return 1;
   }
   unsigned threads = options.threads ? options.threads : std::max(1u, std::thread::hardware_concurrency());

@@ -78,6 +78,7 @@ bool VideoCapture::WriteFrame(AVFrame* picture) {
 }
 
 bool VideoCapture::FrameReplayed(DemoApp&, double showTime) {
+  lastShowTime_ = showTime;
   if (settings_.interrupted && *settings_.interrupted) {
     failed_ = true;
     failure_ = "interrupted";

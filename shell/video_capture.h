@@ -47,6 +47,8 @@ class VideoCapture final : public FrameListener {
   bool FrameReplayed(DemoApp& app, double showTime) override;
   // After the show: finishes the file (true) or removes what was written (false, *error set).
   bool Finish(bool showCompleted, std::string* error);
+  long Frames() const { return frames_; }
+  double LastShowTime() const { return lastShowTime_; }  // seconds, of the last frame replayed or drawn
 
  private:
   bool StartEncoder(int width, int height, double showTime, std::string* error);

@@ -49,6 +49,20 @@ TEST(HeadlessRuns, ABenchmarkRefusesResultFilesItCannotWriteBeforeItRuns) {
   }
 }
 
+TEST(HeadlessRuns, AStartPastTheShowsEndIsSaidAndLeavesNothing) {
+  ScratchFolder scratch(ScratchFolder::Current::kStay);
+  const fs::path& dir = scratch.Path();
+  for (std::string arguments : {std::string("--bench"), "--frames '" + (dir / "frames").string() + "'",
+                                "--capture '" + (dir / "clip.mp4").string() + "'"}) {
+    SCOPED_TRACE(arguments);
+    const CommandRun run = Quillon("", arguments + " --start 1000 --size 16x16");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find(", before --start 1000"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("mean ms"), std::string::npos) << "a benchmark table: " << run.output;
+  }
+  EXPECT_TRUE(fs::is_empty(dir)) << "a run that drew nothing left files behind";
+}
+
 // A run ends within a second of the signal. The sanitized debug build checks the whole heap for
 // leaks on the way out, which on a busy machine takes seconds of its own.
 #if defined(__SANITIZE_ADDRESS__)
