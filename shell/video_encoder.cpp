@@ -177,6 +177,12 @@ bool VideoEncoder::Open(const std::string& path, const std::string& nameForForma
     av_dict_set(&options, "deadline", "realtime", 0);
     av_dict_set(&options, "cpu-used", "8", 0);
     av_dict_set(&options, "row-mt", "1", 0);
+  } else {
+    // The containers' own encoders (MPEG-2 in MPEG-TS, Theora in Ogg, ...) default to a fixed
+    // 200 kb/s, at which the show's dark scenes lose their detail: a constant quality instead,
+    // on each encoder's own scale (Theora's 0 to 10, best last; MPEG's quantiser, best first).
+    v->flags |= AV_CODEC_FLAG_QSCALE;
+    v->global_quality = FF_QP2LAMBDA * (std::string(videoCodec->name) == "libtheora" ? 8 : 3);
   }
   code = OpenYielding(v, videoCodec, &options, video.niceness);
   av_dict_free(&options);

@@ -80,6 +80,27 @@ TEST(Capture, AFrameSequenceIsOnePngAFrame) {
   EXPECT_TRUE(fs::exists(dir / "out" / "frame_000010.png"));
 }
 
+TEST(Capture, AContainersOwnEncoderKeepsTheDarkScenesDetail) {
+  if (!Have("ffmpeg")) GTEST_SKIP() << "ffmpeg is not installed";
+  ScratchFolder scratch(ScratchFolder::Current::kStay);
+  const fs::path& dir = scratch.Path();
+  // The cemetery at night, as frames and as video in MPEG-TS (MPEG-2) and Ogg (Theora): at their
+  // encoders' default 200 kb/s these came to 38 dB of the frames, the stones' crosses blurred away.
+  const std::string stretch = " --start 80 --until 80.5 --size 640x480";
+  CommandRun frames = Shell("./quillon --frames '" + (dir / "frames").string() + "'" + stretch);
+  ASSERT_EQ(frames.status, 0) << frames.output;
+  for (const char* name : {"night.ts", "night.ogv"}) {
+    SCOPED_TRACE(name);
+    const fs::path video = dir / name;
+    CommandRun capture = Shell("SDL_AUDIODRIVER=dummy ./quillon --capture '" + video.string() + "'" + stretch);
+    ASSERT_EQ(capture.status, 0) << capture.output;
+    CommandRun psnr = Shell("ffmpeg -v info -i '" + video.string() + "' -framerate 60 -i '" + (dir / "frames").string() +
+                            "/frame_%06d.png' -lavfi '[0:v][1:v]psnr' -f null - 2>&1 | grep -o 'average:[0-9.inf]*'");
+    ASSERT_EQ(psnr.status, 0) << psnr.output;
+    EXPECT_GT(std::stod(psnr.output.substr(8)), 42) << psnr.output;
+  }
+}
+
 TEST(Capture, RefusalsSayWhyAndLeaveNothing) {
   ScratchFolder scratch(ScratchFolder::Current::kStay);
   const fs::path& dir = scratch.Path();
