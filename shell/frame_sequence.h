@@ -25,7 +25,7 @@ class FrameSequence final : public FrameListener {
 
   long Frames() const { return frames_; }
   double LastShowTime() const { return lastShowTime_; }  // seconds, of the last frame replayed or written
-  const std::string& Error() const { return error_; }  // empty unless writing failed or was interrupted
+  const std::string& Error() const { return error_; }    // empty unless writing failed or was interrupted
 
  private:
   std::string folder_;

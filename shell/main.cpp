@@ -1,7 +1,7 @@
 // quillon: parses our options, opens the desktop (or runs headless), describes the machine to the
 // 3D layer, and runs the show.
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -177,7 +177,8 @@ int Bench(Desktop& desktop, Clock& clock, const DisplayCatalogue& catalogue, con
     return 1;
   }
   if (!bench.Drawn() && options.startSeconds > 0) {
-    std::fprintf(stderr, "quillon: nothing timed: %s\n", EndsBeforeStart(bench.LastShowTime(), options.startSeconds).c_str());
+    std::fprintf(stderr, "quillon: nothing timed: %s\n",
+                 EndsBeforeStart(bench.LastShowTime(), options.startSeconds).c_str());
     return 1;
   }
   unsigned threads = options.threads ? options.threads : std::max(1u, std::thread::hardware_concurrency());

@@ -24,7 +24,7 @@ class ShowBenchmark final : public FrameListener {
   const FrameTimes& Times() const { return times_; }
   int FrameWidth() const { return width_; }  // pixels of the frames timed
   int FrameHeight() const { return height_; }
-  bool Drawn() const { return started_; }                 // whether any frame was drawn (not only replayed)
+  bool Drawn() const { return started_; }                // whether any frame was drawn (not only replayed)
   double LastShowTime() const { return lastShowTime_; }  // seconds, of the last frame replayed or drawn
 
  private:

@@ -79,8 +79,9 @@ TEST(SurfaceCopy, OverlappingPartsOfOneSurfaceCopyFromItAsItWas) {
     const char* what;
     RECT from, to;
   };
-  for (const Case& c : {Case{"down and right", {0, 0, 5, 4}, {2, 1, 7, 5}}, Case{"up and left", {2, 1, 7, 5}, {0, 0, 5, 4}},
-                        Case{"stretched over itself", {1, 1, 4, 3}, {0, 0, 6, 6}}}) {
+  for (const Case& c :
+       {Case{"down and right", {0, 0, 5, 4}, {2, 1, 7, 5}}, Case{"up and left", {2, 1, 7, 5}, {0, 0, 5, 4}},
+        Case{"stretched over itself", {1, 1, 4, 3}, {0, 0, 6, 6}}}) {
     SurfacePixels::Fill(a);
     RECT from = c.from, to = c.to;
     ASSERT_EQ(a->Blt(&to, a, &from, 0, nullptr), DD_OK) << c.what;
@@ -89,7 +90,8 @@ TEST(SurfaceCopy, OverlappingPartsOfOneSurfaceCopyFromItAsItWas) {
     for (int y = 0; y < 6; ++y)
       for (int x = 0; x < 8; ++x) {
         bool inside = x >= to.left && x < to.right && y >= to.top && y < to.bottom;
-        uint16_t expected = inside ? at(from.left + (x - to.left) * sw / dw, from.top + (y - to.top) * sh / dh) : at(x, y);
+        uint16_t expected =
+            inside ? at(from.left + (x - to.left) * sw / dw, from.top + (y - to.top) * sh / dh) : at(x, y);
         ASSERT_EQ(pixels[static_cast<size_t>(y * 8 + x)], expected) << c.what << " at " << x << ", " << y;
       }
   }

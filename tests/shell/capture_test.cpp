@@ -94,8 +94,9 @@ TEST(Capture, AContainersOwnEncoderKeepsTheDarkScenesDetail) {
     const fs::path video = dir / name;
     CommandRun capture = Shell("SDL_AUDIODRIVER=dummy ./quillon --capture '" + video.string() + "'" + stretch);
     ASSERT_EQ(capture.status, 0) << capture.output;
-    CommandRun psnr = Shell("ffmpeg -v info -i '" + video.string() + "' -framerate 60 -i '" + (dir / "frames").string() +
-                            "/frame_%06d.png' -lavfi '[0:v][1:v]psnr' -f null - 2>&1 | grep -o 'average:[0-9.inf]*'");
+    CommandRun psnr =
+        Shell("ffmpeg -v info -i '" + video.string() + "' -framerate 60 -i '" + (dir / "frames").string() +
+              "/frame_%06d.png' -lavfi '[0:v][1:v]psnr' -f null - 2>&1 | grep -o 'average:[0-9.inf]*'");
     ASSERT_EQ(psnr.status, 0) << psnr.output;
     EXPECT_GT(std::stod(psnr.output.substr(8)), 42) << psnr.output;
   }

@@ -40,7 +40,8 @@ TEST(HeadlessRuns, OpenNoSoundDeviceAndSayNothingAboutSound) {
 }
 
 TEST(HeadlessRuns, ABenchmarkRefusesResultFilesItCannotWriteBeforeItRuns) {
-  for (std::string file : {"--bench-frames /nonexistent-folder/times.csv", "--bench-chart /nonexistent-folder/chart.png"}) {
+  for (std::string file :
+       {"--bench-frames /nonexistent-folder/times.csv", "--bench-chart /nonexistent-folder/chart.png"}) {
     SCOPED_TRACE(file);
     const CommandRun run = Quillon("", "--bench --until 400 --size 16x16 --fps 1 " + file);
     EXPECT_EQ(run.status, 1) << run.output;
