@@ -30,7 +30,7 @@ bool VideoCapture::Prepare(std::string* error) {
     *error = "the video file needs an extension that names its format, for example " + settings_.file + ".mp4";
     return false;
   }
-  if (!VideoEncoder::CanEncode(settings_.file, error)) return false;
+  if (!VideoEncoder::CanEncode(settings_.file, settings_.fps, error)) return false;
   tempFile_ = (dir / ("." + target.stem().string() + ".part" + ext)).string();
   std::ofstream probe(tempFile_, std::ios::binary);
   if (!probe) {

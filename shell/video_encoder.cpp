@@ -38,6 +38,25 @@ const AVCodec* VideoCodecFor(const AVOutputFormat* container) {
   return nullptr;
 }
 
+// When a codec keeps to a list of frame rates that fps is not on: the usual ones of them to offer
+// instead ("24, 25, 30, 50 or 60"); else empty.
+std::string RatesIfNot(const AVCodec* codec, int fps) {
+  if (codec->supported_framerates == nullptr) return "";
+  auto takes = [codec](int rate) {
+    for (const AVRational* r = codec->supported_framerates; r->num != 0; ++r)
+      if (r->num == rate && r->den == 1) return true;
+    return false;
+  };
+  if (takes(fps)) return "";
+  std::vector<int> usual;
+  for (int rate : {24, 25, 30, 50, 60})
+    if (takes(rate)) usual.push_back(rate);
+  std::string list;
+  for (size_t i = 0; i < usual.size(); ++i)
+    list += (i == 0 ? "" : i + 1 == usual.size() ? " or " : ", ") + std::to_string(usual[i]);
+  return list.empty() ? "of another rate" : list;
+}
+
 bool OurSampleFormat(AVSampleFormat f) {
   return f == AV_SAMPLE_FMT_FLTP || f == AV_SAMPLE_FMT_FLT || f == AV_SAMPLE_FMT_S16 || f == AV_SAMPLE_FMT_S16P;
 }
@@ -108,7 +127,7 @@ void AVFrameFree::operator()(AVFrame* frame) const { av_frame_free(&frame); }
 
 VideoEncoder::~VideoEncoder() { Close(); }
 
-bool VideoEncoder::CanEncode(const std::string& nameForFormat, std::string* error) {
+bool VideoEncoder::CanEncode(const std::string& nameForFormat, int fps, std::string* error) {
   const AVOutputFormat* container = ContainerFor(nameForFormat);
   std::string ext = std::filesystem::path(nameForFormat).extension().string();
   if (container == nullptr) {
@@ -117,6 +136,12 @@ bool VideoEncoder::CanEncode(const std::string& nameForFormat, std::string* erro
   }
   if (container->video_codec == AV_CODEC_ID_NONE || VideoCodecFor(container) == nullptr) {
     *error = "cannot encode video into " + ext + " files; name the file .mp4, .mkv or .mov";
+    return false;
+  }
+  const AVCodec* codec = VideoCodecFor(container);
+  if (std::string rates = RatesIfNot(codec, fps); !rates.empty()) {
+    *error = std::string("the ") + codec->name + " encoder of " + ext + " files takes no " + std::to_string(fps) +
+             " frames a second; give --fps " + rates;
     return false;
   }
   return true;
@@ -136,7 +161,7 @@ bool VideoEncoder::AddStream(Stream* out, std::string* error) {
 bool VideoEncoder::Open(const std::string& path, const std::string& nameForFormat, const VideoFormat& video,
                         const SoundFormat& sound, std::string* error) {
   const AVOutputFormat* container = ContainerFor(nameForFormat);
-  if (!CanEncode(nameForFormat, error)) return false;
+  if (!CanEncode(nameForFormat, video.fps, error)) return false;
   av_log_set_level(AV_LOG_ERROR);  // the libraries' statistics are not the user's business
   int code = avformat_alloc_output_context2(&format_, container, nullptr, path.c_str());
   if (code < 0) {
@@ -158,6 +183,8 @@ bool VideoEncoder::Open(const std::string& path, const std::string& nameForForma
   v->pix_fmt = AV_PIX_FMT_YUV420P;
   v->thread_count = video.threads;
   if (globalHeader) v->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+  // MPEG-1 lists 5, 10, 12 and 15 frames a second too, but only as rates outside its standard.
+  if (std::string(videoCodec->name) == "mpeg1video") v->strict_std_compliance = FF_COMPLIANCE_UNOFFICIAL;
   AVDictionary* options = nullptr;
   if (std::string(videoCodec->name) == "libx264") {
     if (video.width % 2 != 0 || video.height % 2 != 0) {
@@ -187,7 +214,8 @@ bool VideoEncoder::Open(const std::string& path, const std::string& nameForForma
   code = OpenYielding(v, videoCodec, &options, video.niceness);
   av_dict_free(&options);
   if (code < 0) {
-    *error = std::string("cannot start the ") + videoCodec->name + " encoder: " + Why(code);
+    *error = std::string("cannot start the ") + videoCodec->name + " encoder at " + std::to_string(video.width) + "x" +
+             std::to_string(video.height) + " and " + std::to_string(video.fps) + " frames a second: " + Why(code);
     return false;
   }
   if (!AddStream(video_.get(), error)) return false;

@@ -38,9 +38,9 @@ class VideoEncoder {
   VideoEncoder(const VideoEncoder&) = delete;
   VideoEncoder& operator=(const VideoEncoder&) = delete;
 
-  // Whether a container and codecs can be found for this file name's extension; false with
-  // *error otherwise. Opens nothing.
-  static bool CanEncode(const std::string& nameForFormat, std::string* error);
+  // Whether a container and codecs can be found for this file name's extension, and its video
+  // codec takes fps frames a second; false with *error otherwise. Opens nothing.
+  static bool CanEncode(const std::string& nameForFormat, int fps, std::string* error);
   // Creates `path` and writes its header; the container is chosen by nameForFormat's extension.
   bool Open(const std::string& path, const std::string& nameForFormat, const VideoFormat& video,
             const SoundFormat& sound, std::string* error);

@@ -100,6 +100,10 @@ TEST(Capture, AContainersOwnEncoderKeepsTheDarkScenesDetail) {
     ASSERT_EQ(psnr.status, 0) << psnr.output;
     EXPECT_GT(std::stod(psnr.output.substr(8)), 42) << psnr.output;
   }
+  // MPEG-1 also takes the rates it lists beyond its standard, as 15 a second.
+  CommandRun slow = Shell("SDL_AUDIODRIVER=dummy ./quillon --capture '" + (dir / "slow.mpg").string() +
+                          "' --until 1 --size 160x120 --fps 15");
+  EXPECT_EQ(slow.status, 0) << slow.output;
 }
 
 TEST(Capture, RefusalsSayWhyAndLeaveNothing) {
@@ -111,6 +115,8 @@ TEST(Capture, RefusalsSayWhyAndLeaveNothing) {
   } cases[] = {
       {"./quillon --capture '" + (dir / "a.unknown").string() + "' --until 1", "no video format is known by the extension .unknown"},
       {"./quillon --capture '" + (dir / "a.wav").string() + "' --until 1", "cannot encode video into .wav files"},
+      {"./quillon --capture '" + (dir / "a.ts").string() + "' --until 1 --fps 1000",
+       "the mpeg2video encoder of .ts files takes no 1000 frames a second; give --fps 24, 25, 30, 50 or 60"},
       {"./quillon --capture /nonexistent-folder/b.mp4 --until 1", "cannot write in"},
       {"./quillon --capture '" + (dir / "noextension").string() + "' --until 1", "extension"},
       {"./quillon --frames '" + (dir / "missing" / "frames").string() + "' --until 1", "cannot make the folder"},
