@@ -249,7 +249,7 @@ void DemoApp::RenderFrame() {
   DrawViewerOverlays();
   device_->DrawText(10, 10, 0x000000FF, "%s", "");
   device_->Present();
-  if (listener_ && !listener_->FramePresented(*this, director_->partTime)) EndShow();
+  if (listener_ && !listener_->Presented(*this, director_->partTime)) EndShow();
   device_->ClearFrame(false);
   ++framesRendered;
   clock_.FrameDone();

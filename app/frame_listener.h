@@ -8,6 +8,19 @@ class DemoApp;
 class FrameListener {
  public:
   virtual ~FrameListener() = default;
+  // What the app calls: each notes the frame's show time, then asks the listener.
+  bool Presented(DemoApp& app, double showTime) {
+    lastShowTime_ = showTime;
+    return FramePresented(app, showTime);
+  }
+  bool Replayed(DemoApp& app, double showTime) {
+    lastShowTime_ = showTime;
+    return FrameReplayed(app, showTime);
+  }
+  // Seconds of show time of the last frame presented or replayed: where a headless run stopped
+  // when the show ended before the frame it wanted.
+  double LastShowTime() const { return lastShowTime_; }
+
   // showTime: seconds of show time the frame was drawn for. Return false to end the show after
   // this frame (the main loop then takes the quit message on its next turn).
   virtual bool FramePresented(DemoApp& app, double showTime) = 0;
@@ -16,4 +29,7 @@ class FrameListener {
   virtual double NextFrameWanted() const { return 0; }
   // After each replayed frame, with its show time; return false to end the show (an interruption).
   virtual bool FrameReplayed(DemoApp&, double /*showTime*/) { return true; }
+
+ private:
+  double lastShowTime_ = 0;
 };

@@ -48,7 +48,7 @@ bool DemoApp::Replay(const SeekTarget& target) {
     NotePartReached();
     device_->ClearFrame(false);
     clock_.FrameDone();
-    if (listener_ && !listener_->FrameReplayed(*this, director_->partTime)) {
+    if (listener_ && !listener_->Replayed(*this, director_->partTime)) {
       reached = false;
       break;
     }

@@ -59,7 +59,7 @@ class FrameRate final : public FrameListener {
       first_ = Clocked::now();
       firstProcessor_ = ProcessorSeconds();
     }
-    bool more = capture_ ? capture_->FramePresented(app, showTime) : true;
+    bool more = capture_ ? capture_->Presented(app, showTime) : true;
     return more && showTime < until_;
   }
   // Frames a second up to now (after the capture's Finish: including its last writes).

@@ -37,6 +37,5 @@ bool FrameSequence::FramePresented(DemoApp& app, double showTime) {
   error_ = WritePng((fs::path(folder_) / name).string(), frame->Rgb(), frame->Width(), frame->Height());
   if (!error_.empty()) return false;
   ++frames_;
-  lastShowTime_ = showTime;
   return until_ < 0 || showTime < until_;
 }

@@ -17,15 +17,13 @@ class FrameSequence final : public FrameListener {
   void RemoveUnusedFolder();
   bool FramePresented(DemoApp& app, double showTime) override;
   // The replay up to --start ends at once on Ctrl+C.
-  bool FrameReplayed(DemoApp&, double showTime) override {
-    lastShowTime_ = showTime;
+  bool FrameReplayed(DemoApp&, double) override {
     if (interrupted_ && *interrupted_) error_ = "interrupted";
     return error_.empty();
   }
 
   long Frames() const { return frames_; }
-  double LastShowTime() const { return lastShowTime_; }  // seconds, of the last frame replayed or written
-  const std::string& Error() const { return error_; }    // empty unless writing failed or was interrupted
+  const std::string& Error() const { return error_; }  // empty unless writing failed or was interrupted
 
  private:
   std::string folder_;
@@ -33,6 +31,5 @@ class FrameSequence final : public FrameListener {
   const volatile std::sig_atomic_t* interrupted_;
   long frames_ = 0;
   bool madeFolder_ = false;
-  double lastShowTime_ = 0;
   std::string error_;
 };

@@ -22,7 +22,6 @@ double ScreenshotListener::NextFrameWanted() const {
 }
 
 bool ScreenshotListener::FrameReplayed(DemoApp&, double showTime) {
-  lastShowTime_ = showTime;
   if (stop_ && *stop_) {
     error_ = "interrupted";
     return false;
@@ -37,7 +36,6 @@ bool ScreenshotListener::FrameReplayed(DemoApp&, double showTime) {
 }
 
 bool ScreenshotListener::FramePresented(DemoApp& app, double showTime) {
-  lastShowTime_ = showTime;
   if (stop_ && *stop_) {
     error_ = "interrupted";
     return false;

@@ -32,7 +32,6 @@ class ScreenshotListener final : public FrameListener {
   const std::vector<Shot>& Shots() const { return shots_; }
   // Why not every shot was written (empty after success, or before the times were reached).
   const std::string& Error() const { return error_; }
-  double LastShowTime() const { return lastShowTime_; }  // seconds, of the last frame seen
 
  private:
   std::vector<Shot> shots_;  // sorted by time
@@ -40,5 +39,4 @@ class ScreenshotListener final : public FrameListener {
   const volatile std::sig_atomic_t* stop_;
   ProgressLine* progress_;
   std::string error_;
-  double lastShowTime_ = 0;
 };

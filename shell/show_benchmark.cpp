@@ -10,7 +10,6 @@ bool ShowBenchmark::FramePresented(DemoApp& app, double showTime) {
     times_.Add({showTime, app.Director()->currentPart, std::chrono::duration<double, std::milli>(now - last_).count()});
   started_ = true;
   last_ = now;
-  lastShowTime_ = showTime;
   if (auto* frame = dynamic_cast<OffscreenPresenter*>(app.window ? app.window->Presenter() : nullptr)) {
     width_ = frame->Width();
     height_ = frame->Height();

@@ -15,17 +15,13 @@ class ShowBenchmark final : public FrameListener {
   explicit ShowBenchmark(double until, const volatile std::sig_atomic_t* stop = nullptr) : until_(until), stop_(stop) {}
   bool FramePresented(DemoApp& app, double showTime) override;
   // The replay up to --start ends at once on Ctrl+C.
-  bool FrameReplayed(DemoApp&, double showTime) override {
-    lastShowTime_ = showTime;
-    return !(stop_ && *stop_);
-  }
+  bool FrameReplayed(DemoApp&, double) override { return !(stop_ && *stop_); }
   // Prints the table to out.
   void Report(FILE* out, unsigned threads) const;
   const FrameTimes& Times() const { return times_; }
   int FrameWidth() const { return width_; }  // pixels of the frames timed
   int FrameHeight() const { return height_; }
-  bool Drawn() const { return started_; }                // whether any frame was drawn (not only replayed)
-  double LastShowTime() const { return lastShowTime_; }  // seconds, of the last frame replayed or drawn
+  bool Drawn() const { return started_; }  // whether any frame was drawn (not only replayed)
 
  private:
   double until_;
@@ -33,6 +29,5 @@ class ShowBenchmark final : public FrameListener {
   FrameTimes times_;
   std::chrono::steady_clock::time_point last_;
   bool started_ = false;
-  double lastShowTime_ = 0;
   int width_ = 0, height_ = 0;
 };

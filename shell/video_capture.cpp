@@ -78,7 +78,6 @@ bool VideoCapture::WriteFrame(AVFrame* picture) {
 }
 
 bool VideoCapture::FrameReplayed(DemoApp&, double showTime) {
-  lastShowTime_ = showTime;
   if (settings_.interrupted && *settings_.interrupted) {
     failed_ = true;
     failure_ = "interrupted";
@@ -115,7 +114,6 @@ bool VideoCapture::FramePresented(DemoApp& app, double showTime) {
     return false;
   }
   ++frames_;
-  lastShowTime_ = showTime;
   Progress(showTime);
   return settings_.until < 0 || showTime < settings_.until;
 }

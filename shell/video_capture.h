@@ -48,7 +48,6 @@ class VideoCapture final : public FrameListener {
   // After the show: finishes the file (true) or removes what was written (false, *error set).
   bool Finish(bool showCompleted, std::string* error);
   long Frames() const { return frames_; }
-  double LastShowTime() const { return lastShowTime_; }  // seconds, of the last frame replayed or drawn
 
  private:
   bool StartEncoder(int width, int height, double showTime, std::string* error);
@@ -74,7 +73,6 @@ class VideoCapture final : public FrameListener {
   std::string failure_;
   int width_ = 0, height_ = 0;
   long frames_ = 0;
-  double lastShowTime_ = 0;
   ProgressLine progress_;
   std::chrono::steady_clock::time_point begin_;
 };

@@ -174,6 +174,7 @@ bool VideoEncoder::Open(const std::string& path, const std::string& nameForForma
   width_ = video.width;
   height_ = video.height;
   const AVCodec* videoCodec = VideoCodecFor(container);
+  const std::string codecName = videoCodec->name;
   video_ = std::make_unique<Stream>();
   AVCodecContext* v = video_->codec = avcodec_alloc_context3(videoCodec);
   v->width = video.width;
@@ -184,9 +185,9 @@ bool VideoEncoder::Open(const std::string& path, const std::string& nameForForma
   v->thread_count = video.threads;
   if (globalHeader) v->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   // MPEG-1 lists 5, 10, 12 and 15 frames a second too, but only as rates outside its standard.
-  if (std::string(videoCodec->name) == "mpeg1video") v->strict_std_compliance = FF_COMPLIANCE_UNOFFICIAL;
+  if (codecName == "mpeg1video") v->strict_std_compliance = FF_COMPLIANCE_UNOFFICIAL;
   AVDictionary* options = nullptr;
-  if (std::string(videoCodec->name) == "libx264") {
+  if (codecName == "libx264") {
     if (video.width % 2 != 0 || video.height % 2 != 0) {
       *error = "H.264 needs an even width and height, not " + std::to_string(video.width) + "x" +
                std::to_string(video.height);
@@ -194,7 +195,7 @@ bool VideoEncoder::Open(const std::string& path, const std::string& nameForForma
     }
     av_dict_set(&options, "preset", "ultrafast", 0);
     av_dict_set(&options, "crf", "18", 0);
-  } else if (std::string(videoCodec->name) == "libvpx-vp9") {
+  } else if (codecName == "libvpx-vp9") {
     // WebM's. With libvpx's own choices (its slowest search, one row at a time, a fixed bit rate)
     // a 640 x 480 capture ran at 7 frames a second; its quickest search over rows in parallel, at a
     // constant quality, ran at 126, closer to the frames (PSNR 40.5 against 36.0 dB), in files
@@ -209,7 +210,7 @@ bool VideoEncoder::Open(const std::string& path, const std::string& nameForForma
     // 200 kb/s, at which the show's dark scenes lose their detail: a constant quality instead,
     // on each encoder's own scale (Theora's 0 to 10, best last; MPEG's quantiser, best first).
     v->flags |= AV_CODEC_FLAG_QSCALE;
-    v->global_quality = FF_QP2LAMBDA * (std::string(videoCodec->name) == "libtheora" ? 8 : 3);
+    v->global_quality = FF_QP2LAMBDA * (codecName == "libtheora" ? 8 : 3);
   }
   code = OpenYielding(v, videoCodec, &options, video.niceness);
   av_dict_free(&options);
