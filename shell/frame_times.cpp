@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/files/partial_file.h"
+
 double Percentile(std::vector<double> values, double fraction) {
   if (values.empty()) return 0;
   double rank = std::ceil(std::clamp(fraction, 0.0, 1.0) * static_cast<double>(values.size()));
@@ -49,16 +51,13 @@ std::vector<PartSummary> FrameTimes::Summaries() const {
 }
 
 std::string FrameTimes::WriteCsv(const std::string& path) const {
-  std::string partial = path + ".part";
-  std::FILE* file = std::fopen(partial.c_str(), "w");
-  if (file == nullptr) return "cannot create " + partial + ": " + std::strerror(errno);
-  bool written = std::fputs("show_s,part,frame_ms\n", file) >= 0;
+  PartialFile file(path);
+  std::FILE* out = file.Stream();
+  if (out == nullptr) return "cannot write " + path + ": " + file.Why();
+  bool written = std::fputs("show_s,part,frame_ms\n", out) >= 0;
   for (const FrameTime& f : frames_)
-    written = written && std::fprintf(file, "%.4f,%d,%.4f\n", f.showSeconds, f.part, f.milliseconds) > 0;
-  int error = written ? 0 : errno;
-  if (std::fclose(file) != 0 && written) written = false, error = errno;
-  if (written && std::rename(partial.c_str(), path.c_str()) != 0) written = false, error = errno;
-  if (written) return "";
-  std::remove(partial.c_str());
-  return "cannot write " + path + ": " + std::strerror(error);
+    written = written && std::fprintf(out, "%.4f,%d,%.4f\n", f.showSeconds, f.part, f.milliseconds) > 0;
+  if (!written) return "cannot write " + path + ": " + std::strerror(errno);
+  if (!file.PutInPlace()) return "cannot write " + path + ": " + file.Why();
+  return "";
 }

@@ -28,8 +28,8 @@ class FrameTimes {
   const std::vector<FrameTime>& Frames() const { return frames_; }
   // One summary per stretch of consecutive frames of one part, in play order, then the whole show.
   std::vector<PartSummary> Summaries() const;
-  // Writes every frame as a CSV row ("show_s,part,frame_ms" first). The file is written beside
-  // path and renamed into place, so a failure leaves none. Returns "" or why it failed.
+  // Writes every frame as a CSV row ("show_s,part,frame_ms" first), as a partial file renamed onto
+  // path, so a failure leaves none. Returns "" or why it failed.
   std::string WriteCsv(const std::string& path) const;
 
  private:

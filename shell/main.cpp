@@ -1,10 +1,8 @@
 // quillon: parses our options, opens the desktop (or runs headless), describes the machine to the
 // 3D layer, and runs the show.
-#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <thread>
 
@@ -22,6 +20,7 @@
 #include "app/soundtrack_file.h"
 #include "platform/clock/show_clock.h"
 #include "platform/crt/message_text.h"
+#include "platform/files/partial_file.h"
 #include "platform/resources/resource_table.h"
 #include "platform/d3d/display_catalogue.h"
 #include "render/driver_list.h"
@@ -149,15 +148,11 @@ int Frames(Desktop& desktop, Clock& clock, const DisplayCatalogue& catalogue, co
   return status;
 }
 
-// Why a file cannot be written where it is named (tried as its writers begin: the name with
-// ".part"), or an empty text when it can.
+// Why a file cannot be written where it is named (tried as its writers begin: a partial file
+// beside it), or an empty text when it can.
 std::string CannotWrite(const std::string& file) {
-  std::string partial = file + ".part";
-  std::FILE* probe = std::fopen(partial.c_str(), "wb");
-  if (probe == nullptr) return "cannot write " + file + ": " + std::strerror(errno);
-  std::fclose(probe);
-  std::remove(partial.c_str());
-  return "";
+  PartialFile probe(file);
+  return probe.Made() ? "" : "cannot write " + file + ": " + probe.Why();
 }
 
 int Bench(Desktop& desktop, Clock& clock, const DisplayCatalogue& catalogue, const AppOptions& options,

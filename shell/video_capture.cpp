@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <thread>
 
 #include "app/demo_app.h"
@@ -31,13 +30,11 @@ bool VideoCapture::Prepare(std::string* error) {
     return false;
   }
   if (!VideoEncoder::CanEncode(settings_.file, settings_.fps, error)) return false;
-  tempFile_ = (dir / ("." + target.stem().string() + ".part" + ext)).string();
-  std::ofstream probe(tempFile_, std::ios::binary);
-  if (!probe) {
-    *error = "cannot write in " + fs::absolute(dir).string();
+  partial_ = std::make_unique<PartialFile>(settings_.file);
+  if (!partial_->Made()) {
+    *error = "cannot write in " + fs::absolute(dir).string() + ": " + partial_->Why();
     return false;
   }
-  probe.close();
   std::string why = "no soundtrack named";
   withSound_ = !settings_.soundtrack.empty() && sound_.Open(settings_.soundtrack, &why);
   if (!withSound_) std::fprintf(stderr, "quillon: %s; the video has no sound\n", why.c_str());
@@ -54,7 +51,7 @@ bool VideoCapture::StartEncoder(int width, int height, double showTime, std::str
   }
   encoder_ = std::make_unique<VideoEncoder>();
   started_ = true;  // from here on a failure removes the file
-  if (!encoder_->Open(tempFile_, settings_.file,
+  if (!encoder_->Open(partial_->Path(), settings_.file,
                       VideoFormat{width, height, settings_.fps, settings_.encoderThreads, settings_.encoderNiceness},
                       sound, error))
     return false;
@@ -140,15 +137,13 @@ void VideoCapture::Abandon() {
   pipeline_.reset();
   encoder_.reset();
   started_ = false;
-  std::error_code ec;
-  fs::remove(tempFile_, ec);
+  partial_.reset();
 }
 
 bool VideoCapture::Finish(bool showCompleted, std::string* error) {
   progress_.Clear();
   if (!started_) {
-    std::error_code ec;
-    fs::remove(tempFile_, ec);
+    partial_.reset();
     *error = failed_ ? failure_ : "no frame was drawn";
     return false;
   }
@@ -167,11 +162,8 @@ bool VideoCapture::Finish(bool showCompleted, std::string* error) {
   }
   encoder_.reset();
   started_ = false;
-  std::error_code ec;
-  fs::rename(tempFile_, settings_.file, ec);
-  if (ec) {
-    *error = "cannot rename the finished video to " + settings_.file + ": " + ec.message();
-    fs::remove(tempFile_, ec);
+  if (!partial_->PutInPlace()) {
+    *error = "cannot rename the finished video to " + settings_.file + ": " + partial_->Why();
     return false;
   }
   if (withSound_ && sound_.EndedAt() >= 0)

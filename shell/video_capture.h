@@ -13,6 +13,7 @@
 #include "shell/capture_pipeline.h"
 #include "shell/capture_soundtrack.h"
 #include "app/frame_listener.h"
+#include "platform/files/partial_file.h"
 #include "shell/progress_line.h"
 #include "shell/video_encoder.h"
 
@@ -58,7 +59,7 @@ class VideoCapture final : public FrameListener {
   void Abandon();                    // stops the pipeline and the encoder, removes the unfinished file
 
   CaptureSettings settings_;
-  std::string tempFile_;
+  std::unique_ptr<PartialFile> partial_;  // the video being written, beside its file
   std::unique_ptr<VideoEncoder> encoder_;
   std::unique_ptr<CapturePipeline> pipeline_;
   CaptureSoundtrack sound_;

@@ -1,5 +1,5 @@
-// libpng's simplified interface in memory; files are read whole and written through a partial
-// file renamed into place.
+// libpng's simplified interface in memory; files are read whole and written as partial files
+// renamed into place.
 #include "platform/png/png_file.h"
 
 #include <png.h>
@@ -9,6 +9,8 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+
+#include "platform/files/partial_file.h"
 
 namespace {
 
@@ -66,17 +68,11 @@ std::string WritePng(const std::string& path, const std::vector<uint8_t>& rgb, i
     return "there is no frame to write";
   std::vector<uint8_t> png = EncodePng(rgb.data(), width, height, 3);
   if (png.empty()) return "cannot write " + path + ": the PNG encoder failed";
-  std::string partial = path + ".part";
-  std::FILE* file = std::fopen(partial.c_str(), "wb");
-  if (file == nullptr) return "cannot create " + partial + ": " + std::strerror(errno);
-  std::string error;
-  if (std::fwrite(png.data(), 1, png.size(), file) != png.size()) error = std::strerror(errno);
-  if (std::fclose(file) != 0 && error.empty()) error = std::strerror(errno);
-  if (error.empty() && std::rename(partial.c_str(), path.c_str()) != 0)
-    error = std::string("cannot rename into place: ") + std::strerror(errno);
-  if (!error.empty()) {
-    std::remove(partial.c_str());
-    return "cannot write " + path + ": " + error;
-  }
+  PartialFile file(path);
+  std::FILE* out = file.Stream();
+  if (out == nullptr) return "cannot write " + path + ": " + file.Why();
+  if (std::fwrite(png.data(), 1, png.size(), out) != png.size())
+    return "cannot write " + path + ": " + std::strerror(errno);
+  if (!file.PutInPlace()) return "cannot write " + path + ": " + file.Why();
   return "";
 }

@@ -36,7 +36,7 @@ TEST(Screenshot, PresentedTextFrameRoundTripsThroughPng) {
 TEST(Screenshot, UnwritablePathIsReportedAndLeavesNoFile) {
   std::vector<uint8_t> rgb(4 * 4 * 3, 128);
   std::string error = WritePng("/nonexistent-dir/shot.png", rgb, 4, 4);
-  EXPECT_NE(error.find("cannot create /nonexistent-dir/shot.png.part"), std::string::npos) << error;
+  EXPECT_EQ(error, "cannot write /nonexistent-dir/shot.png: No such file or directory");
   EXPECT_EQ(WritePng("x.png", rgb, 5, 4), "there is no frame to write");
   EXPECT_FALSE(std::filesystem::exists("x.png"));
 }

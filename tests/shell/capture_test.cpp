@@ -37,14 +37,15 @@ TEST(Capture, AShortStretchBecomesAVideoOfTheAskedSizeRateAndLengthWithItsSoundt
   ScratchFolder scratch(ScratchFolder::Current::kStay);
   const fs::path& dir = scratch.Path();
   // H.264 with AAC, and WebM's VP9, whose own sound codec takes no 44.1 kHz (Vorbis does).
+  std::vector<std::string> written;
   for (const char* name : {"stretch.mp4", "stretch.webm"}) {
     SCOPED_TRACE(name);
     fs::path video = dir / name;
     CommandRun capture =
         Shell("SDL_AUDIODRIVER=dummy ./quillon --capture '" + video.string() + "' --until 4 --size 320x240 --fps 30");
     ASSERT_EQ(capture.status, 0) << capture.output;
-    ASSERT_TRUE(fs::exists(video));
-    EXPECT_FALSE(fs::exists(dir / (".stretch.part" + video.extension().string())));
+    written.push_back(name);
+    EXPECT_EQ(scratch.Names(), written);  // and no partial file beside it
 
     CommandRun probe = Shell(
         "ffprobe -v error -count_frames -show_entries stream=codec_type,width,height,r_frame_rate,nb_read_frames "
@@ -257,6 +258,5 @@ TEST(Capture, AWriteThatFailsHalfwayLeavesTheMessageAndNoFile) {
   EXPECT_EQ(capture.status, 1) << capture.output;
   EXPECT_NE(capture.output.find("no video written: cannot write the video: File too large"), std::string::npos)
       << capture.output;
-  EXPECT_FALSE(fs::exists(clip));
-  EXPECT_FALSE(fs::exists(scratch / ".clip.part.mp4"));
+  EXPECT_EQ(scratch.Names(), std::vector<std::string>{});  // neither the video nor its partial file
 }

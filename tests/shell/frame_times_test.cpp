@@ -62,10 +62,10 @@ TEST(FrameTimes, CsvHoldsEveryFrameAndAFailureLeavesNoFile) {
   std::stringstream text;
   text << in.rdbuf();
   EXPECT_EQ(text.str(), "show_s,part,frame_ms\n0.0167,10,12.5000\n34.5000,8,3.2500\n");
-  EXPECT_FALSE(std::filesystem::exists(path + ".part"));
+  EXPECT_EQ(scratch.Names(), std::vector<std::string>{"frames.csv"});  // and no partial file beside it
 
-  std::string error = times.WriteCsv("/nonexistent-dir/frames.csv");
-  EXPECT_NE(error.find("cannot create /nonexistent-dir/frames.csv.part"), std::string::npos) << error;
+  EXPECT_EQ(times.WriteCsv("/nonexistent-dir/frames.csv"),
+            "cannot write /nonexistent-dir/frames.csv: No such file or directory");
 }
 
 // The pixel at (x, y) of a chart.

@@ -100,7 +100,5 @@ TEST(HeadlessRuns, CtrlCAndSigtermEndThemAtOnceWithStatusOne) {
     program.Signal(c.signal);
     EXPECT_EQ(program.Wait(kEndsWithin), 1);
   }
-  EXPECT_FALSE(fs::exists(shot));
-  EXPECT_FALSE(fs::exists(clip));
-  EXPECT_FALSE(fs::exists(dir / ".never.part.mp4"));
+  EXPECT_EQ(scratch.Names(), std::vector<std::string>{});  // no shot, video, frame or partial file
 }
