@@ -24,7 +24,8 @@ bool ParseInt(std::string_view text, int lo, int hi, int* out) {
 bool ParseSeconds(std::string_view text, double* out) {
   double v = 0;
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::fixed);
-  if (error != std::errc() || end != text.data() + text.size() || text.empty() || text[0] == '-' || v > 100000)
+  // (from_chars reads "nan" and "inf" in any format; NaN fails the last test as it fails every one.)
+  if (error != std::errc() || end != text.data() + text.size() || text.empty() || text[0] == '-' || !(v <= 100000))
     return false;
   *out = v;
   return true;

@@ -66,6 +66,7 @@ TEST(CommandLine, RefusesWithTheOptionsOwnWords) {
       {{"--shot", "10", ""}, shotNeeds},
       {{"--shot", "0x10", "a.png"}, shotNeeds},  // decimal only
       {{"--shot", "1e3", "a.png"}, shotNeeds},
+      {{"--shot", "nan", "a.png"}, shotNeeds},  // no time at all, though the number reader takes it
       {{"--capture=--no-setup"}, "--capture needs a video file name, for example quillon.mp4"},
       {{"--mode"}, "--mode needs a size such as 640x480 (16x16 up to 3840x2160)"},
       {{"--mode=12"}, "--mode needs a size such as 640x480 (16x16 up to 3840x2160)"},
@@ -73,6 +74,7 @@ TEST(CommandLine, RefusesWithTheOptionsOwnWords) {
       {{"--display", "+1"}, "--display needs a display number from 0 to 9"},
       {{"--threads", "0"}, "--threads needs a count from 1 to 256"},
       {{"--start", "-3"}, "--start needs a show time in seconds"},
+      {{"--bench", "--until", "NaN"}, "--until needs a show time in seconds"},
       {{"--scale", "zoom"}, "--scale needs fit, integer or stretch"},
       {{"--frobnicate"}, "unknown option '--frobnicate' (see quillon --help)"},
       {{"--bench", "--bench-frames"}, "--bench-frames needs a CSV file name"},
