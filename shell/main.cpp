@@ -176,6 +176,13 @@ int Bench(Desktop& desktop, Clock& clock, const DisplayCatalogue& catalogue, con
                  EndsBeforeStart(bench.LastShowTime(), options.startSeconds).c_str());
     return 1;
   }
+  if (bench.Times().Frames().empty() && status == 0) {
+    std::fprintf(
+        stderr,
+        "quillon: nothing timed: one frame was drawn (at %.2f s), and a frame is timed from the one before it\n",
+        bench.LastShowTime());
+    return 1;
+  }
   unsigned threads = options.threads ? options.threads : std::max(1u, std::thread::hardware_concurrency());
   bench.Report(stdout, threads);
   bool written = true;

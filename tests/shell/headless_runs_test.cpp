@@ -64,6 +64,18 @@ TEST(HeadlessRuns, AStartPastTheShowsEndIsSaidAndLeavesNothing) {
   EXPECT_TRUE(fs::is_empty(dir)) << "a run that drew nothing left files behind";
 }
 
+TEST(HeadlessRuns, ABenchmarkOfASingleFrameSaysNothingWasTimed) {
+  // The first frame drawn is timed by the next one: a stretch that ends at once, or a start just
+  // before the show's last frame, has none.
+  for (const char* arguments : {"--bench --until 0", "--bench --start 437.01"}) {
+    SCOPED_TRACE(arguments);
+    const CommandRun run = Quillon("", std::string(arguments) + " --size 16x16");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("nothing timed: one frame was drawn (at "), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("mean ms"), std::string::npos) << "a benchmark table: " << run.output;
+  }
+}
+
 // A run ends within a second of the signal. The sanitized debug build checks the whole heap for
 // leaks on the way out, which on a busy machine takes seconds of its own.
 #if defined(__SANITIZE_ADDRESS__)
