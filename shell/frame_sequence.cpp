@@ -17,7 +17,19 @@ bool FrameSequence::Prepare(std::string* error) {
     *error = "cannot make the folder " + folder_ + (ec ? ": " + ec.message() : "");
     return false;
   }
+  // The frames of an earlier run would be left among this one's, past its last (and are not
+  // this run's to remove).
+  if (!madeFolder_ && fs::exists(fs::path(folder_) / FrameName(0), ec)) {
+    *error = folder_ + " already holds frames (" + FrameName(0) + ", ...); give a new or empty folder";
+    return false;
+  }
   return true;
+}
+
+std::string FrameSequence::FrameName(long frame) {
+  char name[32];
+  std::snprintf(name, sizeof name, "frame_%06ld.png", frame);
+  return name;
 }
 
 void FrameSequence::RemoveUnusedFolder() {
@@ -32,9 +44,7 @@ bool FrameSequence::FramePresented(DemoApp& app, double showTime) {
   }
   auto* frame = dynamic_cast<OffscreenPresenter*>(app.window ? app.window->Presenter() : nullptr);
   if (frame == nullptr || frame->Rgb().empty()) return true;
-  char name[32];
-  std::snprintf(name, sizeof name, "frame_%06ld.png", frames_);
-  error_ = WritePng((fs::path(folder_) / name).string(), frame->Rgb(), frame->Width(), frame->Height());
+  error_ = WritePng((fs::path(folder_) / FrameName(frames_)).string(), frame->Rgb(), frame->Width(), frame->Height());
   if (!error_.empty()) return false;
   ++frames_;
   return until_ < 0 || showTime < until_;

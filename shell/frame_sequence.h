@@ -11,7 +11,7 @@ class FrameSequence final : public FrameListener {
   // until: seconds of show time to stop at (< 0: the whole show). interrupted: Ctrl+C flag or null.
   FrameSequence(std::string folder, double until, const volatile std::sig_atomic_t* interrupted)
       : folder_(std::move(folder)), until_(until), interrupted_(interrupted) {}
-  // Creates the folder; false with *error when it cannot be made or written.
+  // Creates the folder; false with *error when it cannot be made, or already holds frames.
   bool Prepare(std::string* error);
   // Removes the folder again if Prepare made it and no frame went into it.
   void RemoveUnusedFolder();
@@ -26,6 +26,8 @@ class FrameSequence final : public FrameListener {
   const std::string& Error() const { return error_; }  // empty unless writing failed or was interrupted
 
  private:
+  static std::string FrameName(long frame);  // frame_000000.png, ...
+
   std::string folder_;
   double until_;
   const volatile std::sig_atomic_t* interrupted_;

@@ -134,6 +134,12 @@ bool VideoEncoder::CanEncode(const std::string& nameForFormat, int fps, std::str
     *error = "no video format is known by the extension " + ext + "; name the file .mp4, .mkv or .mov";
     return false;
   }
+  // (Such a format writes files of its own naming: the picture formats' one file a frame.)
+  if (container->flags & AVFMT_NOFILE) {
+    *error = "cannot capture into " + ext + " files, which hold a picture each; give --frames DIR for PNG frames, " +
+             "or name the file .mp4, .mkv or .mov";
+    return false;
+  }
   if (container->video_codec == AV_CODEC_ID_NONE || VideoCodecFor(container) == nullptr) {
     *error = "cannot encode video into " + ext + " files; name the file .mp4, .mkv or .mov";
     return false;

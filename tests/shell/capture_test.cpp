@@ -110,17 +110,24 @@ TEST(Capture, AContainersOwnEncoderKeepsTheDarkScenesDetail) {
 TEST(Capture, RefusalsSayWhyAndLeaveNothing) {
   ScratchFolder scratch(ScratchFolder::Current::kStay);
   const fs::path& dir = scratch.Path();
+  ScratchFolder earlier(ScratchFolder::Current::kStay);  // the frames of an earlier run
+  std::ofstream(earlier / "frame_000000.png") << "an earlier frame";
   struct Case {
     std::string line;
     const char* says;
   } cases[] = {
-      {"./quillon --capture '" + (dir / "a.unknown").string() + "' --until 1", "no video format is known by the extension .unknown"},
+      {"./quillon --capture '" + (dir / "a.unknown").string() + "' --until 1",
+       "no video format is known by the extension .unknown"},
       {"./quillon --capture '" + (dir / "a.wav").string() + "' --until 1", "cannot encode video into .wav files"},
+      {"./quillon --capture '" + (dir / "a.png").string() + "' --until 1",
+       "cannot capture into .png files, which hold a picture each; give --frames DIR for PNG frames"},
       {"./quillon --capture '" + (dir / "a.ts").string() + "' --until 1 --fps 1000",
        "the mpeg2video encoder of .ts files takes no 1000 frames a second; give --fps 24, 25, 30, 50 or 60"},
       {"./quillon --capture /nonexistent-folder/b.mp4 --until 1", "cannot write in"},
       {"./quillon --capture '" + (dir / "noextension").string() + "' --until 1", "extension"},
       {"./quillon --frames '" + (dir / "missing" / "frames").string() + "' --until 1", "cannot make the folder"},
+      {"./quillon --frames '" + earlier.Path().string() + "' --until 1",
+       "already holds frames (frame_000000.png, ...); give a new or empty folder"},
   };
   for (const Case& c : cases) {
     CommandRun r = Shell(c.line);
@@ -133,6 +140,7 @@ TEST(Capture, RefusalsSayWhyAndLeaveNothing) {
   EXPECT_NE(odd.output.find("no video written: H.264 needs an even width and height, not 161x121"), std::string::npos)
       << odd.output;
   EXPECT_TRUE(fs::is_empty(dir)) << "a refused capture left files behind";
+  EXPECT_EQ(earlier.Names(), std::vector<std::string>{"frame_000000.png"});
 }
 
 namespace {
