@@ -1,13 +1,26 @@
 #include "shell/frame_sequence.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <thread>
 
 #include "app/demo_app.h"
 #include "platform/win/presenters.h"
-#include "platform/png/png_file.h"
 
 namespace fs = std::filesystem;
+
+namespace {
+
+unsigned WriterThreads(unsigned requested) {
+  return requested != 0 ? requested : std::max(1u, std::thread::hardware_concurrency());
+}
+
+}  // namespace
+
+FrameSequence::FrameSequence(std::string folder, double until, const volatile std::sig_atomic_t* interrupted,
+                             unsigned writers)
+    : folder_(std::move(folder)), until_(until), interrupted_(interrupted), writers_(WriterThreads(writers)) {}
 
 bool FrameSequence::Prepare(std::string* error) {
   // The folder itself, never missing parents: a mistyped path is refused, not built.
@@ -32,6 +45,14 @@ std::string FrameSequence::FrameName(long frame) {
   return name;
 }
 
+void FrameSequence::Finish() {
+  if (!error_.empty())
+    writers_.Abandon();
+  else if (!writers_.Finish())
+    error_ = writers_.Error();
+  frames_ = writers_.Written();
+}
+
 void FrameSequence::RemoveUnusedFolder() {
   std::error_code ec;
   if (madeFolder_ && frames_ == 0) fs::remove(folder_, ec);  // (only an empty folder goes)
@@ -44,8 +65,9 @@ bool FrameSequence::FramePresented(DemoApp& app, double showTime) {
   }
   auto* frame = dynamic_cast<OffscreenPresenter*>(app.window ? app.window->Presenter() : nullptr);
   if (frame == nullptr || frame->Rgb().empty()) return true;
-  error_ = WritePng((fs::path(folder_) / FrameName(frames_)).string(), frame->Rgb(), frame->Width(), frame->Height());
-  if (!error_.empty()) return false;
-  ++frames_;
+  // (A failed write is told by Finish; the frames queued after it are not written.)
+  if (!writers_.Write((fs::path(folder_) / FrameName(frames_)).string(), frame->Rgb(), frame->Width(), frame->Height()))
+    return false;
+  ++frames_;  // queued
   return until_ < 0 || showTime < until_;
 }

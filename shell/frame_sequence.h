@@ -1,18 +1,22 @@
 // Capture of the show as a numbered PNG sequence (frame_000000.png, ...) in a folder, one file a
-// presented frame, until a show time or the end of the show.
+// presented frame, until a show time or the end of the show; the files are compressed on threads
+// of their own while the show draws on.
 #pragma once
 #include <csignal>
 #include <string>
 
 #include "app/frame_listener.h"
+#include "shell/png_writers.h"
 
 class FrameSequence final : public FrameListener {
  public:
   // until: seconds of show time to stop at (< 0: the whole show). interrupted: Ctrl+C flag or null.
-  FrameSequence(std::string folder, double until, const volatile std::sig_atomic_t* interrupted)
-      : folder_(std::move(folder)), until_(until), interrupted_(interrupted) {}
+  // writers: PNG files compressed at once (0: one a hardware thread).
+  FrameSequence(std::string folder, double until, const volatile std::sig_atomic_t* interrupted, unsigned writers = 0);
   // Creates the folder; false with *error when it cannot be made, or already holds frames.
   bool Prepare(std::string* error);
+  // After the show: waits for the frames still being written (or, interrupted, for those begun).
+  void Finish();
   // Removes the folder again if Prepare made it and no frame went into it.
   void RemoveUnusedFolder();
   bool FramePresented(DemoApp& app, double showTime) override;
@@ -22,7 +26,7 @@ class FrameSequence final : public FrameListener {
     return error_.empty();
   }
 
-  long Frames() const { return frames_; }
+  long Frames() const { return frames_; }              // written whole (after Finish)
   const std::string& Error() const { return error_; }  // empty unless writing failed or was interrupted
 
  private:
@@ -34,4 +38,5 @@ class FrameSequence final : public FrameListener {
   long frames_ = 0;
   bool madeFolder_ = false;
   std::string error_;
+  PngWriters writers_;
 };

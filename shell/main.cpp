@@ -134,6 +134,7 @@ int Frames(Desktop& desktop, Clock& clock, const DisplayCatalogue& catalogue, co
     return 1;
   }
   int status = RunShow(desktop, clock, catalogue, options, &frames);
+  frames.Finish();
   frames.RemoveUnusedFolder();
   if (!frames.Error().empty()) {
     std::fprintf(stderr, "quillon: frames stopped after %ld: %s\n", frames.Frames(), frames.Error().c_str());

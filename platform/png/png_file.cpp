@@ -16,20 +16,28 @@ namespace {
 
 png_uint_32 FormatOf(int channels) { return channels == 4 ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB; }
 
-}  // namespace
-
-std::vector<uint8_t> EncodePng(const uint8_t* pixels, int width, int height, int channels) {
-  if (pixels == nullptr || width <= 0 || height <= 0 || (channels != 3 && channels != 4)) return {};
+// What libpng's writers are told of width x height pixels of channels each.
+png_image ImageOf(int width, int height, int channels) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   image.width = static_cast<png_uint_32>(width);
   image.height = static_cast<png_uint_32>(height);
   image.format = FormatOf(channels);
-  png_alloc_size_t size = 0;
-  if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels, 0, nullptr)) return {};
-  std::vector<uint8_t> out(size);
+  return image;
+}
+
+}  // namespace
+
+std::vector<uint8_t> EncodePng(const uint8_t* pixels, int width, int height, int channels) {
+  if (pixels == nullptr || width <= 0 || height <= 0 || (channels != 3 && channels != 4)) return {};
+  png_image image = ImageOf(width, height, channels);
+  // Room for the largest file these pixels can make, so that they are compressed once (asked for
+  // its size first, libpng compresses them twice).
+  std::vector<uint8_t> out(PNG_IMAGE_PNG_SIZE_MAX(image));
+  png_alloc_size_t size = out.size();
   if (!png_image_write_to_memory(&image, out.data(), &size, 0, pixels, 0, nullptr)) return {};
   out.resize(size);
+  out.shrink_to_fit();
   return out;
 }
 
@@ -66,13 +74,13 @@ PngPicture ReadPng(const std::string& path) {
 std::string WritePng(const std::string& path, const std::vector<uint8_t>& rgb, int width, int height) {
   if (width <= 0 || height <= 0 || rgb.size() != static_cast<size_t>(width) * height * 3)
     return "there is no frame to write";
-  std::vector<uint8_t> png = EncodePng(rgb.data(), width, height, 3);
-  if (png.empty()) return "cannot write " + path + ": the PNG encoder failed";
   PartialFile file(path);
   std::FILE* out = file.Stream();
   if (out == nullptr) return "cannot write " + path + ": " + file.Why();
-  if (std::fwrite(png.data(), 1, png.size(), out) != png.size())
-    return "cannot write " + path + ": " + std::strerror(errno);
+  png_image image = ImageOf(width, height, 3);
+  errno = 0;
+  if (!png_image_write_to_stdio(&image, out, 0, rgb.data(), 0, nullptr))
+    return "cannot write " + path + ": " + (errno != 0 ? std::strerror(errno) : image.message);
   if (!file.PutInPlace()) return "cannot write " + path + ": " + file.Why();
   return "";
 }

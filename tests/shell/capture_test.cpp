@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/audio/mp3_decoder.h"
+#include "platform/png/png_file.h"
 
 #include "tests/support/scratch_folder.h"
 #include "tests/support/spawned.h"
@@ -256,15 +257,38 @@ TEST(Capture, ASoundtrackThatIsShortOrNotMpegAudioNeverCostsTheVideo) {
   }
 }
 
+namespace {
+
+// Runs the program under a limit on the size of each file it writes, with SIGXFSZ ignored, so
+// that the writes past it fail with EFBIG: a full disk as the program meets it.
+CommandRun QuillonWithFilesUpTo(int kilobytes, const std::string& arguments) {
+  return Shell("sh -c \"trap '' XFSZ; ulimit -f " + std::to_string(2 * kilobytes) + "; exec ./quillon " + arguments +
+               "\"");
+}
+
+}  // namespace
+
 TEST(Capture, AWriteThatFailsHalfwayLeavesTheMessageAndNoFile) {
-  // A real full disk as the program meets it: a limit on the size of the files it writes, with
-  // SIGXFSZ ignored, so that the writes past the limit fail with EFBIG.
   ScratchFolder scratch(ScratchFolder::Current::kStay);
   const fs::path clip = scratch / "clip.mp4";
-  CommandRun capture = Shell("sh -c \"trap '' XFSZ; ulimit -f 100; exec ./quillon --capture '" + clip.string() +
-                             "' --until 20 --size 160x120 --fps 10\"");
+  CommandRun capture = QuillonWithFilesUpTo(50, "--capture '" + clip.string() + "' --until 20 --size 160x120 --fps 10");
   EXPECT_EQ(capture.status, 1) << capture.output;
   EXPECT_NE(capture.output.find("no video written: cannot write the video: File too large"), std::string::npos)
       << capture.output;
   EXPECT_EQ(scratch.Names(), std::vector<std::string>{});  // neither the video nor its partial file
+}
+
+TEST(Capture, AFrameThatCannotBeWrittenStopsTheSequenceAndLeavesOnlyWholeFiles) {
+  // Files of at most 10 KB: the first, dark frames fit, the titles do not.
+  ScratchFolder scratch(ScratchFolder::Current::kStay);
+  const fs::path out = scratch / "out";
+  CommandRun run = QuillonWithFilesUpTo(10, "--frames '" + out.string() + "' --until 5 --size 160x120 --fps 10");
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_NE(run.output.find("frames stopped after "), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find(": File too large"), std::string::npos) << run.output;
+  ASSERT_TRUE(fs::is_directory(out));
+  for (const auto& entry : fs::directory_iterator(out)) {
+    EXPECT_EQ(entry.path().filename().string().rfind("frame_", 0), 0u) << entry.path();
+    EXPECT_EQ(ReadPng(entry.path().string()).width, 160) << entry.path();
+  }
 }

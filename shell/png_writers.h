@@ -1,0 +1,52 @@
+// Threads that write PNG files side by side: a frame sequence spends nearly all its time
+// compressing, one frame a thread, while the show draws the next frames. A few frames wait in
+// a queue; Write waits only when it is full, or when the frames queued and being written hold
+// as many pixels as the writers may keep (a few 4K frames: each is 25 MB).
+#pragma once
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+class PngWriters {
+ public:
+  // threads: how many files are compressed at once (1 or more).
+  explicit PngWriters(unsigned threads);
+  ~PngWriters();  // drops the files not started, finishes those being written
+  PngWriters(const PngWriters&) = delete;
+  PngWriters& operator=(const PngWriters&) = delete;
+
+  // Queues width x height RGB pixels to be written to path (waiting while the queue is full).
+  // False once a write has failed: nothing more is queued.
+  bool Write(std::string path, std::vector<uint8_t> rgb, int width, int height);
+  // Waits for every file queued; false if one could not be written (Error says why).
+  bool Finish();
+  // Drops the files not started yet, and waits for those being written.
+  void Abandon();
+  long Written() const;       // files written whole so far
+  std::string Error() const;  // the first failure's text, or empty
+
+ private:
+  struct File {
+    std::string path;
+    std::vector<uint8_t> rgb;
+    int width, height;
+  };
+  void Work();
+  void Drop();  // the files not started yet (under mutex_)
+
+  mutable std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<File> queue_;
+  static constexpr size_t kMostBytes = size_t{256} << 20;
+  size_t limit_;      // files waiting in the queue at most
+  size_t bytes_ = 0;  // of the pixels queued and being written
+  int writing_ = 0;   // files being written
+  long written_ = 0;
+  std::string error_;
+  bool stopping_ = false;
+  std::vector<std::thread> threads_;
+};
