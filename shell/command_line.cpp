@@ -203,8 +203,8 @@ void DeclareOptions(CLI::App& app, OptionTable& table, CommandLine& c) {
   table.Value("--size", "WxH", "render size (default 640x480, up to 3840x2160)",
               "--size needs a size such as 640x480 (16x16 up to 3840x2160)", size(&o.modeWidth, &o.modeHeight));
   table.Value("--threads", "N",
-              "rasterizer worker threads (default: one per core; while capturing, three\n"
-              "quarters of them)",
+              "rasterizer worker threads, and --frames' PNG writers (default: one per\n"
+              "core; while capturing video, three quarters of them draw)",
               "--threads needs a count from 1 to 256", [&o](const Values& v) {
                 int n = 0;
                 if (!ParseInt(v[0], 1, 256, &n)) return false;

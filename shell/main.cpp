@@ -127,7 +127,7 @@ int Capture(Desktop& desktop, Clock& clock, const DisplayCatalogue& catalogue, c
 
 int Frames(Desktop& desktop, Clock& clock, const DisplayCatalogue& catalogue, const AppOptions& options,
            const StopSignals& stop) {
-  FrameSequence frames(options.framesDir, options.untilSeconds, stop.Flag());
+  FrameSequence frames(options.framesDir, options.untilSeconds, stop.Flag(), options.threads);
   std::string error;
   if (!frames.Prepare(&error)) {
     std::fprintf(stderr, "quillon: %s\n", error.c_str());
