@@ -18,22 +18,21 @@ unsigned WriterThreads(unsigned requested) {
 
 }  // namespace
 
-FrameSequence::FrameSequence(std::string folder, double until, const volatile std::sig_atomic_t* interrupted,
-                             unsigned writers)
-    : folder_(std::move(folder)), until_(until), interrupted_(interrupted), writers_(WriterThreads(writers)) {}
+FrameSequence::FrameSequence(FrameSequenceSettings settings)
+    : settings_(std::move(settings)), writers_(WriterThreads(settings_.writers)) {}
 
 bool FrameSequence::Prepare(std::string* error) {
   // The folder itself, never missing parents: a mistyped path is refused, not built.
   std::error_code ec;
-  madeFolder_ = fs::create_directory(folder_, ec);
-  if (ec || !fs::is_directory(folder_)) {
-    *error = "cannot make the folder " + folder_ + (ec ? ": " + ec.message() : "");
+  madeFolder_ = fs::create_directory(settings_.folder, ec);
+  if (ec || !fs::is_directory(settings_.folder)) {
+    *error = "cannot make the folder " + settings_.folder + (ec ? ": " + ec.message() : "");
     return false;
   }
   // The frames of an earlier run would be left among this one's, past its last (and are not
   // this run's to remove).
-  if (!madeFolder_ && fs::exists(fs::path(folder_) / FrameName(0), ec)) {
-    *error = folder_ + " already holds frames (" + FrameName(0) + ", ...); give a new or empty folder";
+  if (!madeFolder_ && fs::exists(fs::path(settings_.folder) / FrameName(0), ec)) {
+    *error = settings_.folder + " already holds frames (" + FrameName(0) + ", ...); give a new or empty folder";
     return false;
   }
   return true;
@@ -46,6 +45,7 @@ std::string FrameSequence::FrameName(long frame) {
 }
 
 void FrameSequence::Finish() {
+  progress_.Clear();
   if (!error_.empty())
     writers_.Abandon();
   else if (!writers_.Finish())
@@ -55,19 +55,32 @@ void FrameSequence::Finish() {
 
 void FrameSequence::RemoveUnusedFolder() {
   std::error_code ec;
-  if (madeFolder_ && frames_ == 0) fs::remove(folder_, ec);  // (only an empty folder goes)
+  if (madeFolder_ && frames_ == 0) fs::remove(settings_.folder, ec);  // (only an empty folder goes)
+}
+
+bool FrameSequence::FrameReplayed(DemoApp&, double showTime) {
+  if (Interrupted()) {
+    error_ = "interrupted";
+    return false;
+  }
+  progress_.Update(ReplayProgress(settings_.start, showTime));
+  return true;
 }
 
 bool FrameSequence::FramePresented(DemoApp& app, double showTime) {
-  if (interrupted_ && *interrupted_) {
+  if (Interrupted()) {
     error_ = "interrupted";
     return false;
   }
   auto* frame = dynamic_cast<OffscreenPresenter*>(app.window ? app.window->Presenter() : nullptr);
   if (frame == nullptr || frame->Rgb().empty()) return true;
   // (A failed write is told by Finish; the frames queued after it are not written.)
-  if (!writers_.Write((fs::path(folder_) / FrameName(frames_)).string(), frame->Rgb(), frame->Width(), frame->Height()))
+  if (!writers_.Write((fs::path(settings_.folder) / FrameName(frames_)).string(), frame->Rgb(), frame->Width(),
+                      frame->Height()))
     return false;
-  ++frames_;  // queued
-  return until_ < 0 || showTime < until_;
+  if (frames_++ == 0) begin_ = std::chrono::steady_clock::now();
+  double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin_).count();
+  double end = settings_.until >= 0 ? settings_.until : settings_.showLength;
+  progress_.Update(ShowProgress(showTime, settings_.start, end, wall > 0 ? frames_ / wall : 0, settings_.fps));
+  return settings_.until < 0 || showTime < settings_.until;
 }

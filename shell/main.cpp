@@ -127,7 +127,14 @@ int Capture(Desktop& desktop, Clock& clock, const DisplayCatalogue& catalogue, c
 
 int Frames(Desktop& desktop, Clock& clock, const DisplayCatalogue& catalogue, const AppOptions& options,
            const StopSignals& stop) {
-  FrameSequence frames(options.framesDir, options.untilSeconds, stop.Flag(), options.threads);
+  FrameSequenceSettings settings;
+  settings.folder = options.framesDir;
+  settings.fps = options.fixedStepFps;
+  settings.start = options.startSeconds;
+  settings.until = options.untilSeconds;
+  settings.interrupted = stop.Flag();
+  settings.writers = options.threads;
+  FrameSequence frames(settings);
   std::string error;
   if (!frames.Prepare(&error)) {
     std::fprintf(stderr, "quillon: %s\n", error.c_str());

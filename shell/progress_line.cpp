@@ -1,7 +1,25 @@
 #include "shell/progress_line.h"
 
-#include <cstdio>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+
+std::string ShowProgress(double showTime, double start, double end, double framesPerSecond, int fps) {
+  double done = std::clamp((showTime - start) / std::max(1e-9, end - start), 0.0, 1.0);
+  double left = framesPerSecond > 0 ? (end - showTime) * fps / framesPerSecond : 0;
+  int filled = static_cast<int>(done * 30);
+  char line[160];
+  std::snprintf(line, sizeof line, "[%.*s%*s] %5.1f / %.0f s  %5.1f fps  %3.0f s left", filled,
+                "##############################", 30 - filled, "", showTime, end, framesPerSecond, left > 0 ? left : 0);
+  return line;
+}
+
+std::string ReplayProgress(double start, double showTime) {
+  char line[120];
+  std::snprintf(line, sizeof line, "replaying the show to %.1f s: %.1f s", start, showTime);
+  return line;
+}
 
 ProgressLine::ProgressLine() : terminal_(isatty(2) != 0) {}
 

@@ -4,6 +4,13 @@
 #include <chrono>
 #include <string>
 
+// A run through the show from start to end, for Update: a bar of how far it has come, the show
+// time reached, the frames a second made and the seconds left at that rate (fps: frames a
+// second of show time).
+std::string ShowProgress(double showTime, double start, double end, double framesPerSecond, int fps);
+// The replay up to a run's start, for Update.
+std::string ReplayProgress(double start, double showTime);
+
 class ProgressLine {
  public:
   ProgressLine();  // looks whether standard error is a terminal

@@ -80,9 +80,7 @@ bool VideoCapture::FrameReplayed(DemoApp&, double showTime) {
     failure_ = "interrupted";
     return false;
   }
-  char line[120];
-  std::snprintf(line, sizeof line, "replaying the show to %.1f s: %.1f s", settings_.start, showTime);
-  progress_.Update(line);
+  progress_.Update(ReplayProgress(settings_.start, showTime));
   return true;
 }
 
@@ -116,17 +114,10 @@ bool VideoCapture::FramePresented(DemoApp& app, double showTime) {
 }
 
 void VideoCapture::Progress(double showTime) {
-  double total = settings_.until >= 0 ? settings_.until : settings_.showLength;
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin_).count();
-  double rate = wall > 0 ? frames_ / wall : 0;
-  double span = std::max(1e-9, total - settings_.start);
-  double done = std::clamp((showTime - settings_.start) / span, 0.0, 1.0);
-  double left = rate > 0 ? (total - showTime) * settings_.fps / rate : 0;
-  int filled = static_cast<int>(done * 30);
-  char line[160];
-  std::snprintf(line, sizeof line, "[%.*s%*s] %5.1f / %.0f s  %5.1f fps  %3.0f s left", filled,
-                "##############################", 30 - filled, "", showTime, total, rate, left > 0 ? left : 0);
-  progress_.Update(line);
+  progress_.Update(ShowProgress(showTime, settings_.start,
+                                settings_.until >= 0 ? settings_.until : settings_.showLength,
+                                wall > 0 ? frames_ / wall : 0, settings_.fps));
 }
 
 std::string VideoCapture::WriteFailure() const {

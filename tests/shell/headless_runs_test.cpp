@@ -39,6 +39,22 @@ TEST(HeadlessRuns, OpenNoSoundDeviceAndSayNothingAboutSound) {
   }
 }
 
+TEST(HeadlessRuns, OnATerminalCapturesShowHowFarTheyHaveCome) {
+  // script(1) gives the program a terminal of its own; what it wrote comes back on its output.
+  ScratchFolder scratch(ScratchFolder::Current::kStay);
+  const fs::path& dir = scratch.Path();
+  for (std::string arguments :
+       {"--frames '" + (dir / "frames").string() + "'", "--capture '" + (dir / "clip.mp4").string() + "'"}) {
+    SCOPED_TRACE(arguments);
+    const CommandRun run = RunCommand("cd '" QUILLON_BINARY_DIR "' && SDL_AUDIODRIVER=dummy script -qec \"./quillon " +
+                                      arguments + " --start 2 --until 4 --size 160x120\" /dev/null 2>&1");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("replaying the show to 2.0 s: "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(" / 4 s "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(" s left"), std::string::npos) << run.output;
+  }
+}
+
 TEST(HeadlessRuns, ABenchmarkRefusesResultFilesItCannotWriteBeforeItRuns) {
   for (std::string file :
        {"--bench-frames /nonexistent-folder/times.csv", "--bench-chart /nonexistent-folder/chart.png"}) {
