@@ -265,6 +265,9 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
   if (!o.shots.empty() && o.startSeconds > 0) return fail("--start is not for --shot: a shot names its own show time");
   if (o.untilSeconds >= 0 && o.untilSeconds <= o.startSeconds && o.startSeconds > 0)
     return fail("--until must come after --start");
+  // (Each pass starts the show time again: a looped capture would never reach its end.)
+  if (o.loop && (!o.captureFile.empty() || !o.framesDir.empty() || o.bench))
+    return fail("--loop is for watching: --capture, --frames and --bench take one pass of the show");
   if (!o.shots.empty() || !o.captureFile.empty() || !o.framesDir.empty() || o.bench) {
     o.headless = true;
     o.noSetup = true;

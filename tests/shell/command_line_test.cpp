@@ -57,6 +57,7 @@ TEST(CommandLine, TakesValuesInBothFormsAndTheLaterOptionWins) {
 
 TEST(CommandLine, RefusesWithTheOptionsOwnWords) {
   const std::string shotNeeds = "--shot needs a show time in seconds and a PNG file name";
+  const std::string loopNeverEnds = "--loop is for watching: --capture, --frames and --bench take one pass of the show";
   struct Case {
     std::vector<const char*> args;
     std::string error;
@@ -84,6 +85,8 @@ TEST(CommandLine, RefusesWithTheOptionsOwnWords) {
       {{"--bench", "--frames", "dir"}, "give only one of --shot, --capture, --frames and --bench"},
       {{"--start", "30", "--shot", "40", "x.png"}, "--start is not for --shot: a shot names its own show time"},
       {{"--capture", "c.mp4", "--start", "30", "--until", "30"}, "--until must come after --start"},
+      {{"--frames", "dir", "--loop"}, loopNeverEnds},  // every pass starts the show time again
+      {{"--bench", "--loop", "--until", "500"}, loopNeverEnds},
   };
   for (const Case& c : cases) {
     CommandLine parsed = Parse(c.args);
