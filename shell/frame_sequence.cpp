@@ -50,7 +50,14 @@ void FrameSequence::Finish() {
     writers_.Abandon();
   else if (!writers_.Finish())
     error_ = writers_.Error();
-  frames_ = writers_.Written();
+  if (writers_.Written() == frames_) return;
+  // Some frame was not written: those after it, written side by side with it, go again, so that
+  // the folder holds the frames from the first on without a gap.
+  std::error_code ec;
+  long whole = 0;
+  while (whole < frames_ && fs::exists(fs::path(settings_.folder) / FrameName(whole), ec)) ++whole;
+  for (long later = whole + 1; later < frames_; ++later) fs::remove(fs::path(settings_.folder) / FrameName(later), ec);
+  frames_ = whole;
 }
 
 void FrameSequence::RemoveUnusedFolder() {

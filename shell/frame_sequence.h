@@ -26,7 +26,7 @@ class FrameSequence final : public FrameListener {
   // Creates the folder; false with *error when it cannot be made, or already holds frames.
   bool Prepare(std::string* error);
   // After the show: waits for the frames still being written (or, interrupted, for those begun),
-  // and ends the progress line.
+  // and ends the progress line. If a frame could not be written, those after it are removed.
   void Finish();
   // Removes the folder again if Prepare made it and no frame went into it.
   void RemoveUnusedFolder();
@@ -34,7 +34,7 @@ class FrameSequence final : public FrameListener {
   // The replay up to --start ends at once on Ctrl+C.
   bool FrameReplayed(DemoApp&, double showTime) override;
 
-  long Frames() const { return frames_; }              // written whole (after Finish)
+  long Frames() const { return frames_; }              // written whole, from the first (after Finish)
   const std::string& Error() const { return error_; }  // empty unless writing failed or was interrupted
 
  private:

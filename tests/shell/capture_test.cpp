@@ -4,6 +4,7 @@
 // that must leave nothing behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -279,16 +280,38 @@ TEST(Capture, AWriteThatFailsHalfwayLeavesTheMessageAndNoFile) {
 }
 
 TEST(Capture, AFrameThatCannotBeWrittenStopsTheSequenceAndLeavesOnlyWholeFiles) {
-  // Files of at most 10 KB: the first, dark frames fit, the titles do not.
-  ScratchFolder scratch(ScratchFolder::Current::kStay);
-  const fs::path out = scratch / "out";
-  CommandRun run = QuillonWithFilesUpTo(10, "--frames '" + out.string() + "' --until 5 --size 160x120 --fps 10");
-  EXPECT_EQ(run.status, 1) << run.output;
-  EXPECT_NE(run.output.find("frames stopped after "), std::string::npos) << run.output;
-  EXPECT_NE(run.output.find(": File too large"), std::string::npos) << run.output;
-  ASSERT_TRUE(fs::is_directory(out));
-  for (const auto& entry : fs::directory_iterator(out)) {
-    EXPECT_EQ(entry.path().filename().string().rfind("frame_", 0), 0u) << entry.path();
-    EXPECT_EQ(ReadPng(entry.path().string()).width, 160) << entry.path();
+  struct Case {
+    int kilobytes;
+    const char* stretch;
+  } cases[] = {
+      {10, "--until 5"},  // the first, dark frames fit, the titles do not
+      // The gallery's flash between two pictures: frames too large for 2 KB, then flat grey ones
+      // that fit, written beside the first that failed.
+      {2, "--start 139.6 --until 140.6"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stretch);
+    ScratchFolder scratch(ScratchFolder::Current::kStay);
+    const fs::path out = scratch / "out";
+    CommandRun run =
+        QuillonWithFilesUpTo(c.kilobytes, "--frames '" + out.string() + "' " + c.stretch + " --size 160x120 --fps 10");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find(": File too large"), std::string::npos) << run.output;
+    size_t at = run.output.find("frames stopped after ");
+    ASSERT_NE(at, std::string::npos) << run.output;
+    const long written = std::stol(run.output.substr(at + 21));
+    // The frames from the first on without a gap, each a whole PNG (none at all: no folder).
+    std::vector<std::string> names;
+    for (long frame = 0; frame < written; ++frame) {
+      char name[32];
+      std::snprintf(name, sizeof name, "frame_%06ld.png", frame);
+      names.push_back(name);
+      EXPECT_EQ(ReadPng((out / name).string()).width, 160) << name;
+    }
+    std::vector<std::string> found;
+    if (fs::exists(out))
+      for (const auto& entry : fs::directory_iterator(out)) found.push_back(entry.path().filename());
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, names);
   }
 }
