@@ -19,7 +19,7 @@ unsigned WriterThreads(unsigned requested) {
 }  // namespace
 
 FrameSequence::FrameSequence(FrameSequenceSettings settings)
-    : settings_(std::move(settings)), writers_(WriterThreads(settings_.writers)) {}
+    : settings_(std::move(settings)), writers_(WriterThreads(settings_.writers), settings_.interrupted) {}
 
 bool FrameSequence::Prepare(std::string* error) {
   // The folder itself, never missing parents: a mistyped path is refused, not built.
@@ -83,8 +83,10 @@ bool FrameSequence::FramePresented(DemoApp& app, double showTime) {
   if (frame == nullptr || frame->Rgb().empty()) return true;
   // (A failed write is told by Finish; the frames queued after it are not written.)
   if (!writers_.Write((fs::path(settings_.folder) / FrameName(frames_)).string(), frame->Rgb(), frame->Width(),
-                      frame->Height()))
+                      frame->Height())) {
+    if (Interrupted()) error_ = "interrupted";
     return false;
+  }
   if (frames_++ == 0) begin_ = std::chrono::steady_clock::now();
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin_).count();
   double end = settings_.until >= 0 ? settings_.until : settings_.showLength;

@@ -1,10 +1,12 @@
 #include "shell/png_writers.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/png/png_file.h"
 
-PngWriters::PngWriters(unsigned threads) : limit_(std::max(1u, threads)) {
+PngWriters::PngWriters(unsigned threads, const volatile std::sig_atomic_t* stop)
+    : stop_(stop), limit_(std::max(1u, threads)) {
   for (unsigned i = 0; i < std::max(1u, threads); ++i) threads_.emplace_back([this] { Work(); });
 }
 
@@ -20,10 +22,10 @@ PngWriters::~PngWriters() {
 
 bool PngWriters::Write(std::string path, std::vector<uint8_t> rgb, int width, int height) {
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [&] {
-    return (queue_.size() < limit_ && (bytes_ == 0 || bytes_ + rgb.size() <= kMostBytes)) || !error_.empty();
-  });
-  if (!error_.empty()) return false;
+  auto room = [&] { return queue_.size() < limit_ && (bytes_ == 0 || bytes_ + rgb.size() <= kMostBytes); };
+  // (A signal wakes no waiter: the flag is looked at every few milliseconds.)
+  while (!room() && error_.empty() && !(stop_ && *stop_)) changed_.wait_for(lock, std::chrono::milliseconds(10));
+  if (!error_.empty() || (stop_ && *stop_)) return false;
   bytes_ += rgb.size();
   queue_.push_back({std::move(path), std::move(rgb), width, height});
   changed_.notify_all();
@@ -40,7 +42,9 @@ bool PngWriters::Finish() {
 void PngWriters::Abandon() {
   std::unique_lock lock(mutex_);
   Drop();
+  cancel_ = true;
   changed_.wait(lock, [&] { return writing_ == 0; });
+  cancel_ = false;
 }
 
 void PngWriters::Drop() {
@@ -69,13 +73,13 @@ void PngWriters::Work() {
     ++writing_;
     changed_.notify_all();  // (room in the queue)
     lock.unlock();
-    std::string error = WritePng(file.path, file.rgb, file.width, file.height);
+    std::string error = WritePng(file.path, file.rgb, file.width, file.height, &cancel_);
     lock.lock();
     --writing_;
     bytes_ -= file.rgb.size();
     if (error.empty())
       ++written_;
-    else if (error_.empty())
+    else if (error_.empty() && !cancel_)
       error_ = error;
     changed_.notify_all();
   }

@@ -26,6 +26,26 @@ png_image ImageOf(int width, int height, int channels) {
   return image;
 }
 
+// A stream that writes into out until *cancel is set, and then fails every write: libpng writes
+// as it compresses, so its compression stops at the next write.
+struct CancellableOutput {
+  std::FILE* out;
+  const std::atomic<bool>* cancel;
+};
+
+std::FILE* CancellableStream(CancellableOutput* output) {
+  cookie_io_functions_t io{};
+  io.write = [](void* cookie, const char* bytes, size_t size) -> ssize_t {  // (0: failed)
+    auto* o = static_cast<CancellableOutput*>(cookie);
+    if (o->cancel->load(std::memory_order_relaxed)) {
+      errno = ECANCELED;
+      return 0;
+    }
+    return static_cast<ssize_t>(std::fwrite(bytes, 1, size, o->out));
+  };
+  return fopencookie(output, "wb", io);
+}
+
 }  // namespace
 
 std::vector<uint8_t> EncodePng(const uint8_t* pixels, int width, int height, int channels) {
@@ -71,16 +91,22 @@ PngPicture ReadPng(const std::string& path) {
   return DecodePng(bytes.data(), bytes.size(), 3);
 }
 
-std::string WritePng(const std::string& path, const std::vector<uint8_t>& rgb, int width, int height) {
+std::string WritePng(const std::string& path, const std::vector<uint8_t>& rgb, int width, int height,
+                     const std::atomic<bool>* cancel) {
   if (width <= 0 || height <= 0 || rgb.size() != static_cast<size_t>(width) * height * 3)
     return "there is no frame to write";
   PartialFile file(path);
   std::FILE* out = file.Stream();
   if (out == nullptr) return "cannot write " + path + ": " + file.Why();
+  CancellableOutput output{out, cancel};
+  std::FILE* through = cancel ? CancellableStream(&output) : out;
+  if (through == nullptr) return "cannot write " + path + ": " + std::strerror(errno);
   png_image image = ImageOf(width, height, 3);
   errno = 0;
-  if (!png_image_write_to_stdio(&image, out, 0, rgb.data(), 0, nullptr))
-    return "cannot write " + path + ": " + (errno != 0 ? std::strerror(errno) : image.message);
+  bool written = png_image_write_to_stdio(&image, through, 0, rgb.data(), 0, nullptr);
+  int error = errno;
+  if (through != out && std::fclose(through) != 0 && written) written = false, error = errno;
+  if (!written) return "cannot write " + path + ": " + (error != 0 ? std::strerror(error) : image.message);
   if (!file.PutInPlace()) return "cannot write " + path + ": " + file.Why();
   return "";
 }

@@ -2,6 +2,7 @@
 // tests and its tools: 8-bit pixels of 3 (RGB) or 4 (RGBA) channels, rows top first, no padding.
 // Nothing here throws: a failure gives an empty result, or a text saying why.
 #pragma once
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -23,5 +24,7 @@ PngPicture ReadPng(const std::string& path);
 
 // Writes width x height RGB pixels (a screenshot: each 16-bit pixel widened to 8 bits a channel)
 // to path. The file is written beside it first and renamed into place, so a failure leaves no
-// partial file. Returns an empty text on success, else why it failed (for the user).
-std::string WritePng(const std::string& path, const std::vector<uint8_t>& rgb, int width, int height);
+// partial file. Returns an empty text on success, else why it failed (for the user). Once *cancel
+// (if given) is set, the writing stops within a few thousand bytes and leaves no file.
+std::string WritePng(const std::string& path, const std::vector<uint8_t>& rgb, int width, int height,
+                     const std::atomic<bool>* cancel = nullptr);

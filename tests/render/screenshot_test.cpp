@@ -22,7 +22,7 @@ TEST(Screenshot, PresentedTextFrameRoundTripsThroughPng) {
   ScratchFolder scratch(ScratchFolder::Current::kStay);
   std::string path = (scratch / "text.png").string();
   ASSERT_EQ(WritePng(path, screen.Rgb(), screen.Width(), screen.Height()), "");
-  EXPECT_FALSE(std::filesystem::exists(path + ".part"));
+  EXPECT_EQ(scratch.Names(), std::vector<std::string>{"text.png"});  // and no partial file beside it
   PngPicture read = ReadPng(path);
   const std::vector<uint8_t>& back = read.pixels;
   EXPECT_EQ(read.width, 640);

@@ -1,8 +1,12 @@
-// PNG files written side by side: every file whole with its own pixels, and a failure that stops
-// the writers and is told once.
+// PNG files written side by side: every file whole with its own pixels, a failure that stops the
+// writers and is told once, and files given up halfway that leave nothing.
 #include "shell/png_writers.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <random>
+#include <thread>
 
 #include "platform/png/png_file.h"
 #include "tests/support/scratch_folder.h"
@@ -48,4 +52,25 @@ TEST(PngWriters, AFailedFileStopsTheRestAndIsToldOnce) {
   EXPECT_FALSE(writers.Write((scratch / "after.png").string(), Picture(2, 8, 8), 8, 8));
   EXPECT_EQ(writers.Written(), 1);
   EXPECT_EQ(scratch.Names(), std::vector<std::string>{"first.png"});
+}
+
+TEST(PngWriters, AbandonStopsTheFilesBeingWrittenAndLeavesNone) {
+  ScratchFolder scratch(ScratchFolder::Current::kStay);
+  // Noise, which takes the compressor a good while (a second or so), so that it is still at it.
+  constexpr int kSide = 3000;
+  std::vector<uint8_t> noise(size_t{kSide} * kSide * 3);
+  std::mt19937 random(7);
+  for (uint8_t& v : noise) v = static_cast<uint8_t>(random());
+  PngWriters writers(2);
+  ASSERT_TRUE(writers.Write((scratch / "noise.png").string(), noise, kSide, kSide));
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  writers.Abandon();
+  EXPECT_EQ(writers.Written(), 0);
+  EXPECT_EQ(writers.Error(), "");  // given up, not failed
+  EXPECT_EQ(scratch.Names(), std::vector<std::string>{});
+
+  const std::atomic<bool> cancel{true};
+  EXPECT_EQ(WritePng((scratch / "small.png").string(), Picture(0, 64, 64), 64, 64, &cancel),
+            "cannot write " + (scratch / "small.png").string() + ": Operation canceled");
+  EXPECT_EQ(scratch.Names(), std::vector<std::string>{});
 }
