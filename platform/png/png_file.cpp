@@ -1,5 +1,5 @@
-// libpng's simplified interface in memory; files are read whole and written as partial files
-// renamed into place.
+// libpng's simplified interface: pictures in memory, files read whole, and files compressed
+// straight into a partial file that is renamed into place.
 #include "platform/png/png_file.h"
 
 #include <png.h>
@@ -35,7 +35,7 @@ struct CancellableOutput {
 
 std::FILE* CancellableStream(CancellableOutput* output) {
   cookie_io_functions_t io{};
-  io.write = [](void* cookie, const char* bytes, size_t size) -> ssize_t {  // (0: failed)
+  io.write = [](void* cookie, const char* bytes, size_t size) -> ssize_t {  // (0 for a failed write)
     auto* o = static_cast<CancellableOutput*>(cookie);
     if (o->cancel->load(std::memory_order_relaxed)) {
       errno = ECANCELED;
