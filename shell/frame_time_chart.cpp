@@ -61,6 +61,13 @@ double GridStep(double top) {
   return 1000;
 }
 
+// A round step of the show-time axis giving at most ten ticks over span seconds.
+double TimeStep(double span) {
+  for (double step : {0.1, 0.2, 0.5, 1.0, 2.0, 5.0, 10.0, 20.0, 30.0, 60.0, 120.0})
+    if (span / step <= 10) return step;
+  return 300;
+}
+
 std::string Format(const char* format, double value) {
   char text[64];
   std::snprintf(text, sizeof text, format, value);
@@ -128,21 +135,32 @@ ChartPicture DrawFrameTimeChart(const FrameTimes& times, const std::string& titl
     canvas.Text(kLeft - 8 - Canvas::TextWidth(label, 1), y - 4, label, kText, 1);
   }
   canvas.Text(6, kTop - 16, "ms", kText, 1);
-  // Show-time ticks every minute (every 10 s in short runs).
-  double tick = end - start > 120 ? 60 : 10;
-  for (double s = std::ceil(start / tick) * tick; s <= end; s += tick) {
-    int x = xOf(s);
+  // Show-time ticks at a round step (a minute over the whole show, a second over ten).
+  double tick = TimeStep(end - start);
+  for (double n = std::ceil(start / tick - 1e-9); n * tick <= end + 1e-9; ++n) {
+    int x = xOf(n * tick);
     canvas.Fill(x, plotBottom, x + 1, plotBottom + 5, kText);
-    std::string label = Format("%.0f s", s);
+    std::string label = Format(tick < 1 ? "%.1f s" : "%.0f s", n * tick);
     canvas.Text(x - Canvas::TextWidth(label, 1) / 2, plotBottom + 9, label, kText, 1);
   }
 
-  // The frames: each column of the plot spans the fastest to the slowest frame that fell in it.
+  // The frames, as a line from each to the next: each column of the plot spans the fastest to
+  // the slowest time the line passes through in it (where frames lie columns apart, the line
+  // between them is drawn too, so a short stretch reads as a line, not as scattered dots).
   std::vector<double> lo(static_cast<size_t>(plotW), -1), hi(static_cast<size_t>(plotW), -1);
-  for (const FrameTime& f : frames) {
-    size_t c = static_cast<size_t>(std::clamp(xOf(f.showSeconds) - kLeft, 0, plotW - 1));
-    lo[c] = lo[c] < 0 ? f.milliseconds : std::min(lo[c], f.milliseconds);
-    hi[c] = std::max(hi[c], f.milliseconds);
+  auto mark = [&](int column, double milliseconds) {
+    auto c = static_cast<size_t>(std::clamp(column, 0, plotW - 1));
+    lo[c] = lo[c] < 0 ? milliseconds : std::min(lo[c], milliseconds);
+    hi[c] = std::max(hi[c], milliseconds);
+  };
+  for (size_t i = 0; i < frames.size(); ++i) {
+    int column = xOf(frames[i].showSeconds) - kLeft;
+    mark(column, frames[i].milliseconds);
+    if (i == 0) continue;
+    int previous = xOf(frames[i - 1].showSeconds) - kLeft;
+    for (int c = previous + 1; c < column; ++c)
+      mark(c, frames[i - 1].milliseconds + (frames[i].milliseconds - frames[i - 1].milliseconds) * (c - previous) /
+                                               static_cast<double>(column - previous));
   }
   for (int c = 0; c < plotW; ++c) {
     if (hi[static_cast<size_t>(c)] < 0) continue;

@@ -129,6 +129,39 @@ TEST(FrameTimeChart, BudgetsBandsAndFramesAreWhereTheTimesSay) {
   EXPECT_EQ(band.r, 30);
 }
 
+TEST(FrameTimeChart, AShortStretchIsALineOverSecondsMarkedOnItsAxis) {
+  // Ten seconds of the show, a frame every half second: the frames lie columns apart (and under
+  // the budget lines, which would be drawn over the line where it crossed them).
+  FrameTimes times;
+  for (int i = 0; i <= 20; ++i) times.Add({241 + i * 0.5, 7, i % 2 ? 3.0 : 6.0});
+  ChartPicture p = DrawFrameTimeChart(times, "a short stretch");
+  const int plotBottom = p.height - 44;
+  // Every column between the first frame and the last holds some of the line.
+  int first = -1, last = -1, empty = 0;
+  for (int x = 0; x < p.width; ++x) {
+    bool line = false;
+    for (int y = 0; y < plotBottom && !line; ++y) {
+      Pixel c = At(p, x, y);
+      line = c.r == 120 && c.g == 200 && c.b == 255;
+    }
+    if (line) {
+      if (first < 0) first = x;
+      empty += last >= 0 ? x - last - 1 : 0;
+      last = x;
+    }
+  }
+  ASSERT_GE(first, 0);
+  EXPECT_GT(last - first, p.width / 2);
+  EXPECT_EQ(empty, 0) << "columns without the line between two frames";
+  // A tick each second, 241 to 251 s: eleven below the plot.
+  int ticks = 0;
+  for (int x = 0; x < p.width; ++x) {
+    Pixel c = At(p, x, plotBottom + 2);
+    ticks += c.r == 210 && c.g == 214 && c.b == 224;
+  }
+  EXPECT_EQ(ticks, 11);
+}
+
 TEST(FrameTimeChart, IsWrittenAsPng) {
   FrameTimes times;
   for (int i = 0; i < 50; ++i) times.Add({i * 0.1, 7, 4.0 + i % 3});
