@@ -117,7 +117,7 @@ int Capture(Desktop& desktop, Clock& clock, const DisplayCatalogue& catalogue, c
   drawing.threads = CaptureDrawingThreads(options.threads);
   int status = RunShow(desktop, clock, catalogue, drawing, &capture);
   if (!capture.Finish(status == 0, &error)) {
-    if (capture.Frames() == 0 && options.startSeconds > 0 && !stop.Raised())
+    if (capture.Frames() == 0 && capture.LastShowTime() < options.startSeconds && !stop.Raised())
       error = EndsBeforeStart(capture.LastShowTime(), options.startSeconds);
     std::fprintf(stderr, "quillon: no video written: %s\n", error.c_str());
     return 1;

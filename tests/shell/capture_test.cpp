@@ -136,11 +136,14 @@ TEST(Capture, RefusalsSayWhyAndLeaveNothing) {
     EXPECT_EQ(r.status, 1) << c.line << "\n" << r.output;
     EXPECT_NE(r.output.find(c.says), std::string::npos) << c.line << "\n" << r.output;
   }
-  // Refused at the first frame, once the size is known.
-  CommandRun odd = Shell("./quillon --capture '" + (dir / "odd.mp4").string() + "' --until 1 --size 161x121");
-  EXPECT_EQ(odd.status, 1) << odd.output;
-  EXPECT_NE(odd.output.find("no video written: H.264 needs an even width and height, not 161x121"), std::string::npos)
-      << odd.output;
+  // Refused at the first frame, once the size is known, after a replay up to a --start too.
+  for (const char* start : {"", " --start 10"}) {
+    CommandRun odd =
+        Shell("./quillon --capture '" + (dir / "odd.mp4").string() + "' --until 11 --size 161x121" + start);
+    EXPECT_EQ(odd.status, 1) << odd.output;
+    EXPECT_NE(odd.output.find("no video written: H.264 needs an even width and height, not 161x121"), std::string::npos)
+        << odd.output;
+  }
   EXPECT_TRUE(fs::is_empty(dir)) << "a refused capture left files behind";
   EXPECT_EQ(earlier.Names(), std::vector<std::string>{"frame_000000.png"});
 }
