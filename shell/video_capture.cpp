@@ -22,9 +22,7 @@ VideoCapture::~VideoCapture() {
 }
 
 bool VideoCapture::Prepare(std::string* error) {
-  fs::path target(settings_.file);
-  fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  std::string ext = target.extension().string();
+  std::string ext = fs::path(settings_.file).extension().string();
   if (ext.empty()) {
     *error = "the video file needs an extension that names its format, for example " + settings_.file + ".mp4";
     return false;
@@ -32,7 +30,7 @@ bool VideoCapture::Prepare(std::string* error) {
   if (!VideoEncoder::CanEncode(settings_.file, settings_.fps, error)) return false;
   partial_ = std::make_unique<PartialFile>(settings_.file);
   if (!partial_->Made()) {
-    *error = "cannot write in " + fs::absolute(dir).string() + ": " + partial_->Why();
+    *error = "cannot write " + settings_.file + ": " + partial_->Why();
     return false;
   }
   std::string why = "no soundtrack named";

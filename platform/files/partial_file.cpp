@@ -2,6 +2,7 @@
 #include "platform/files/partial_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -23,6 +24,12 @@ std::string NameOf(const std::string& path) {
 }  // namespace
 
 PartialFile::PartialFile(const std::string& target) : target_(target) {
+  // (A folder in the target's place would be found only by the rename, once all is written.)
+  struct stat standing {};
+  if (NameOf(target).empty() || (::stat(target.c_str(), &standing) == 0 && S_ISDIR(standing.st_mode))) {
+    why_ = std::strerror(EISDIR);
+    return;
+  }
   std::random_device seed;
   std::mt19937 pick(seed());
   for (int attempt = 0; attempt < 100; ++attempt) {

@@ -9,6 +9,7 @@
 class PartialFile {
  public:
   // Makes a new, empty file in target's folder: hidden, named after target, a name no file had.
+  // A target that names a folder is refused ("Is a directory").
   explicit PartialFile(const std::string& target);
   ~PartialFile();  // removes the file, unless it was put in place
   PartialFile(const PartialFile&) = delete;

@@ -53,12 +53,25 @@ TEST(PartialFile, AWriterThatGivesUpLeavesTheFolderAsItWas) {
   EXPECT_EQ(Contents(target), "the old figures");
 }
 
-TEST(PartialFile, AMissingFolderIsSaidAndNothingIsMade) {
-  PartialFile file("/nonexistent-folder/chart.png");
-  EXPECT_FALSE(file.Made());
-  EXPECT_EQ(file.Why(), "No such file or directory");
-  EXPECT_EQ(file.Stream(), nullptr);
-  EXPECT_FALSE(file.PutInPlace());
+TEST(PartialFile, ATargetItCannotBecomeIsSaidAndNothingIsMade) {
+  ScratchFolder scratch(ScratchFolder::Current::kStay);
+  std::filesystem::create_directory(scratch / "chart.png");
+  struct Case {
+    std::string target, why;
+  } cases[] = {
+      {"/nonexistent-folder/chart.png", "No such file or directory"},
+      {(scratch / "chart.png").string(), "Is a directory"},  // a folder stands in its place
+      {scratch.Path().string() + "/", "Is a directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
+    PartialFile file(c.target);
+    EXPECT_FALSE(file.Made());
+    EXPECT_EQ(file.Why(), c.why);
+    EXPECT_EQ(file.Stream(), nullptr);
+    EXPECT_FALSE(file.PutInPlace());
+  }
+  EXPECT_EQ(scratch.Names(), std::vector<std::string>{"chart.png"});
 }
 
 TEST(PartialFile, ThePlacedFileHasTheModeANewFileGets) {

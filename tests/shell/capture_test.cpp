@@ -112,11 +112,11 @@ TEST(Capture, AContainersOwnEncoderKeepsTheDarkScenesDetail) {
 TEST(Capture, RefusalsSayWhyAndLeaveNothing) {
   ScratchFolder scratch(ScratchFolder::Current::kStay);
   const fs::path& dir = scratch.Path();
-  ScratchFolder earlier(ScratchFolder::Current::kStay);  // the frames of an earlier run
+  ScratchFolder earlier(ScratchFolder::Current::kStay);  // the frames of an earlier run, and a folder
   std::ofstream(earlier / "frame_000000.png") << "an earlier frame";
+  fs::create_directory(earlier / "clip.mp4");
   struct Case {
-    std::string line;
-    const char* says;
+    std::string line, says;
   } cases[] = {
       {"./quillon --capture '" + (dir / "a.unknown").string() + "' --until 1",
        "no video format is known by the extension .unknown"},
@@ -125,7 +125,10 @@ TEST(Capture, RefusalsSayWhyAndLeaveNothing) {
        "cannot capture into .png files, which hold a picture each; give --frames DIR for PNG frames"},
       {"./quillon --capture '" + (dir / "a.ts").string() + "' --until 1 --fps 1000",
        "the mpeg2video encoder of .ts files takes no 1000 frames a second; give --fps 24, 25, 30, 50 or 60"},
-      {"./quillon --capture /nonexistent-folder/b.mp4 --until 1", "cannot write in"},
+      {"./quillon --capture /nonexistent-folder/b.mp4 --until 1",
+       "cannot write /nonexistent-folder/b.mp4: No such file or directory"},
+      {"./quillon --capture '" + (earlier / "clip.mp4").string() + "' --until 1",
+       "cannot write " + (earlier / "clip.mp4").string() + ": Is a directory"},
       {"./quillon --capture '" + (dir / "noextension").string() + "' --until 1", "extension"},
       {"./quillon --frames '" + (dir / "missing" / "frames").string() + "' --until 1", "cannot make the folder"},
       {"./quillon --frames '" + earlier.Path().string() + "' --until 1",
@@ -145,7 +148,7 @@ TEST(Capture, RefusalsSayWhyAndLeaveNothing) {
         << odd.output;
   }
   EXPECT_TRUE(fs::is_empty(dir)) << "a refused capture left files behind";
-  EXPECT_EQ(earlier.Names(), std::vector<std::string>{"frame_000000.png"});
+  EXPECT_EQ(earlier.Names(), (std::vector<std::string>{"clip.mp4", "frame_000000.png"}));
 }
 
 namespace {

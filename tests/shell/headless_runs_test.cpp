@@ -56,12 +56,19 @@ TEST(HeadlessRuns, OnATerminalCapturesShowHowFarTheyHaveCome) {
 }
 
 TEST(HeadlessRuns, ABenchmarkRefusesResultFilesItCannotWriteBeforeItRuns) {
-  for (std::string file :
-       {"--bench-frames /nonexistent-folder/times.csv", "--bench-chart /nonexistent-folder/chart.png"}) {
-    SCOPED_TRACE(file);
-    const CommandRun run = Quillon("", "--bench --until 400 --size 16x16 --fps 1 " + file);
+  ScratchFolder scratch(ScratchFolder::Current::kStay);
+  struct Case {
+    std::string file, says;
+  } cases[] = {
+      {"--bench-frames /nonexistent-folder/times.csv", "cannot write /nonexistent-folder/times.csv: No such file"},
+      {"--bench-chart /nonexistent-folder/chart.png", "cannot write /nonexistent-folder/chart.png: No such file"},
+      {"--bench-chart " + scratch.Path().string(), "cannot write " + scratch.Path().string() + ": Is a directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const CommandRun run = Quillon("", "--bench --until 400 --size 16x16 --fps 1 " + c.file);
     EXPECT_EQ(run.status, 1) << run.output;
-    EXPECT_NE(run.output.find("cannot write /nonexistent-folder/"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("frames"), std::string::npos) << "the show was run: " << run.output;
   }
 }
