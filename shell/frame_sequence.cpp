@@ -1,25 +1,15 @@
 #include "shell/frame_sequence.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <thread>
 
 #include "app/demo_app.h"
 #include "platform/win/presenters.h"
 
 namespace fs = std::filesystem;
 
-namespace {
-
-unsigned WriterThreads(unsigned requested) {
-  return requested != 0 ? requested : std::max(1u, std::thread::hardware_concurrency());
-}
-
-}  // namespace
-
 FrameSequence::FrameSequence(FrameSequenceSettings settings)
-    : settings_(std::move(settings)), writers_(WriterThreads(settings_.writers), settings_.interrupted) {}
+    : settings_(std::move(settings)), writers_(settings_.writers, settings_.interrupted) {}
 
 bool FrameSequence::Prepare(std::string* error) {
   // The folder itself, never missing parents: a mistyped path is refused, not built.
@@ -88,8 +78,8 @@ bool FrameSequence::FramePresented(DemoApp& app, double showTime) {
     return false;
   }
   if (frames_++ == 0) begin_ = std::chrono::steady_clock::now();
-  double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin_).count();
-  double end = settings_.until >= 0 ? settings_.until : settings_.showLength;
-  progress_.Update(ShowProgress(showTime, settings_.start, end, wall > 0 ? frames_ / wall : 0, settings_.fps));
+  progress_.Update(ShowProgress(showTime, settings_.start,
+                                settings_.until >= 0 ? settings_.until : settings_.showLength, frames_, begin_,
+                                settings_.fps));
   return settings_.until < 0 || showTime < settings_.until;
 }

@@ -147,7 +147,7 @@ int Frames(Desktop& desktop, Clock& clock, const DisplayCatalogue& catalogue, co
     std::fprintf(stderr, "quillon: frames stopped after %ld: %s\n", frames.Frames(), frames.Error().c_str());
     return 1;
   }
-  if (frames.Frames() == 0 && options.startSeconds > 0) {
+  if (frames.Frames() == 0 && frames.LastShowTime() < options.startSeconds) {
     std::fprintf(stderr, "quillon: no frames written: %s\n",
                  EndsBeforeStart(frames.LastShowTime(), options.startSeconds).c_str());
     return 1;
@@ -179,7 +179,7 @@ int Bench(Desktop& desktop, Clock& clock, const DisplayCatalogue& catalogue, con
     std::fprintf(stderr, "quillon: benchmark interrupted\n");
     return 1;
   }
-  if (!bench.Drawn() && options.startSeconds > 0) {
+  if (!bench.Drawn() && bench.LastShowTime() < options.startSeconds) {
     std::fprintf(stderr, "quillon: nothing timed: %s\n",
                  EndsBeforeStart(bench.LastShowTime(), options.startSeconds).c_str());
     return 1;

@@ -6,8 +6,8 @@
 #include "platform/png/png_file.h"
 
 PngWriters::PngWriters(unsigned threads, const volatile std::sig_atomic_t* stop)
-    : stop_(stop), limit_(std::max(1u, threads)) {
-  for (unsigned i = 0; i < std::max(1u, threads); ++i) threads_.emplace_back([this] { Work(); });
+    : stop_(stop), limit_(threads != 0 ? threads : std::max(1u, std::thread::hardware_concurrency())) {
+  for (size_t i = 0; i < limit_; ++i) threads_.emplace_back([this] { Work(); });
 }
 
 PngWriters::~PngWriters() {

@@ -15,8 +15,8 @@
 
 class PngWriters {
  public:
-  // threads: how many files are compressed at once (1 or more). stop: a flag (Ctrl+C) on which
-  // a Write waiting for room gives up at once, or null.
+  // threads: how many files are compressed at once (0: one per hardware thread). stop: a flag
+  // (Ctrl+C) on which a Write waiting for room gives up at once, or null.
   explicit PngWriters(unsigned threads, const volatile std::sig_atomic_t* stop = nullptr);
   ~PngWriters();  // as Abandon
   PngWriters(const PngWriters&) = delete;

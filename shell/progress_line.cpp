@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <cstdio>
 
-std::string ShowProgress(double showTime, double start, double end, double framesPerSecond, int fps) {
+std::string ShowProgress(double showTime, double start, double end, long frames,
+                         std::chrono::steady_clock::time_point begin, int fps) {
+  double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+  double framesPerSecond = wall > 0 ? static_cast<double>(frames) / wall : 0;
   double done = std::clamp((showTime - start) / std::max(1e-9, end - start), 0.0, 1.0);
   double left = framesPerSecond > 0 ? (end - showTime) * fps / framesPerSecond : 0;
   int filled = static_cast<int>(done * 30);

@@ -5,9 +5,10 @@
 #include <string>
 
 // A run through the show from start to end, for Update: a bar of how far it has come, the show
-// time reached, the frames a second made and the seconds left at that rate (fps: frames a
-// second of show time).
-std::string ShowProgress(double showTime, double start, double end, double framesPerSecond, int fps);
+// time reached, the frames a second made (frames since begin) and the seconds left at that rate
+// (fps: frames a second of show time).
+std::string ShowProgress(double showTime, double start, double end, long frames,
+                         std::chrono::steady_clock::time_point begin, int fps);
 // The replay up to a run's start, for Update.
 std::string ReplayProgress(double start, double showTime);
 

@@ -112,10 +112,9 @@ bool VideoCapture::FramePresented(DemoApp& app, double showTime) {
 }
 
 void VideoCapture::Progress(double showTime) {
-  double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin_).count();
   progress_.Update(ShowProgress(showTime, settings_.start,
-                                settings_.until >= 0 ? settings_.until : settings_.showLength,
-                                wall > 0 ? frames_ / wall : 0, settings_.fps));
+                                settings_.until >= 0 ? settings_.until : settings_.showLength, frames_, begin_,
+                                settings_.fps));
 }
 
 std::string VideoCapture::WriteFailure() const {
